@@ -1,0 +1,35 @@
+// Device services: system language, per-install identifier, opening web addresses, form encoding.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::device {
+
+// English name of the system language ("English", "Spanish", ...) from the locale environment
+// (LC_ALL, LC_MESSAGES, LANG), unless overridden; "English" when unknown.
+std::string systemLanguage();
+void overrideSystemLanguage(std::string name);
+// Maps a locale like "es_ES.UTF-8" to its English language name; "Unknown" when not in the table.
+std::string languageFromLocale(std::string_view locale);
+
+// The data directory: stored settings, local kit data, screenshots.
+const std::filesystem::path& dataDirectory();
+void setDataDirectory(const std::filesystem::path& directory);
+// Default: $XDG_DATA_HOME/zintaro, else $HOME/.local/share/zintaro.
+std::filesystem::path defaultDataDirectory();
+
+// A random identifier made once per install and kept in the data directory.
+std::string uniqueIdentifier();
+
+// Opens an http or https address in the browser, without a shell; other schemes are refused with a
+// log line. Headless it is only traced. Returns whether the address was handed on.
+bool openURL(std::string_view url);
+void setHeadless(bool headless);
+
+// Form encoding (application/x-www-form-urlencoded): letters, digits and "-_.*" stay, space is "+",
+// every other byte is %XX.
+std::string escapeURL(std::string_view text);
+
+}  // namespace engine::device

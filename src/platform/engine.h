@@ -1,0 +1,21 @@
+// The engine layer as the game sees it: one header to include from game code.
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/device.h"
+#include "platform/fields.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "platform/world.h"

@@ -1,0 +1,51 @@
+// Input as the game reads it: touches with phases, keys going down and up, the screen size.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine::input {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};  // pixels, origin at the top-left corner of the screen
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F1, F11, F12, Count };
+
+int touchCount();
+const Touch& touch(int index);
+// The key went down / up in this frame; is held now.
+bool keyDown(Key key);
+bool keyUp(Key key);
+bool keyHeld(Key key);
+
+int screenWidth();
+int screenHeight();
+void setScreenSize(int width, int height);
+
+bool keyFromName(std::string_view name, Key& key);
+const char* keyName(Key key);
+
+// Feeding input: events are queued and applied at the start of the next frame.
+void queueTouchDown(int fingerId, Vec2 position);
+void queueTouchMove(int fingerId, Vec2 position);
+void queueTouchUp(int fingerId);
+// A touch that begins in the next frame and ends in the frame after.
+void queueTap(int fingerId, Vec2 position);
+void queueKeyDown(Key key);
+void queueKeyUp(Key key);
+// A key that goes down in the next frame and up in the frame after.
+void queueKeyPress(Key key);
+
+namespace loop {
+void applyQueued();
+void reset();
+}  // namespace loop
+
+}  // namespace engine::input

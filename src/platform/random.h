@@ -1,0 +1,18 @@
+// The seedable random generator: uniform integers and floats, seeded from the clock or a fixed seed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace engine::random {
+
+void setSeed(std::uint32_t seed);
+// Seeds from the low 32 bits of the local time in 100-nanosecond ticks, or from the --seed override.
+void seedFromClock();
+void overrideClockSeed(std::optional<std::uint32_t> seed);
+// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+int range(int minInclusive, int maxExclusive);
+// Uniform float in [0, 1).
+float value();
+
+}  // namespace engine::random

@@ -1,0 +1,87 @@
+// What the renderer draws: meshes with materials, figures, cameras, lights and particle emitters.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+struct Material {
+    Color color{1.0f};
+    std::string texture;  // a named texture the renderer makes or loads; empty for plain colour
+    Vec2 textureOffset{0.0f};
+    Vec2 textureScale{1.0f};
+    bool unlit = false;
+};
+
+enum class Mesh { Box, Sphere, Cylinder, Cone, Capsule, Plane };
+const char* meshName(Mesh mesh);
+
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+    Mesh mesh = Mesh::Box;
+    Material material;
+    bool castsShadow = false;  // a soft blob under the object
+    void listFields(Fields& f) const override;
+};
+
+// A low-poly footballer posed from the animator on the same object (or its nearest ancestor).
+class Figure : public ComponentOf<Figure> {
+public:
+    static constexpr const char* kTypeName = "Figure";
+    enum class Hair { Short, Long, Bald, Curly, Mohawk };
+    Color shirt{0.9f, 0.1f, 0.1f, 1.0f};
+    Color sleeves{0.9f, 0.1f, 0.1f, 1.0f};
+    Color shorts{1.0f};
+    Color socks{0.9f, 0.1f, 0.1f, 1.0f};
+    Color boots{0.1f, 0.1f, 0.1f, 1.0f};
+    Color skin{0.85f, 0.65f, 0.5f, 1.0f};
+    Color hairColor{0.2f, 0.12f, 0.05f, 1.0f};
+    Hair hair = Hair::Short;
+    float height = 1.0f;  // scale of the whole figure
+    float build = 1.0f;   // width of torso and limbs
+    void listFields(Fields& f) const override;
+};
+
+class Camera : public ComponentOf<Camera> {
+public:
+    static constexpr const char* kTypeName = "Camera";
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color background{0.45f, 0.7f, 0.95f, 1.0f};
+
+    // Screen pixels from the bottom-left corner, z the distance in front of the camera.
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix(float aspect) const;
+    void listFields(Fields& f) const override;
+};
+
+class Light : public ComponentOf<Light> {
+public:
+    static constexpr const char* kTypeName = "Light";
+    Color color{1.0f, 0.97f, 0.9f, 1.0f};
+    float intensity = 1.0f;
+    Color ambient{0.45f, 0.5f, 0.55f, 1.0f};
+    // The sun shines along the object's forward (+z) axis.
+    void listFields(Fields& f) const override;
+};
+
+// Speed lines and similar effects: particles emitted at a rate per second.
+class ParticleSystem : public ComponentOf<ParticleSystem> {
+public:
+    static constexpr const char* kTypeName = "ParticleSystem";
+    float emissionRate = 0.0f;
+    Color color{1.0f, 1.0f, 1.0f, 0.6f};
+    Vec3 boxSize{6.0f, 3.0f, 2.0f};
+    Vec3 velocity{0.0f, 0.0f, -25.0f};
+    float lifetime = 1.0f;
+    void listFields(Fields& f) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Stored settings: integer and text values by key in SQLite, in the data directory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::settings {
+
+// Opens (or creates) the store "settings.db" in the data directory. A store that cannot be opened or
+// is corrupt never stops the game: the bad file is moved aside, the last good backup is used when
+// there is one, else the store starts empty. Returns false only when nothing could be opened at all,
+// in which case values live in memory for this launch.
+bool open(const std::filesystem::path& dataDirectory);
+void close();
+bool isOpen();
+
+// A key never written reads 0 / the empty text. Every write is committed at once.
+std::int32_t getInt(std::string_view key);
+std::string getText(std::string_view key);
+void setInt(std::string_view key, std::int32_t value);
+void setText(std::string_view key, std::string_view value);
+bool hasKey(std::string_view key);
+void eraseAll();
+
+struct Entry {
+    std::string key;
+    bool isText = false;
+    std::int32_t intValue = 0;
+    std::string textValue;
+};
+// Every stored entry, ordered by key (for dumps).
+std::vector<Entry> all();
+
+}  // namespace engine::settings

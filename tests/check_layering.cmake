@@ -1,0 +1,12 @@
+# Fails when a file of the engine layer includes a header from a game folder.
+file(GLOB_RECURSE engine_files ${SOURCE_DIR}/src/platform/*.h ${SOURCE_DIR}/src/platform/*.cpp)
+set(bad "")
+foreach(f ${engine_files})
+  file(STRINGS ${f} lines REGEX "^#include \"(run|play|tutorial|characters|frontend|localisation|services|scenes|app)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine files include game headers:\n${bad}")
+endif()
