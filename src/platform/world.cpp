@@ -276,6 +276,11 @@ void World::dispatch(std::uint32_t bit) {
 void World::runFrame(double frameSeconds) {
     input::loop::applyQueued();
     time::loop::beginFrame(paused_ ? 0.0 : frameSeconds);
+    if (!posted_.empty()) {
+        running_.swap(posted_);
+        for (auto& call : running_) call();
+        running_.clear();
+    }
     startPending();
     while (time::loop::takeFixedStep()) {
         time::loop::enterFixedStep();

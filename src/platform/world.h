@@ -77,6 +77,8 @@ public:
     // Application pause: components' onPause; while paused frames carry no time.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // Runs the call at the start of the next frame, after input (kits answer through this).
+    void post(std::function<void()> call) { posted_.push_back(std::move(call)); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -131,6 +133,8 @@ private:
     std::int64_t scenesLoaded_ = 0;
     std::unique_ptr<FixedStepSystem> physics_;
     std::function<void()> renderHook_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;
 };
 
 template <class T>
