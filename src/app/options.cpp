@@ -1,0 +1,117 @@
+// Parsing and checking the command line; every mistake is one line that names the option.
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zintaro::app {
+
+namespace {
+
+bool parseInt64(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::int64_t a = 0, b = 0;
+    if (!parseInt64(text.substr(0, x), a) || !parseInt64(text.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: zintaro [options]\n"
+           "  --headless          no window, no audio device; every frame lasts --dt\n"
+           "  --dt SECONDS        frame time when headless (default 1/60)\n"
+           "  --scene NAME        first scene (default \"logo\")\n"
+           "  --seed N            every seeding of the random generator from the clock takes N instead\n"
+           "  --data-dir DIR      stored settings and local kit data (default $XDG_DATA_HOME/zintaro)\n"
+           "  --lang NAME         system language name, e.g. Spanish\n"
+           "  --screen WxH        screen size in pixels (default 1280x720)\n"
+           "  --script FILE       commands to run; the game quits at its end; - reads standard input\n"
+           "  --trace FILE        JSON Lines trace; - for standard output\n"
+           "  --frames N          quit after N frames\n"
+           "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
+           "  --help, --version\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--dt") {
+            if (!value(v)) return fail("--dt needs a number of seconds");
+            if (!parseDouble(v, o.dt) || o.dt <= 0.0 || o.dt > 1.0)
+                return fail("--dt takes seconds above 0 and at most 1, not \"" + v + "\"");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            std::int64_t n = 0;
+            if (!parseInt64(v, n) || n < 0 || n > 0xffffffffLL)
+                return fail("--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"");
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--lang") {
+            if (!value(o.lang) || o.lang.empty()) return fail("--lang needs a language name, e.g. Spanish");
+        } else if (a == "--screen") {
+            if (!value(v)) return fail("--screen needs a size like 1280x720");
+            if (!parseScreen(v, o.screenWidth, o.screenHeight))
+                return fail("--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"");
+        } else if (a == "--script") {
+            if (!value(o.script) || o.script.empty()) return fail("--script needs a file (or - for standard input)");
+        } else if (a == "--trace") {
+            if (!value(o.trace) || o.trace.empty()) return fail("--trace needs a file (or - for standard output)");
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("--frames needs a number");
+            std::int64_t n = 0;
+            if (!parseInt64(v, n) || n < 0) return fail("--frames takes a whole number of frames, not \"" + v + "\"");
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a PNG file name");
+        } else {
+            return fail("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; drop --headless");
+    return r;
+}
+
+}  // namespace zintaro::app

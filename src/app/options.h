@@ -1,0 +1,36 @@
+// The command line of the game program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zintaro::app {
+
+struct Options {
+    bool headless = false;
+    double dt = 1.0 / 60.0;
+    std::string scene = "logo";
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;  // empty: the default data directory
+    std::string lang;     // empty: from the locale
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    std::string script;  // empty: none; "-": standard input
+    std::string trace;   // empty: none; "-": standard output
+    std::optional<std::int64_t> frames;
+    std::string screenshot;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace zintaro::app

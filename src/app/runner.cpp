@@ -1,0 +1,247 @@
+// Runs the game: settings and trace first, the script's early commands, the first scene, then frames.
+#include "app/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/dump.h"
+#include "app/scene_registry.h"
+#include "platform/engine.h"
+
+namespace zintaro::app {
+
+namespace {
+constexpr std::int64_t kWaitSceneLimit = 100000;
+}
+
+Runner::Runner(Options options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+    backend_.reset();
+    world_.reset();
+    engine::settings::close();
+    engine::trace::close();
+}
+
+bool Runner::badLine(int line, const std::string& message) {
+    std::fprintf(stderr, "zintaro: script line %d: %s\n", line, message.c_str());
+    failed_ = true;
+    status_ = kExitBadInput;
+    return false;
+}
+
+bool Runner::waitRanOut(const Command& c, const std::string& what) {
+    std::fprintf(stderr, "zintaro: script line %d: %s within %lld frames\n", c.line, what.c_str(),
+                 static_cast<long long>(kWaitSceneLimit));
+    failed_ = true;
+    status_ = kExitWaitRanOut;
+    return false;
+}
+
+bool Runner::setUp() {
+    if (!options_.trace.empty() && !engine::trace::open(options_.trace)) {
+        std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
+        status_ = kExitFatal;
+        return false;
+    }
+    if (!options_.script.empty()) {
+        if (options_.script == "-") {
+            streamed_ = &std::cin;
+        } else {
+            std::ifstream in(options_.script);
+            if (!in) {
+                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
+                status_ = kExitBadInput;
+                return false;
+            }
+            // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
+            std::string line;
+            int number = 0;
+            while (std::getline(in, line)) {
+                ParsedLine parsed = parseScriptLine(line, ++number);
+                if (!parsed.error.empty()) return badLine(number, parsed.error);
+                if (parsed.command) commands_.push_back(*parsed.command);
+            }
+        }
+    }
+
+    engine::random::overrideClockSeed(options_.seed);
+    if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
+    engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
+    const std::filesystem::path dataDir =
+        options_.dataDir.empty() ? engine::device::defaultDataDirectory() : std::filesystem::path(options_.dataDir);
+    engine::device::setDataDirectory(dataDir);
+    engine::device::setHeadless(options_.headless);
+    engine::settings::open(dataDir);
+
+    world_ = std::make_unique<engine::World>();
+    engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
+    registerAllScenes(*world_);
+    if (!world_->hasScene(options_.scene)) {
+        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
+        status_ = kExitBadInput;
+        return false;
+    }
+
+    if (!options_.headless) {
+        engine::WindowOptions window;
+        window.width = options_.screenWidth;
+        window.height = options_.screenHeight;
+        backend_ = engine::createWindowBackend(window);
+        if (!backend_) {
+            std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");
+            status_ = kExitFatal;
+            return false;
+        }
+        world_->setRenderHook([this] { backend_->render(*world_); });
+    }
+    return true;
+}
+
+std::optional<Command> Runner::nextCommand() {
+    if (!streamed_) {
+        if (nextIndex_ >= commands_.size()) return std::nullopt;
+        return commands_[nextIndex_++];
+    }
+    std::string line;
+    while (std::getline(*streamed_, line)) {
+        ParsedLine parsed = parseScriptLine(line, ++streamedLine_);
+        if (!parsed.error.empty()) {
+            badLine(streamedLine_, parsed.error);
+            return std::nullopt;
+        }
+        if (parsed.command) return parsed.command;
+    }
+    return std::nullopt;
+}
+
+bool Runner::buildFirstScene() {
+    sceneBuilt_ = true;
+    return world_->loadSceneNow(options_.scene);
+}
+
+bool Runner::runFrame() {
+    if (!sceneBuilt_) buildFirstScene();
+    double seconds = options_.dt;
+    if (backend_) {
+        if (!backend_->pollEvents(*world_)) {
+            status_ = kExitOk;
+            return false;
+        }
+        seconds = backend_->frameSeconds();
+    }
+    world_->runFrame(seconds);
+    if (backend_) backend_->present();
+    ++framesRun_;
+    if (world_->quitRequested()) return false;
+    if (options_.frames && framesRun_ >= *options_.frames) return false;
+    return true;
+}
+
+bool Runner::execute(const Command& c) {
+    using Kind = Command::Kind;
+    auto needScene = [&] {
+        if (!sceneBuilt_) buildFirstScene();
+    };
+    switch (c.kind) {
+        case Kind::Set: engine::settings::setInt(c.name, static_cast<std::int32_t>(c.number)); return true;
+        case Kind::SetText: engine::settings::setText(c.name, c.text); return true;
+        case Kind::Wait:
+            for (std::int64_t i = 0; i < c.number; ++i)
+                if (!runFrame()) return false;
+            return true;
+        case Kind::WaitSteps: {
+            needScene();
+            const std::int64_t target = engine::time::fixedStepCount() + c.number;
+            for (std::int64_t i = 0; engine::time::fixedStepCount() < target; ++i) {
+                if (i >= kWaitSceneLimit) return waitRanOut(c, "fixed steps did not come");
+                if (!runFrame()) return false;
+            }
+            return true;
+        }
+        case Kind::WaitScene: {
+            // Only a load that happens after this command counts (the first scene included).
+            const std::int64_t loadsBefore = sceneBuilt_ ? world_->scenesLoaded() : 0;
+            for (std::int64_t i = 0; i < kWaitSceneLimit; ++i) {
+                needScene();
+                const bool loadedBeforeThisFrame =
+                    world_->sceneName() == c.name && world_->scenesLoaded() != loadsBefore;
+                if (!runFrame()) return false;
+                if (loadedBeforeThisFrame) return true;
+            }
+            return waitRanOut(c, "scene \"" + c.name + "\" was not loaded");
+        }
+        case Kind::Tap: engine::input::queueTap(0, {c.x, c.y}); return true;
+        case Kind::TouchDown: engine::input::queueTouchDown(0, {c.x, c.y}); return true;
+        case Kind::TouchUp: engine::input::queueTouchUp(0); return true;
+        case Kind::Key: engine::input::queueKeyPress(c.key); return true;
+        case Kind::KeyDown: engine::input::queueKeyDown(c.key); return true;
+        case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
+        case Kind::Press: {
+            needScene();
+            engine::GameObject* o = world_->find(c.name);
+            if (!o) return badLine(c.line, "no active object named \"" + c.name + "\"");
+            engine::Button* button = o->get<engine::Button>();
+            if (!button) return badLine(c.line, "\"" + c.name + "\" has no button");
+            button->click();
+            return true;
+        }
+        case Kind::Call: {
+            needScene();
+            engine::GameObject* o = world_->find(c.name);
+            if (!o) return badLine(c.line, "no active object named \"" + c.name + "\"");
+            engine::Component* target = nullptr;
+            for (const auto& comp : o->components())
+                if (!comp->isRemoved() && c.text == comp->typeName()) target = comp.get();
+            if (!target) return badLine(c.line, "\"" + c.name + "\" has no component " + c.text);
+            engine::Operations ops;
+            target->listOperations(ops);
+            switch (ops.call(c.operation, c.argument)) {
+                case engine::Operations::Result::Done: return true;
+                case engine::Operations::Result::Unknown:
+                    return badLine(c.line, c.text + " has no operation \"" + c.operation + "\"");
+                case engine::Operations::Result::NeedsInt:
+                    return badLine(c.line, c.text + "." + c.operation + " needs an integer argument");
+                case engine::Operations::Result::TakesNoArgument:
+                    return badLine(c.line, c.text + "." + c.operation + " takes no argument");
+            }
+            return true;
+        }
+        case Kind::Pause: needScene(); world_->setPaused(true); return true;
+        case Kind::Resume: needScene(); world_->setPaused(false); return true;
+        case Kind::Load: needScene(); world_->loadScene(c.name); return true;
+        case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
+        case Kind::Quit: return false;
+    }
+    return true;
+}
+
+int Runner::run() {
+    if (!setUp()) return status_;
+    const bool scripted = !options_.script.empty();
+    bool going = true;
+    if (scripted) {
+        while (going) {
+            std::optional<Command> c = nextCommand();
+            if (!c) break;
+            going = execute(*c);
+            if (streamed_) engine::trace::flush();
+        }
+    } else {
+        while (runFrame()) {
+        }
+    }
+    if (failed_) return status_;
+    if (!sceneBuilt_) buildFirstScene();
+    if (backend_ && !options_.screenshot.empty()) {
+        if (!backend_->saveScreenshot(options_.screenshot)) {
+            std::fprintf(stderr, "zintaro: could not save the screenshot \"%s\"\n", options_.screenshot.c_str());
+            return kExitFatal;
+        }
+    }
+    engine::trace::flush();
+    return kExitOk;
+}
+
+}  // namespace zintaro::app

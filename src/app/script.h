@@ -1,0 +1,36 @@
+// Script commands: parsing one line into a command, with a message naming what is wrong.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace zintaro::app {
+
+struct Command {
+    enum class Kind {
+        Set, SetText, Wait, WaitSteps, WaitScene, Tap, TouchDown, TouchUp, Key, KeyDown, KeyUp,
+        Press, Call, Pause, Resume, Load, Dump, Quit
+    };
+    Kind kind = Kind::Dump;
+    int line = 0;
+    std::string name;   // key, scene, object
+    std::string text;   // set-text value, component type
+    std::string operation;
+    std::int64_t number = 0;
+    std::optional<int> argument;
+    float x = 0.0f, y = 0.0f;
+    engine::input::Key key = engine::input::Key::Escape;
+};
+
+struct ParsedLine {
+    std::optional<Command> command;  // empty for a blank or comment line
+    std::string error;               // set when the line is bad
+};
+
+ParsedLine parseScriptLine(const std::string& line, int lineNumber);
+
+}  // namespace zintaro::app

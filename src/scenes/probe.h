@@ -1,0 +1,8 @@
+// A tiny scene for checking the runner, the trace and the dump without the game.
+#pragma once
+
+#include "platform/world.h"
+
+namespace zintaro {
+void registerProbeScene(engine::World& world);
+}
