@@ -1,0 +1,383 @@
+// Stored settings in SQLite: opening with a real integrity check, recovery from a bad file, cached statements.
+#include "platform/settings.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/trace.h"
+
+namespace engine::settings {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "settings.db";
+constexpr const char* kBackupSuffix = ".bak";
+
+// The value column has no declared type on purpose: SQLite then keeps each value as it was bound
+// (integer or text), so the kind of a setting needs no column of its own.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
+
+struct Statements {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+};
+
+sqlite3* database = nullptr;
+Statements statements;
+std::string storeName;  // for log lines: the file, or "memory"
+
+void finalizeStatements(Statements& s) {
+    for (sqlite3_stmt* st : {s.read, s.write, s.has, s.eraseAll, s.all}) sqlite3_finalize(st);
+    s = Statements{};
+}
+
+bool prepareStatements(sqlite3* db, Statements& s) {
+    auto prepare = [db](const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    };
+    const bool ok = prepare("SELECT value FROM settings WHERE key = ?1", &s.read) &&
+                    prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &s.write) &&
+                    prepare("SELECT 1 FROM settings WHERE key = ?1", &s.has) &&
+                    prepare("DELETE FROM settings", &s.eraseAll) &&
+                    prepare("SELECT key, value FROM settings ORDER BY key", &s.all);
+    if (!ok) finalizeStatements(s);
+    return ok;
+}
+
+bool execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Runs a one-column query; false (with the reason) when SQLite reports an error part way.
+bool queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& reason) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// sqlite3_open succeeds on any file, garbage included, so the file is only trusted once SQLite has
+// checked its pages, our table has the expected shape and every row could be read.
+bool checkStore(sqlite3* db, std::string& reason) {
+    std::vector<std::string> rows;
+    if (!queryColumn(db, "PRAGMA quick_check", rows, reason)) return false;
+    if (rows.empty() || rows.front() != "ok") {
+        reason = rows.empty() ? "integrity check gave no answer" : "integrity check failed: " + rows.front();
+        return false;
+    }
+    rows.clear();
+    if (!queryColumn(db, "SELECT name FROM pragma_table_info('settings')", rows, reason)) return false;
+    if (rows.empty()) {
+        std::vector<std::string> tables;
+        if (!queryColumn(db, "SELECT name FROM sqlite_schema", tables, reason)) return false;
+        if (!tables.empty()) {
+            reason = "it is a database without a settings table";
+            return false;
+        }
+        if (!execute(db, kCreateTable)) {
+            reason = sqlite3_errmsg(db);
+            return false;
+        }
+    } else if (rows != std::vector<std::string>{"key", "value"}) {
+        reason = "its settings table has another shape";
+        return false;
+    }
+    rows.clear();
+    return queryColumn(db, "SELECT key FROM settings", rows, reason);
+}
+
+void closeDatabase(sqlite3*& db) {
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+// Opens and checks a store file; null with the reason when it cannot be trusted.
+sqlite3* openChecked(const fs::path& file, int flags, std::string& reason) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        reason = db ? sqlite3_errmsg(db) : "out of memory";
+        closeDatabase(db);
+        return nullptr;
+    }
+    if (!checkStore(db, reason)) closeDatabase(db);
+    return db;
+}
+
+bool copyDatabase(sqlite3* from, sqlite3* to) {
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) return false;
+    const int stepResult = sqlite3_backup_step(backup, -1);
+    const int finishResult = sqlite3_backup_finish(backup);
+    return stepResult == SQLITE_DONE && finishResult == SQLITE_OK;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Moves a bad file aside, never deleting it: the player's data may still be recoverable by hand.
+// Its rollback journal goes with it, so that SQLite never replays it onto a restored file.
+bool moveAside(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + utcStamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        log::error("settings: cannot move " + file.string() + " aside: " + ec.message());
+        return false;
+    }
+    log::error("settings: kept the bad file as " + target.string());
+    const fs::path journal = file.string() + "-journal";
+    if (fs::exists(journal, ec)) fs::rename(journal, target.string() + "-journal", ec);
+    return true;
+}
+
+void refreshBackup(sqlite3* db, const fs::path& backupFile) {
+    // Written beside and renamed over, so a crash while copying never spoils the last good backup.
+    const fs::path partial = backupFile.string() + ".partial";
+    std::error_code ec;
+    fs::remove(partial, ec);
+    sqlite3* copy = nullptr;
+    bool ok = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              copyDatabase(db, copy);
+    closeDatabase(copy);
+    if (ok) fs::rename(partial, backupFile, ec);
+    if (!ok || ec) {
+        log::warning("settings: cannot refresh the backup " + backupFile.string());
+        fs::remove(partial, ec);
+    }
+}
+
+// A backup is only restored once it passes the same check as the store itself.
+bool restoreBackup(const fs::path& backupFile, const fs::path& storeFile) {
+    std::error_code ec;
+    if (!fs::exists(backupFile, ec)) return false;
+    std::string reason;
+    sqlite3* backup = openChecked(backupFile, SQLITE_OPEN_READONLY, reason);
+    if (!backup) {
+        log::error("settings: the backup " + backupFile.string() + " is unusable too: " + reason);
+        moveAside(backupFile);
+        return false;
+    }
+    sqlite3* restored = nullptr;
+    bool ok = sqlite3_open_v2(storeFile.c_str(), &restored, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              copyDatabase(backup, restored);
+    closeDatabase(restored);
+    closeDatabase(backup);
+    if (ok) {
+        log::error("settings: restored the values of the backup " + backupFile.string());
+    } else {
+        log::error("settings: cannot restore the backup " + backupFile.string());
+        fs::remove(storeFile, ec);
+    }
+    return ok;
+}
+
+sqlite3* openInMemory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK ||
+        !execute(db, kCreateTable))
+        closeDatabase(db);
+    return db;
+}
+
+// The file store with its recovery; null when no file can be used at all.
+sqlite3* openFileStore(const fs::path& directory) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec || !fs::is_directory(directory, ec)) {
+        log::error("settings: cannot create the data directory " + directory.string() +
+                   (ec ? ": " + ec.message() : ": it is not a directory"));
+        return nullptr;
+    }
+    const fs::path file = directory / kFileName;
+    const fs::path backupFile = file.string() + kBackupSuffix;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string reason;
+    sqlite3* db = openChecked(file, flags, reason);
+    if (!db) {
+        const bool existed = fs::exists(file, ec);
+        log::error("settings: cannot use " + file.string() + ": " + reason);
+        if (!existed || !moveAside(file)) return nullptr;
+        if (!restoreBackup(backupFile, file)) log::error("settings: starting with empty settings");
+        db = openChecked(file, flags, reason);
+        if (!db) {
+            log::error("settings: cannot use " + file.string() + ": " + reason);
+            return nullptr;
+        }
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        // Reads stay right and writes last for this launch, instead of failing one by one.
+        log::error("settings: " + file.string() + " is read-only; changes last for this launch only");
+        sqlite3* memory = openInMemory();
+        if (memory && !copyDatabase(db, memory)) closeDatabase(memory);
+        closeDatabase(db);
+        return memory;
+    }
+    refreshBackup(db, backupFile);
+    return db;
+}
+
+// An empty view may carry a null pointer, which SQLite would store as NULL instead of "".
+bool bindText(sqlite3_stmt* st, int index, std::string_view text) {
+    return sqlite3_bind_text(st, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool bindKey(sqlite3_stmt* st, std::string_view key) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return bindText(st, 1, key);
+}
+
+std::string columnText(sqlite3_stmt* st, int column) {
+    const unsigned char* text = sqlite3_column_text(st, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)))
+                : std::string();
+}
+
+// A stored integer outside 32 bits (only possible by editing the file) is not one of our values.
+std::int32_t columnInt(sqlite3_stmt* st, int column) {
+    const sqlite3_int64 value = sqlite3_column_int64(st, column);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+// Steps a write statement to its end; a failure is logged and the game goes on.
+void runWrite(sqlite3_stmt* st, std::string_view what) {
+    if (sqlite3_step(st) != SQLITE_DONE)
+        log::error("settings: cannot store " + std::string(what) + " in " + storeName + ": " + sqlite3_errmsg(database));
+    sqlite3_reset(st);
+}
+
+bool ready(std::string_view key, bool isWrite) {
+    if (database) return true;
+    if (isWrite) log::error("settings: store not open; \"" + std::string(key) + "\" not stored");
+    return false;
+}
+
+}  // namespace
+
+bool open(const fs::path& dataDirectory) {
+    close();
+    database = openFileStore(dataDirectory);
+    if (database && prepareStatements(database, statements)) {
+        storeName = (dataDirectory / kFileName).string();
+        return true;
+    }
+    closeDatabase(database);
+    log::error("settings: keeping settings in memory for this launch");
+    database = openInMemory();
+    if (database && !prepareStatements(database, statements)) closeDatabase(database);
+    storeName = "memory";
+    return false;
+}
+
+void close() {
+    finalizeStatements(statements);
+    closeDatabase(database);
+}
+
+bool isOpen() { return database != nullptr; }
+
+std::int32_t getInt(std::string_view key) {
+    if (!ready(key, false) || !bindKey(statements.read, key)) return 0;
+    std::int32_t value = 0;
+    if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER)
+        value = columnInt(statements.read, 0);
+    sqlite3_reset(statements.read);
+    return value;
+}
+
+std::string getText(std::string_view key) {
+    if (!ready(key, false) || !bindKey(statements.read, key)) return {};
+    std::string value;
+    if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT)
+        value = columnText(statements.read, 0);
+    sqlite3_reset(statements.read);
+    return value;
+}
+
+void setInt(std::string_view key, std::int32_t value) {
+    if (ready(key, true) && bindKey(statements.write, key)) {
+        sqlite3_bind_int(statements.write, 2, value);
+        runWrite(statements.write, key);
+    }
+    if (trace::enabled()) {
+        trace::Event ev("setting");
+        ev["key"] = std::string(key);
+        ev["int"] = value;
+        trace::emit(ev);
+    }
+}
+
+void setText(std::string_view key, std::string_view value) {
+    if (ready(key, true) && bindKey(statements.write, key)) {
+        bindText(statements.write, 2, value);
+        runWrite(statements.write, key);
+    }
+    if (trace::enabled()) {
+        trace::Event ev("setting");
+        ev["key"] = std::string(key);
+        ev["text"] = std::string(value);
+        trace::emit(ev);
+    }
+}
+
+bool hasKey(std::string_view key) {
+    if (!ready(key, false) || !bindKey(statements.has, key)) return false;
+    const bool found = sqlite3_step(statements.has) == SQLITE_ROW;
+    sqlite3_reset(statements.has);
+    return found;
+}
+
+void eraseAll() {
+    if (ready("every key", true)) runWrite(statements.eraseAll, "the erasure of every key");
+    if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
+}
+
+std::vector<Entry> all() {
+    std::vector<Entry> entries;
+    if (!database) return entries;
+    sqlite3_stmt* st = statements.all;
+    sqlite3_reset(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Entry entry;
+        entry.key = columnText(st, 0);
+        entry.isText = sqlite3_column_type(st, 1) == SQLITE_TEXT;
+        if (entry.isText)
+            entry.textValue = columnText(st, 1);
+        else if (sqlite3_column_type(st, 1) == SQLITE_INTEGER)
+            entry.intValue = columnInt(st, 1);
+        entries.push_back(std::move(entry));
+    }
+    sqlite3_reset(st);
+    return entries;
+}
+
+}  // namespace engine::settings

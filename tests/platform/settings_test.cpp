@@ -1,0 +1,293 @@
+// Stored settings: values across restarts, kinds and defaults, the trace, and recovery from bad files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/trace.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEchoToStandardError(false);
+        std::string pattern = (fs::temp_directory_path() / "zintaro-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        dataDir = root / "data";
+        storeFile = dataDir / "settings.db";
+    }
+    void TearDown() override {
+        settings::close();
+        trace::close();
+        fs::remove_all(root);
+    }
+
+    // Files moved aside as bad, beside the store.
+    std::vector<fs::path> keptAside(const std::string& prefix = "settings.db.corrupt-") const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dataDir))
+            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+        return found;
+    }
+
+    static bool loggedErrorNaming(const log::Capture& capture, const std::string& text) {
+        for (const log::Line& line : capture.lines())
+            if (line.level == log::Level::Error && line.text.starts_with("settings:") &&
+                line.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    fs::path root, dataDir, storeFile;
+};
+
+TEST_F(SettingsTest, ValuesSurviveARestart) {
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_TRUE(fs::exists(storeFile));
+    settings::setInt("record", 12);
+    settings::setInt("lowest", INT32_MIN);
+    settings::setInt("highest", INT32_MAX);
+    settings::setText("LastScene", "inicio");
+    settings::close();
+    EXPECT_FALSE(settings::isOpen());
+
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 12);
+    EXPECT_EQ(settings::getInt("lowest"), INT32_MIN);
+    EXPECT_EQ(settings::getInt("highest"), INT32_MAX);
+    EXPECT_EQ(settings::getText("LastScene"), "inicio");
+}
+
+TEST_F(SettingsTest, AWriteIsKeptWhenTheProcessDiesRightAfterIt) {
+    EXPECT_EXIT(
+        {
+            settings::open(dataDir);
+            settings::setInt("record", 321);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 321);
+}
+
+TEST_F(SettingsTest, DefaultsAndKindReplacement) {
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("sonido"), 0);
+    EXPECT_EQ(settings::getText("sonido"), "");
+    EXPECT_FALSE(settings::hasKey("sonido"));
+
+    settings::setText("k", "12");
+    EXPECT_EQ(settings::getInt("k"), 0) << "text never reads as a number";
+    EXPECT_EQ(settings::getText("k"), "12");
+    settings::setInt("k", 7);
+    EXPECT_EQ(settings::getInt("k"), 7);
+    EXPECT_EQ(settings::getText("k"), "") << "writing an integer replaces the text";
+    settings::setText("k", "");
+    EXPECT_TRUE(settings::hasKey("k"));
+    EXPECT_EQ(settings::getInt("k"), 0);
+    EXPECT_EQ(settings::getText("k"), "");
+}
+
+TEST_F(SettingsTest, EraseAllRemovesEveryKeyForGood) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    settings::eraseAll();
+    EXPECT_FALSE(settings::hasKey("record"));
+    EXPECT_TRUE(settings::all().empty());
+    settings::setInt("selCharIdLeft", 3);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 0);
+    EXPECT_EQ(settings::getText("LastScene"), "");
+    EXPECT_EQ(settings::getInt("selCharIdLeft"), 3);
+}
+
+TEST_F(SettingsTest, AllListsEntriesByKeyWithTheirKinds) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setText("b", "dos");
+    settings::setInt("c", -3);
+    settings::setInt("a", 1);
+    const std::vector<settings::Entry> entries = settings::all();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_FALSE(entries[0].isText);
+    EXPECT_EQ(entries[0].intValue, 1);
+    EXPECT_EQ(entries[1].key, "b");
+    EXPECT_TRUE(entries[1].isText);
+    EXPECT_EQ(entries[1].textValue, "dos");
+    EXPECT_EQ(entries[2].key, "c");
+    EXPECT_EQ(entries[2].intValue, -3);
+}
+
+TEST_F(SettingsTest, WritesAndErasureAreTraced) {
+    ASSERT_TRUE(settings::open(dataDir));
+    trace::captureToMemory();
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    settings::eraseAll();
+    std::istringstream lines(trace::takeCaptured());
+    std::vector<trace::Json> events;
+    for (std::string line; std::getline(lines, line);) {
+        trace::Json event = trace::Json::parse(line);
+        EXPECT_TRUE(event.contains("frame") && event.contains("step")) << line;
+        event.erase("frame");
+        event.erase("step");
+        events.push_back(event);
+    }
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].dump(), R"({"ev":"setting","key":"record","int":12})");
+    EXPECT_EQ(events[1].dump(), R"({"ev":"setting","key":"LastScene","text":"inicio"})");
+    EXPECT_EQ(events[2].dump(), R"({"ev":"settings_erased"})");
+}
+
+TEST_F(SettingsTest, KeysAndTextsWithOddCharactersAreKeptApart) {
+    const std::vector<std::string> keys = {
+        "it's", "\"quoted\"", "'); DROP TABLE settings; --", "", "%", "_", "ñandú", "line\nbreak", " spaced ",
+    };
+    ASSERT_TRUE(settings::open(dataDir));
+    for (size_t i = 0; i < keys.size(); ++i) settings::setText(keys[i], "value of " + keys[i] + "'\"");
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    for (const std::string& key : keys) EXPECT_EQ(settings::getText(key), "value of " + key + "'\"") << key;
+    EXPECT_EQ(settings::all().size(), keys.size());
+}
+
+// Every way a store file can be unusable ends the same way: kept aside, logged, an empty working store.
+struct BadStore {
+    const char* name;
+    void (*make)(const fs::path& storeFile);
+};
+
+void PrintTo(const BadStore& store, std::ostream* out) { *out << store.name; }
+
+class SettingsBadFileTest : public SettingsTest, public ::testing::WithParamInterface<BadStore> {};
+
+TEST_P(SettingsBadFileTest, IsKeptAsideAndAnEmptyStoreWorks) {
+    fs::create_directories(dataDir);
+    GetParam().make(storeFile);
+    const std::string badBytes = readBytes(storeFile);
+    fs::remove(storeFile.string() + ".bak");
+
+    log::Capture capture;
+    EXPECT_TRUE(settings::open(dataDir));
+    EXPECT_TRUE(loggedErrorNaming(capture, storeFile.string()));
+    const std::vector<fs::path> aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), badBytes);
+
+    EXPECT_TRUE(settings::all().empty());
+    settings::setInt("record", 5);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 5);
+}
+
+void makeGarbage(const fs::path& file) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919) % 251);
+    writeBytes(file, bytes);
+}
+
+void makeTruncated(const fs::path& file) {
+    settings::open(file.parent_path());
+    for (int i = 0; i < 20; ++i) settings::setText("key" + std::to_string(i), std::string(2000, 'x'));
+    settings::close();
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void makeForeignDatabase(const fs::path& file) { runSql(file, "CREATE TABLE scores (name TEXT, points INTEGER)"); }
+
+void makeOtherShape(const fs::path& file) { runSql(file, "CREATE TABLE settings (name TEXT, number INTEGER)"); }
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsBadFileTest,
+                         ::testing::Values(BadStore{"Garbage", makeGarbage}, BadStore{"Truncated", makeTruncated},
+                                           BadStore{"ForeignDatabase", makeForeignDatabase},
+                                           BadStore{"OtherShape", makeOtherShape}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AGarbageFileGivesBackTheLastGoodBackup) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));  // this start backs up the values above
+    settings::setInt("record", 99);
+    settings::close();
+    makeGarbage(storeFile);
+
+    log::Capture capture;
+    EXPECT_TRUE(settings::open(dataDir));
+    EXPECT_TRUE(loggedErrorNaming(capture, storeFile.string()));
+    EXPECT_EQ(keptAside().size(), 1u);
+    EXPECT_EQ(settings::getInt("record"), 12);
+    EXPECT_EQ(settings::getText("LastScene"), "inicio");
+}
+
+TEST_F(SettingsTest, ABadBackupIsKeptAsideTooAndTheStoreStartsEmpty) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::close();
+    makeGarbage(storeFile);
+    makeGarbage(storeFile.string() + ".bak");
+
+    log::Capture capture;
+    EXPECT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(keptAside().size(), 1u);
+    EXPECT_EQ(keptAside("settings.db.bak.corrupt-").size(), 1u);
+    EXPECT_EQ(settings::getInt("record"), 0);
+    settings::setInt("record", 4);
+    EXPECT_EQ(settings::getInt("record"), 4);
+}
+
+TEST_F(SettingsTest, ADataDirectoryInTheWayKeepsValuesInMemory) {
+    writeBytes(root / "blocked", "a file, not a folder");
+    log::Capture capture;
+    EXPECT_FALSE(settings::open(root / "blocked"));
+    EXPECT_TRUE(loggedErrorNaming(capture, (root / "blocked").string()));
+    EXPECT_TRUE(settings::isOpen());
+    settings::setInt("record", 8);
+    settings::setText("LastScene", "gameplay");
+    EXPECT_EQ(settings::getInt("record"), 8);
+    EXPECT_EQ(settings::getText("LastScene"), "gameplay");
+    EXPECT_EQ(readBytes(root / "blocked"), "a file, not a folder");
+}
+
+TEST_F(SettingsTest, UseBeforeOpenReadsDefaultsAndLogsLostWrites) {
+    log::Capture capture;
+    EXPECT_EQ(settings::getInt("record"), 0);
+    EXPECT_EQ(settings::getText("LastScene"), "");
+    settings::setInt("record", 3);
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(settings::all().empty());
+}
+
+}  // namespace
