@@ -14,7 +14,7 @@ public:
     static constexpr const char* kTypeName = "Rigidbody";
 
     float mass = 1.0f;
-    float drag = 0.0f;  // linear damping per second
+    float drag = 0.0f;  // each step velocity /= 1 + drag * step
     bool isKinematic = false;
     bool useGravity = true;
 
@@ -26,7 +26,8 @@ public:
     void onCreate() override;
     ~Rigidbody() override;
 
-    // The physics system keeps its own state behind this.
+    // The physics system keeps its own state behind this; impulses and velocities set by code wait in the
+    // pending fields for the next step.
     struct Internal;
     Internal* internal = nullptr;
     Vec3 pendingImpulse{0.0f};
