@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::string>* events = nullptr;
 
+// Records every callback it gets, by label.
 class Probe : public ComponentOf<Probe> {
 public:
     static constexpr const char* kTypeName = "Probe";
@@ -17,6 +18,39 @@ public:
     void onStart() override { events->push_back(label + ".start"); }
     void onFixedStep() override { events->push_back(label + ".fixed"); }
     void onFrame() override { events->push_back(label + ".frame"); }
+    void onPause(bool paused) override { events->push_back(label + (paused ? ".pause" : ".resume")); }
+};
+
+// Has no callbacks of its own: must never be put on the frame lists.
+class Inert : public ComponentOf<Inert> {
+public:
+    static constexpr const char* kTypeName = "Inert";
+};
+
+// Sees whether a later object of the same scene exists when it is created.
+class Finder : public ComponentOf<Finder> {
+public:
+    static constexpr const char* kTypeName = "Finder";
+    int* found = nullptr;
+    void onCreate() override { *found = scene::find("late") ? 1 : 0; }
+};
+
+class Spawner : public ComponentOf<Spawner> {
+public:
+    static constexpr const char* kTypeName = "Spawner";
+    void onFrame() override {
+        GameObject& o = scene::find("Spawner") ? World::current().create("spawned") : World::current().create("x");
+        o.add<Probe>().label = "spawned";
+        if (GameObject* victim = scene::find("victim")) scene::destroy(*victim);
+    }
+};
+
+class Reader : public ComponentOf<Reader> {
+public:
+    static constexpr const char* kTypeName = "Reader";
+    std::vector<float>* seen = nullptr;
+    void onFixedStep() override { seen->push_back(time::deltaTime()); }
+    void onFrame() override { seen->push_back(-time::deltaTime()); }
 };
 
 class WorldTest : public ::testing::Test {
@@ -25,20 +59,221 @@ protected:
         log::setEchoToStandardError(false);
         events = &seen;
     }
+    Probe& probe(GameObject& o, std::string label) {
+        Probe& p = o.add<Probe>();
+        p.label = std::move(label);
+        return p;
+    }
     World world;
     std::vector<std::string> seen;
 };
 
-TEST_F(WorldTest, FrameOrderStartsBeforeStepsAndFrames) {
-    world.registerScene("probe", [](World& w) {
-        w.create("a").add<Probe>().label = "a";
-        w.create("b").add<Probe>().label = "b";
+TEST_F(WorldTest, SceneCreatesInOrderThenStartsBeforeStepsAndFrames) {
+    world.registerScene("probe", [this](World& w) {
+        probe(w.create("a"), "a");
+        probe(w.create("b"), "b");
     });
     ASSERT_TRUE(world.loadSceneNow("probe"));
     EXPECT_EQ(seen, (std::vector<std::string>{"a.create", "b.create"}));
     seen.clear();
     world.runFrame(0.02);
     EXPECT_EQ(seen, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.frame", "b.frame"}));
+}
+
+TEST_F(WorldTest, OnCreateOfASceneRunsAfterEveryObjectExists) {
+    int foundAtCreate = 0;
+    world.registerScene("s", [&](World& w) {
+        w.create("early").add<Finder>().found = &foundAtCreate;
+        w.create("late");
+    });
+    world.loadSceneNow("s");
+    EXPECT_EQ(foundAtCreate, 1);
+}
+
+TEST_F(WorldTest, InactiveObjectGetsCreateOnFirstActivationAndNoCallbacksBefore) {
+    world.registerScene("s", [this](World& w) {
+        GameObject& o = w.create("sleeper");
+        probe(o, "z");
+        o.setActive(false);
+    });
+    world.loadSceneNow("s");
+    world.runFrame(0.02);
+    EXPECT_TRUE(seen.empty());
+    world.find("sleeper");  // inactive objects are never found
+    EXPECT_EQ(world.find("sleeper"), nullptr);
+    world.objects().front()->setActive(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"z.create"}));
+    world.runFrame(0.02);
+    EXPECT_EQ(seen, (std::vector<std::string>{"z.create", "z.start", "z.fixed", "z.frame"}));
+    world.objects().front()->setActive(false);
+    world.objects().front()->setActive(true);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "z.create"), 1);
+}
+
+TEST_F(WorldTest, SceneLoadIsDeferredToTheEndOfTheFrameAndKeepsSurvivors) {
+    world.registerScene("one", [this](World& w) {
+        GameObject& keeper = w.create("keeper");
+        probe(keeper, "keeper");
+        w.keepAcrossLoads(keeper);
+        w.create("child", &keeper);
+        probe(w.create("local"), "local");
+    });
+    world.registerScene("two", [this](World& w) { probe(w.create("fresh"), "fresh"); });
+    world.loadSceneNow("one");
+    world.runFrame(0.02);
+    Ref<GameObject> local = world.find("local");
+    seen.clear();
+
+    world.loadScene("two");
+    EXPECT_EQ(world.sceneName(), "one");
+    ASSERT_TRUE(local);  // nothing happens before the frame ends
+    world.runFrame(0.02);
+    EXPECT_EQ(world.sceneName(), "two");
+    EXPECT_FALSE(local);
+    EXPECT_NE(world.find("keeper"), nullptr);
+    EXPECT_NE(world.find("child"), nullptr);
+    EXPECT_NE(world.find("fresh"), nullptr);
+    // The survivor is not created again; the new scene's objects are.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "keeper.create"), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "fresh.create"), 1);
+}
+
+TEST_F(WorldTest, UnknownSceneIsAnErrorLineAndTheSceneStays) {
+    world.registerScene("one", [](World& w) { w.create("x"); });
+    world.loadSceneNow("one");
+    log::Capture capture;
+    world.loadScene("nowhere");
+    world.runFrame(0.02);
+    EXPECT_EQ(world.sceneName(), "one");
+    EXPECT_NE(world.find("x"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, log::Level::Error);
+}
+
+TEST_F(WorldTest, TemplateCopiesAreNamedCloneAndCreatedDuringTheCall) {
+    Template tpl{"Enem1", Vec3(0, 2, 0), identityRotation(), [this](GameObject& root) {
+                     probe(root, "copy");
+                     world.create("hand", &root);
+                 }};
+    world.registerScene("s", [](World&) {});
+    world.loadSceneNow("s");
+    GameObject& copy = world.instantiate(tpl, Vec3(1, 0, 45), identityRotation());
+    EXPECT_EQ(copy.name(), "Enem1(Clone)");
+    EXPECT_EQ(copy.position(), Vec3(1, 0, 45));
+    EXPECT_EQ(seen, (std::vector<std::string>{"copy.create"}));
+    EXPECT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(world.instantiate(tpl).position(), Vec3(0, 2, 0));
+}
+
+TEST_F(WorldTest, ReferencesReadAbsentOnceTheTargetIsDestroyedOrRemoved) {
+    world.registerScene("s", [](World&) {});
+    world.loadSceneNow("s");
+    GameObject& parent = world.create("parent");
+    GameObject& child = world.create("child", &parent);
+    Probe& p = probe(child, "p");
+    Inert& other = parent.add<Inert>();
+    Ref<GameObject> childRef = child;
+    Ref<Probe> probeRef = p;
+    Ref<Inert> inertRef = other;
+
+    parent.removeComponent(other);
+    EXPECT_FALSE(inertRef);
+    world.destroy(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    seen.clear();
+    world.runFrame(0.02);
+    EXPECT_TRUE(seen.empty());  // a destroyed object's components get no further callback
+    // A new object may reuse the slot; the stale reference must still read absent.
+    GameObject& reuse = world.create("reuse");
+    (void)reuse;
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+}
+
+TEST_F(WorldTest, ObjectsMadeOrDestroyedDuringAFrameDoNotUpsetTheLoop) {
+    world.registerScene("s", [this](World& w) {
+        w.create("Spawner").add<Spawner>();
+        probe(w.create("victim"), "victim");
+    });
+    world.loadSceneNow("s");
+    world.runFrame(0.02);
+    // The victim came after the spawner: destroyed before its frame callback ran.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "victim.frame"), 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "spawned.frame"), 0);
+    seen.clear();
+    world.runFrame(0.02);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "spawned.start"), 1);
+}
+
+TEST_F(WorldTest, FindingSkipsInactiveObjectsAndFindsByTagAndType) {
+    world.registerScene("s", [](World& w) {
+        GameObject& a = w.create("same");
+        a.setTag("Enemigo");
+        a.setActive(false);
+        GameObject& b = w.create("same");
+        b.setTag("Enemigo");
+        b.add<Inert>();
+        w.create("other").setTag("Enemigo");
+    });
+    world.loadSceneNow("s");
+    GameObject* found = world.find("same");
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->activeSelf());
+    EXPECT_EQ(world.findWithTag("Enemigo").size(), 2u);
+    ASSERT_NE(world.findComponent<Inert>(), nullptr);
+    EXPECT_EQ(&world.findComponent<Inert>()->object(), found);
+}
+
+TEST_F(WorldTest, PauseAndResumeReachLiveComponentsAndStopTime) {
+    world.registerScene("s", [this](World& w) { probe(w.create("a"), "a"); });
+    world.loadSceneNow("s");
+    world.runFrame(0.02);
+    seen.clear();
+    world.setPaused(true);
+    world.runFrame(0.02);
+    world.setPaused(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.pause", "a.frame", "a.resume"}));
+}
+
+struct StepCase {
+    double frame;
+    float scale;
+    int frames;
+    std::int64_t steps;
+};
+
+class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FixedStepTest, StepsFollowFrameTimeAndTimeScale) {
+    log::setEchoToStandardError(false);
+    World world;
+    const StepCase c = GetParam();
+    time::setTimeScale(c.scale);
+    for (int i = 0; i < c.frames; ++i) world.runFrame(c.frame);
+    EXPECT_EQ(time::fixedStepCount(), c.steps);
+    EXPECT_NEAR(time::time(), std::min(c.frame, 1.0 / 3.0) * c.frames * c.scale, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
+                         ::testing::Values(StepCase{1.0 / 60, 1.0f, 6, 5},    // 5 steps every 6 frames
+                                           StepCase{1.0 / 60, 1.0f, 600, 500},
+                                           StepCase{1.0 / 60, 0.0f, 600, 0},  // time stopped
+                                           StepCase{1.0 / 60, 1.5f, 6, 7},    // 0.15 s of game time
+                                           StepCase{0.02, 1.0f, 50, 50},
+                                           StepCase{1.0, 1.0f, 3, 50}));      // frames clamp to 1/3 s
+
+TEST(FixedStep, DeltaTimeReadsTheFixedStepInsideASteps) {
+    log::setEchoToStandardError(false);
+    World world;
+    std::vector<float> inside;
+    world.registerScene("s", [&](World& w) { w.create("r").add<Reader>().seen = &inside; });
+    world.loadSceneNow("s");
+    world.runFrame(0.05);
+    ASSERT_EQ(inside.size(), 3u);
+    EXPECT_FLOAT_EQ(inside[0], 0.02f);
+    EXPECT_FLOAT_EQ(inside[1], 0.02f);
+    EXPECT_FLOAT_EQ(inside[2], -0.05f);
 }
 
 }  // namespace

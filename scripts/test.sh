@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite: a normal build, then one with address and
+# undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+bash scripts/setup.sh build -DZINTARO_WERROR=ON
+(cd build && ctest -j "$jobs" --output-on-failure)
+
+bash scripts/setup.sh build-sanitize -DZINTARO_WERROR=ON -DZINTARO_SANITIZE=ON -DZINTARO_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug
+# The windowed smoke test drives the system's GL driver, whose leaks are not ours.
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest -j "$jobs" --output-on-failure -E '^window\.')

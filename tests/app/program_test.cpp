@@ -1,0 +1,171 @@
+// The game program end to end: exit codes, trace, dumps, and stored settings across launches.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zintaro-program-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    Result run(const std::string& args) {
+        const fs::path out = dir / "out.txt", err = dir / "err.txt";
+        const std::string cmd = std::string(ZINTARO_PROGRAM) + " " + args + " --data-dir " + (dir / "data").string() +
+                                " >" + out.string() + " 2>" + err.string() + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+    static std::vector<nlohmann::json> events(const std::string& trace) {
+        std::vector<nlohmann::json> list;
+        std::istringstream in(trace);
+        for (std::string line; std::getline(in, line);) list.push_back(nlohmann::json::parse(line));
+        return list;
+    }
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, ScriptDrivesTheProbeSceneAndTheTraceShowsIt) {
+    const fs::path script = write("s.txt",
+                                  "set record 12\n"
+                                  "wait 6\n"
+                                  "tap 10 10\n"
+                                  "wait 1\n"
+                                  "call Counter ProbeCounter remember 42\n"
+                                  "press Button\n"
+                                  "dump\n");
+    Result r = run("--headless --scene probe --script " + script.string() + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto ev = events(r.out);
+    ASSERT_GE(ev.size(), 4u);
+    EXPECT_EQ(ev[0]["ev"], "setting");
+    EXPECT_EQ(ev[0]["int"], 12);
+    EXPECT_EQ(ev[1]["ev"], "scene");
+    EXPECT_EQ(ev[1]["name"], "probe");
+    const nlohmann::json& dump = ev.back();
+    ASSERT_EQ(dump["ev"], "dump");
+    EXPECT_EQ(dump["frame"], 7);
+    EXPECT_EQ(dump["step"], 5);  // 7 frames of 1/60 s
+    EXPECT_EQ(dump["settings"]["record"], 12);
+    const nlohmann::json& counter = dump["objects"][0];
+    EXPECT_EQ(counter["name"], "Counter");
+    EXPECT_EQ(counter["components"]["ProbeCounter"]["taps"], 1);
+    EXPECT_EQ(counter["components"]["ProbeCounter"]["last"], 42);
+    EXPECT_EQ(counter["components"]["ProbeCounter"]["presses"], 1);
+    EXPECT_EQ(dump["objects"][2]["path"], "Canvas/Button");
+}
+
+TEST_F(ProgramTest, SameSeedAndScriptGiveTheSameTrace) {
+    const fs::path script = write("s.txt", "wait 30\ntap 5 5\nwait 30\ndump\n");
+    Result a = run("--headless --seed 3 --scene probe --script " + script.string() + " --trace -");
+    fs::remove_all(dir / "data");
+    Result b = run("--headless --seed 3 --scene probe --script " + script.string() + " --trace -");
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(ProgramTest, BadInputExitsTwoNamingTheLineOrOption) {
+    const fs::path bad = write("bad.txt", "wait 1\n\njump 3\n");
+    Result r = run("--headless --scene probe --script " + bad.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zintaro: script line 3: unknown command \"jump\"\n");
+
+    const fs::path missing = write("missing.txt", "wait 1\ncall Nobody ProbeCounter press\n");
+    r = run("--headless --scene probe --script " + missing.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zintaro: script line 2: no active object named \"Nobody\"\n");
+
+    r = run("--headless --scene probe --frames nine");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--frames"), std::string::npos);
+
+    r = run("--headless --scene nowhere --frames 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("nowhere"), std::string::npos);
+}
+
+TEST_F(ProgramTest, WaitSceneThatNeverComesExitsThree) {
+    const fs::path script = write("s.txt", "wait-scene gameplay-that-is-not-loaded\n");
+    Result r = run("--headless --dt 0.02 --scene probe --script " + script.string());
+    EXPECT_EQ(r.status, 3);
+}
+
+TEST_F(ProgramTest, WaitSceneSeesALoadAndItsFirstFrame) {
+    // The probe's escape key reloads it: the wait ends after the reloaded scene has run a frame.
+    const fs::path script = write("s.txt", "wait 2\nkey escape\nwait-scene probe\ndump\n");
+    Result r = run("--headless --scene probe --script " + script.string() + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto ev = events(r.out);
+    const nlohmann::json& dump = ev.back();
+    EXPECT_EQ(dump["frame"], 4);
+    EXPECT_EQ(dump["objects"][0]["components"]["ProbeCounter"]["frames"], 1);
+}
+
+TEST_F(ProgramTest, SettingsLastAcrossLaunchesAndSurviveAGarbageFile) {
+    const fs::path store = write("store.txt", "wait 3\ncall Counter ProbeCounter store\n");
+    ASSERT_EQ(run("--headless --scene probe --script " + store.string()).status, 0);
+    // Before the first wait the scene is not built yet, but the stored settings are there.
+    const fs::path show = write("show.txt", "dump\n");
+    Result r = run("--headless --scene probe --script " + show.string() + " --trace -");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(events(r.out).front()["ev"], "dump");
+    EXPECT_EQ(events(r.out).front()["settings"]["probe.frames"], 3);
+
+    // Overwrite the store with garbage: an error line naming it, the game goes on, the garbage is kept.
+    const fs::path db = dir / "data" / "settings.db";
+    ASSERT_TRUE(fs::exists(db));
+    std::ofstream(db, std::ios::trunc) << std::string(4096, 'x');
+    r = run("--headless --scene probe --script " + show.string() + " --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("error:"), std::string::npos);
+    EXPECT_NE(r.err.find("settings.db"), std::string::npos);
+    bool garbageKept = false;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        if (entry.path().filename() != "settings.db" && slurp(entry.path()) == std::string(4096, 'x'))
+            garbageKept = true;
+    EXPECT_TRUE(garbageKept);
+}
+
+TEST_F(ProgramTest, HelpAndVersion) {
+    Result r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("zintaro ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Script lines: what each command takes, and the messages for bad lines.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/script.h"
+
+using namespace zintaro::app;
+
+namespace {
+
+struct GoodLine {
+    const char* text;
+    Command::Kind kind;
+};
+
+TEST(Script, GoodLinesParse) {
+    const GoodLine cases[] = {
+        {"set record 12", Command::Kind::Set},          {"set-text LastScene inicio", Command::Kind::SetText},
+        {"wait 10", Command::Kind::Wait},               {"wait-steps 3", Command::Kind::WaitSteps},
+        {"wait-scene gameplay", Command::Kind::WaitScene}, {"tap 100 200", Command::Kind::Tap},
+        {"touch-down 1 2", Command::Kind::TouchDown},   {"touch-up", Command::Kind::TouchUp},
+        {"key escape", Command::Kind::Key},             {"key-down left", Command::Kind::KeyDown},
+        {"key-up right", Command::Kind::KeyUp},         {"press play", Command::Kind::Press},
+        {"call ControladorJuegoo ControladorJuego continuar", Command::Kind::Call},
+        {"pause", Command::Kind::Pause},                {"resume", Command::Kind::Resume},
+        {"load inicio", Command::Kind::Load},           {"dump", Command::Kind::Dump},
+        {"quit  # the end", Command::Kind::Quit},
+    };
+    for (const GoodLine& c : cases) {
+        ParsedLine p = parseScriptLine(c.text, 1);
+        ASSERT_TRUE(p.error.empty()) << c.text << ": " << p.error;
+        ASSERT_TRUE(p.command) << c.text;
+        EXPECT_EQ(p.command->kind, c.kind) << c.text;
+    }
+}
+
+TEST(Script, BlankAndCommentLinesAreNoCommand) {
+    for (const char* text : {"", "   ", "# a comment", "  # indented comment", "\r"}) {
+        ParsedLine p = parseScriptLine(text, 1);
+        EXPECT_TRUE(p.error.empty()) << text;
+        EXPECT_FALSE(p.command) << text;
+    }
+}
+
+TEST(Script, BadLinesSayWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"wait", "\"wait\" takes a number"},
+        {"wait -1", "\"wait\" needs a whole number, not \"-1\""},
+        {"wait ten", "\"wait\" needs a whole number, not \"ten\""},
+        {"set record", "\"set\" takes KEY N"},
+        {"set record 99999999999", "\"set\" stores a 32-bit integer, not \"99999999999\""},
+        {"key banana", "unknown key \"banana\""},
+        {"tap 10", "\"tap\" takes X Y in pixels"},
+        {"call a b", "\"call\" takes OBJECT TYPE OP [INT] (quote names with blanks)"},
+        {"call a b c x", "\"call\" takes a 32-bit integer argument, not \"x\""},
+        {"press \"Main Camera", "a quoted name has no closing quote"},
+        {"dump now", "\"dump\" takes no arguments"},
+    };
+    for (const auto& [text, message] : cases) {
+        ParsedLine p = parseScriptLine(text, 7);
+        EXPECT_EQ(p.error, message) << text;
+        EXPECT_FALSE(p.command) << text;
+    }
+}
+
+TEST(Script, NamesWithBlanksAndTheRestOfTheLine) {
+    ParsedLine call = parseScriptLine("call \"Main Camera\" Camera look 3", 1);
+    ASSERT_TRUE(call.command);
+    EXPECT_EQ(call.command->name, "Main Camera");
+    EXPECT_EQ(call.command->text, "Camera");
+    EXPECT_EQ(call.command->operation, "look");
+    EXPECT_EQ(call.command->argument, 3);
+
+    ParsedLine press = parseScriptLine("press No se destruye(Clone)", 1);
+    ASSERT_TRUE(press.command);
+    EXPECT_EQ(press.command->name, "No se destruye(Clone)");
+
+    ParsedLine text = parseScriptLine("set-text LastScene  la escena n#2 # comment", 1);
+    ASSERT_TRUE(text.command);
+    EXPECT_EQ(text.command->text, "la escena n#2");
+}
+
+TEST(Options, BadCommandLinesNameTheOption) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--dt"}, "--dt needs a number of seconds"},
+        {{"--dt", "0"}, "--dt takes seconds above 0 and at most 1, not \"0\""},
+        {{"--seed", "-4"}, "--seed takes a whole number from 0 to 4294967295, not \"-4\""},
+        {{"--screen", "1280"}, "--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"1280\""},
+        {{"--frames", "many"}, "--frames takes a whole number of frames, not \"many\""},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"},
+    };
+    for (const auto& [args, message] : cases) EXPECT_EQ(parseOptions(args).error, message);
+}
+
+TEST(Options, GoodCommandLine) {
+    ParseResult r = parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen",
+                                  "1081x1920", "--frames", "5", "--lang", "Spanish"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
+    EXPECT_EQ(r.options.scene, "gameplay");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.screenWidth, 1081);
+    EXPECT_EQ(r.options.screenHeight, 1920);
+    EXPECT_EQ(r.options.frames, 5);
+    EXPECT_EQ(r.options.lang, "Spanish");
+}
+
+}  // namespace
