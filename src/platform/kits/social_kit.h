@@ -14,7 +14,7 @@ public:
     virtual void activateApp() = 0;
 };
 
-// The kit in use; a kit that only records each call in the trace until another is installed.
+// The kit in use: the local social kit unless another is installed (nullptr goes back to it).
 SocialKit& social();
 void installSocial(SocialKit* kit);
 

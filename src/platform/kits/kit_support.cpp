@@ -1,0 +1,78 @@
+// Later-frame answers, the record of kit calls, atomic data files.
+#include "platform/kits/kit_support.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/trace.h"
+#include "platform/world.h"
+
+namespace engine::kits {
+
+void answerLater(int frames, std::weak_ptr<void> alive, std::function<void()> call) {
+    if (!World::exists()) return;
+    if (frames < 1) frames = 1;
+    // World::post runs at the start of the next frame; each further frame of delay re-posts.
+    World::current().post([frames, alive = std::move(alive), call = std::move(call)]() mutable {
+        if (alive.expired()) return;
+        if (frames > 1) {
+            answerLater(frames - 1, std::move(alive), std::move(call));
+            return;
+        }
+        call();
+    });
+}
+
+std::filesystem::path callRecordFile() { return device::dataDirectory() / "kit_calls.jsonl"; }
+
+void recordCall(std::string_view kit, std::string_view op, const std::vector<std::string>& args) {
+    trace::Json list = trace::Json::array();
+    for (const std::string& a : args) list.push_back(a);
+    if (trace::enabled()) {
+        trace::Event ev("kit");
+        ev["kit"] = std::string(kit);
+        ev["op"] = std::string(op);
+        ev["args"] = list;
+        trace::emit(ev);
+    }
+    trace::Json line = trace::Json::object();
+    line["kit"] = std::string(kit);
+    line["op"] = std::string(op);
+    line["args"] = list;
+    std::error_code ec;
+    std::filesystem::create_directories(device::dataDirectory(), ec);
+    std::ofstream out(callRecordFile(), std::ios::app);
+    if (!out) return;  // the record is a convenience; the kit works without it
+    out << line.dump(-1, ' ', false, trace::Json::error_handler_t::replace) << '\n';
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            log::warning("kits: cannot write " + path.filename().string());
+            return false;
+        }
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        out.flush();
+        if (!out) {
+            log::warning("kits: cannot write " + path.filename().string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        log::warning("kits: cannot replace " + path.filename().string() + ": " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::kits

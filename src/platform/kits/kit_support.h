@@ -1,0 +1,29 @@
+// What every local kit shares: answers on a later frame, the record of calls, atomic data files.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::kits {
+
+// Runs `call` on the main thread at the start of the frame `frames` frames from now (at least one),
+// unless `alive` has expired by then: a kit or an ad that is gone never answers. Without a world
+// there is no later frame, and the call is dropped.
+void answerLater(int frames, std::weak_ptr<void> alive, std::function<void()> call);
+
+// Records a call the game made (or an event a kit raised) in the trace as
+// {"ev":"kit","kit":KIT,"op":OP,"args":[...]} and as one line of "kit_calls.jsonl" in the data
+// directory. Callers never pass keys or identifiers of the configuration.
+void recordCall(std::string_view kit, std::string_view op, const std::vector<std::string>& args = {});
+
+// The file the calls are recorded in.
+std::filesystem::path callRecordFile();
+
+// Writes beside the target and renames over it, so a crash leaves the old file or the new one.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace engine::kits

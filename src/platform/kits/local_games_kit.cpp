@@ -1,0 +1,190 @@
+// The local games service: answers on later frames, progress and scores written atomically to a file.
+#include "platform/kits/local_games_kit.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/kits/kit_support.h"
+#include "platform/log.h"
+#include "platform/trace.h"
+
+namespace engine::kits {
+
+namespace {
+constexpr const char* kKit = "games";
+constexpr const char* kPlayer = "Local player";
+
+std::string percentText(double percent) {
+    std::ostringstream s;
+    s << percent;
+    return s.str();
+}
+}  // namespace
+
+LocalGamesKit::LocalGamesKit(Registration registration, const Switches& switches, std::filesystem::path dataFile)
+    : registration_(std::move(registration)), switches_(switches), dataFile_(std::move(dataFile)) {
+    load();
+}
+
+std::string LocalGamesKit::playerName() const { return signedIn_ ? kPlayer : std::string(); }
+
+void LocalGamesKit::authenticate(std::function<void(bool)> done) {
+    const bool accept = !switches_.refuseSignIn;
+    answerLater(switches_.gamesDelayFrames, alive_, [this, accept, done = std::move(done)] {
+        if (accept) signedIn_ = true;
+        recordCall(kKit, "sign_in", {accept ? "accepted" : "refused"});
+        if (done) done(accept);
+    });
+}
+
+void LocalGamesKit::loadAchievements(std::function<void(std::vector<AchievementProgress>)> done) {
+    answerLater(switches_.gamesDelayFrames, alive_, [this, done = std::move(done)] {
+        // A player who is not signed in gets nothing from the service.
+        std::vector<AchievementProgress> list = signedIn_ ? achievements() : std::vector<AchievementProgress>{};
+        recordCall(kKit, "load_achievements", {std::to_string(list.size())});
+        if (done) done(std::move(list));
+    });
+}
+
+void LocalGamesKit::reportProgress(std::string_view id, double percent, std::function<void(bool)> done) {
+    answerLater(switches_.gamesDelayFrames, alive_, [this, id = std::string(id), percent, done = std::move(done)] {
+        const bool accepted = signedIn_ && registeredAchievement(id) && percent >= 0.0;
+        if (accepted) {
+            double& stored = progress_[id];
+            const double clamped = std::min(percent, 100.0);
+            if (clamped > stored) {
+                stored = clamped;
+                save();
+            }
+        }
+        // The identifier is configuration and stays out of the record.
+        recordCall(kKit, "report_progress", {percentText(percent), accepted ? "accepted" : "refused"});
+        if (done) done(accepted);
+    });
+}
+
+void LocalGamesKit::reportScore(std::int64_t score, std::string_view leaderboard) {
+    answerLater(switches_.gamesDelayFrames, alive_, [this, score, board = std::string(leaderboard)] {
+        const bool accepted = signedIn_ && registeredLeaderboard(board);
+        if (accepted) {
+            std::vector<ScoreEntry>& list = scores_[board];
+            list.push_back({kPlayer, score});
+            std::stable_sort(list.begin(), list.end(),
+                             [](const ScoreEntry& a, const ScoreEntry& b) { return a.value > b.value; });
+            if (list.size() > kScoresKept) list.resize(kScoresKept);
+            save();
+        }
+        recordCall(kKit, "report_score", {std::to_string(score), accepted ? "accepted" : "refused"});
+    });
+}
+
+void LocalGamesKit::showAchievements() {
+    if (!signedIn_) {
+        recordCall(kKit, "show_achievements", {"not_signed_in"});
+        return;
+    }
+    screen_ = GamesScreen::Achievements;
+    int unlocked = 0;
+    const std::vector<AchievementProgress> list = achievements();
+    for (const AchievementProgress& a : list) unlocked += a.completed ? 1 : 0;
+    recordCall(kKit, "show_achievements", {std::to_string(unlocked), std::to_string(list.size())});
+}
+
+void LocalGamesKit::showLeaderboard() {
+    if (!signedIn_) {
+        recordCall(kKit, "show_leaderboard", {"not_signed_in"});
+        return;
+    }
+    screen_ = GamesScreen::Leaderboard;
+    std::vector<std::string> args;
+    for (const std::string& board : registration_.leaderboards) {
+        const std::vector<ScoreEntry> top = topScores(board, 1);
+        args.push_back(top.empty() ? "-" : std::to_string(top.front().value));
+    }
+    recordCall(kKit, "show_leaderboard", args);
+}
+
+void LocalGamesKit::closeScreen() {
+    if (screen_ == GamesScreen::None) return;
+    screen_ = GamesScreen::None;
+    recordCall(kKit, "close_screen");
+}
+
+std::vector<AchievementProgress> LocalGamesKit::achievements() const {
+    std::vector<AchievementProgress> list;
+    for (const std::string& id : registration_.achievements) {
+        const auto it = progress_.find(id);
+        const double p = it == progress_.end() ? 0.0 : it->second;
+        list.push_back({id, p, p >= 100.0});
+    }
+    return list;
+}
+
+std::vector<ScoreEntry> LocalGamesKit::topScores(std::string_view leaderboard, int count) const {
+    const auto it = scores_.find(leaderboard);
+    if (it == scores_.end() || count <= 0) return {};
+    std::vector<ScoreEntry> top = it->second;
+    if (top.size() > static_cast<std::size_t>(count)) top.resize(static_cast<std::size_t>(count));
+    return top;
+}
+
+bool LocalGamesKit::registeredAchievement(std::string_view id) const {
+    return std::find(registration_.achievements.begin(), registration_.achievements.end(), id) !=
+           registration_.achievements.end();
+}
+
+bool LocalGamesKit::registeredLeaderboard(std::string_view id) const {
+    return std::find(registration_.leaderboards.begin(), registration_.leaderboards.end(), id) !=
+           registration_.leaderboards.end();
+}
+
+void LocalGamesKit::load() {
+    std::ifstream in(dataFile_, std::ios::binary);
+    if (!in) return;  // first launch
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const trace::Json doc = trace::Json::parse(buffer.str(), nullptr, false);
+    if (!doc.is_object()) {
+        // Keep the damaged file for a look later, and start afresh rather than lose every later report.
+        log::warning("kits: the games service data is unreadable; it is set aside and the service starts empty");
+        std::error_code ec;
+        std::filesystem::path aside = dataFile_;
+        aside += ".bad";
+        std::filesystem::rename(dataFile_, aside, ec);
+        return;
+    }
+    if (auto a = doc.find("achievements"); a != doc.end() && a->is_object())
+        for (const auto& [id, value] : a->items())
+            if (value.is_number()) progress_[id] = std::clamp(value.get<double>(), 0.0, 100.0);
+    if (auto l = doc.find("leaderboards"); l != doc.end() && l->is_object()) {
+        for (const auto& [board, entries] : l->items()) {
+            if (!entries.is_array()) continue;
+            std::vector<ScoreEntry>& list = scores_[board];
+            for (const auto& e : entries)
+                if (e.is_object() && e.contains("score") && e["score"].is_number_integer())
+                    list.push_back({e.value("player", std::string(kPlayer)), e["score"].get<std::int64_t>()});
+            std::stable_sort(list.begin(), list.end(),
+                             [](const ScoreEntry& x, const ScoreEntry& y) { return x.value > y.value; });
+            if (list.size() > kScoresKept) list.resize(kScoresKept);
+        }
+    }
+}
+
+void LocalGamesKit::save() const {
+    trace::Json doc = trace::Json::object();
+    trace::Json a = trace::Json::object();
+    for (const auto& [id, p] : progress_) a[id] = p;
+    doc["achievements"] = a;
+    trace::Json l = trace::Json::object();
+    for (const auto& [board, list] : scores_) {
+        trace::Json entries = trace::Json::array();
+        for (const ScoreEntry& e : list) entries.push_back({{"player", e.player}, {"score", e.value}});
+        l[board] = entries;
+    }
+    doc["leaderboards"] = l;
+    writeFileAtomically(dataFile_, doc.dump(2) + "\n");
+}
+
+}  // namespace engine::kits

@@ -1,0 +1,181 @@
+// The local attribution, analytics, social and mediation kits, and the accessors of every kit.
+#include "platform/kits/local_kits.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/kits/ads_kit.h"
+#include "platform/kits/analytics_kit.h"
+#include "platform/kits/attribution_kit.h"
+#include "platform/kits/attribution_receiver.h"
+#include "platform/kits/games_kit.h"
+#include "platform/kits/kit_config.h"
+#include "platform/kits/kit_support.h"
+#include "platform/kits/kit_switches.h"
+#include "platform/kits/local_ads_kit.h"
+#include "platform/kits/local_games_kit.h"
+#include "platform/kits/mediation_kit.h"
+#include "platform/kits/social_kit.h"
+#include "platform/world.h"
+
+namespace engine::kits {
+
+namespace {
+
+// Records every call; keys and identifiers are kept, never recorded.
+class LocalAttribution : public AttributionKit {
+public:
+    explicit LocalAttribution(const Switches& s) : delayFrames_(s.attributionDelayFrames) {}
+    void setDevKey(std::string_view key) override {
+        devKey_ = std::string(key);
+        recordCall("attribution", "set_dev_key");
+    }
+    void setAppId(std::string_view appId) override {
+        appId_ = std::string(appId);
+        recordCall("attribution", "set_app_id");
+    }
+    void setIsDebug(bool debug) override { recordCall("attribution", "set_debug", {debug ? "true" : "false"}); }
+    void getConversionData(std::string_view receiver, std::string_view ok, std::string_view fail) override {
+        recordCall("attribution", "conversion_data", {std::string(receiver), std::string(ok), std::string(fail)});
+        answerLater(delayFrames_, alive_, [this, receiver = std::string(receiver), ok = std::string(ok),
+                                           fail = std::string(fail)] {
+            GameObject* object = World::current().find(receiver);
+            AttributionReceiver* target = object ? object->get<AttributionReceiver>() : nullptr;
+            if (!target) {
+                recordCall("attribution", "conversion_data_undelivered", {receiver});
+                return;
+            }
+            if (devKey_.empty() || appId_.empty()) {
+                target->receive(fail, "the developer key and the application id must be set first");
+            } else {
+                target->receive(ok, R"({"af_status":"Organic","af_message":"local install"})");
+            }
+        });
+    }
+    void trackAppLaunch() override { recordCall("attribution", "launch"); }
+    void trackEvent(std::string_view name, std::string_view value) override {
+        recordCall("attribution", "event", {std::string(name), std::string(value)});
+    }
+
+private:
+    int delayFrames_;
+    std::string devKey_;
+    std::string appId_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class LocalAnalytics : public AnalyticsKit {
+public:
+    void initialize() override {
+        initialized_ = true;
+        recordCall("analytics", "initialize");
+    }
+    bool isInitialized() const override { return initialized_; }
+
+private:
+    bool initialized_ = false;
+};
+
+class LocalSocial : public SocialKit {
+public:
+    explicit LocalSocial(const Switches& s) : delayFrames_(s.socialInitDelayFrames) {}
+    bool isInitialized() const override { return initialized_; }
+    void init(std::function<void()> onInitComplete) override {
+        recordCall("social", "init");
+        if (delayFrames_ < 0) return;  // an initialisation that never completes
+        answerLater(delayFrames_, alive_, [this, done = std::move(onInitComplete)] {
+            initialized_ = true;
+            recordCall("social", "init_complete");
+            if (done) done();
+        });
+    }
+    void activateApp() override { recordCall("social", "activate"); }
+
+private:
+    int delayFrames_;
+    bool initialized_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+class LocalMediationAgent : public MediationAgent {
+public:
+    void start() override { recordCall("mediation", "start"); }
+    // The application key and the user id are identifiers: kept out of the record.
+    void prepareRewardedVideo(std::string_view, std::string_view) override {
+        recordCall("mediation", "prepare_rewarded_video");
+    }
+    void onPause() override { recordCall("mediation", "pause"); }
+    void onResume() override { recordCall("mediation", "resume"); }
+};
+
+class LocalMediation : public MediationKit {
+public:
+    explicit LocalMediation(const Switches& s) : hasAgent_(!s.mediationNoAgent) {}
+    MediationAgent* agent() override { return hasAgent_ ? &agent_ : nullptr; }
+
+private:
+    bool hasAgent_;
+    LocalMediationAgent agent_;
+};
+
+struct LocalKits {
+    Switches switches;
+    std::unique_ptr<LocalGamesKit> games;
+    std::unique_ptr<LocalAdsKit> ads;
+    std::unique_ptr<LocalMediation> mediation;
+    std::unique_ptr<LocalAttribution> attribution;
+    std::unique_ptr<LocalAnalytics> analytics;
+    std::unique_ptr<LocalSocial> social;
+};
+
+std::unique_ptr<LocalKits> local;
+GamesKit* installedGames = nullptr;
+AdsKit* installedAds = nullptr;
+MediationKit* installedMediation = nullptr;
+AttributionKit* installedAttribution = nullptr;
+AnalyticsKit* installedAnalytics = nullptr;
+SocialKit* installedSocial = nullptr;
+
+LocalKits& started() {
+    if (!local) startLocalKits();
+    return *local;
+}
+
+}  // namespace
+
+void startLocalKits() {
+    auto kits = std::make_unique<LocalKits>();
+    kits->switches = readSwitches();
+    LocalGamesKit::Registration registration;
+    registration.achievements = config::list(config::kAchievements);
+    for (std::string& id : config::list(config::kOtherAchievements)) registration.achievements.push_back(std::move(id));
+    registration.leaderboards = config::list(config::kLeaderboards);
+    kits->games = std::make_unique<LocalGamesKit>(std::move(registration), kits->switches,
+                                                  device::dataDirectory() / "games_service.json");
+    kits->ads = std::make_unique<LocalAdsKit>(kits->switches);
+    kits->mediation = std::make_unique<LocalMediation>(kits->switches);
+    kits->attribution = std::make_unique<LocalAttribution>(kits->switches);
+    kits->analytics = std::make_unique<LocalAnalytics>();
+    kits->social = std::make_unique<LocalSocial>(kits->switches);
+    local = std::move(kits);
+}
+
+void stopLocalKits() { local.reset(); }
+
+const Switches& switches() { return started().switches; }
+
+GamesKit& games() { return installedGames ? *installedGames : *started().games; }
+void installGames(GamesKit* kit) { installedGames = kit; }
+AdsKit& ads() { return installedAds ? *installedAds : *started().ads; }
+void installAds(AdsKit* kit) { installedAds = kit; }
+MediationKit& mediation() { return installedMediation ? *installedMediation : *started().mediation; }
+void installMediation(MediationKit* kit) { installedMediation = kit; }
+AttributionKit& attribution() { return installedAttribution ? *installedAttribution : *started().attribution; }
+void installAttribution(AttributionKit* kit) { installedAttribution = kit; }
+AnalyticsKit& analytics() { return installedAnalytics ? *installedAnalytics : *started().analytics; }
+void installAnalytics(AnalyticsKit* kit) { installedAnalytics = kit; }
+SocialKit& social() { return installedSocial ? *installedSocial : *started().social; }
+void installSocial(SocialKit* kit) { installedSocial = kit; }
+
+}  // namespace engine::kits
