@@ -8,8 +8,10 @@
 namespace engine::device {
 
 // English name of the system language ("English", "Spanish", ...) from the locale environment
-// (LC_ALL, LC_MESSAGES, LANG), unless overridden; "English" when unknown.
+// (the first of LC_ALL, LC_MESSAGES, LANG that is set), unless overridden; "English" when no locale
+// is set or it is C/POSIX, "Unknown" for a language outside the table (callers fall back on their own).
 std::string systemLanguage();
+// An empty name drops the override.
 void overrideSystemLanguage(std::string name);
 // Maps a locale like "es_ES.UTF-8" to its English language name; "Unknown" when not in the table.
 std::string languageFromLocale(std::string_view locale);
@@ -26,6 +28,7 @@ std::string uniqueIdentifier();
 // Opens an http or https address in the browser, without a shell; other schemes are refused with a
 // log line. Headless it is only traced. Returns whether the address was handed on.
 bool openURL(std::string_view url);
+// Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
 
 // Form encoding (application/x-www-form-urlencoded): letters, digits and "-_.*" stay, space is "+",

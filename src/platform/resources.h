@@ -9,8 +9,9 @@
 namespace engine::resources {
 
 // The assets folder in use: $ZINTARO_ASSETS, else the first "assets" folder found beside or above the
-// program, else an installed share/zintaro/assets.
+// program, else an installed share/zintaro/assets. Found once, on first use.
 const std::filesystem::path& assetsDirectory();
+// Uses this folder from now on; an empty path makes the next use look for the folder again.
 void setAssetsDirectory(const std::filesystem::path& directory);
 
 // "XMLTranslations/English" reads assets/XMLTranslations/English.xml (or .json, .txt, or no

@@ -1,0 +1,104 @@
+// Text resources: extension order, absent resources, and paths that try to leave the assets folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEchoToStandardError(false);
+        std::string pattern = (fs::temp_directory_path() / "zintaro-resources-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        assets = root / "assets";
+        fs::create_directories(assets);
+        resources::setAssetsDirectory(assets);
+    }
+    void TearDown() override {
+        resources::setAssetsDirectory({});
+        fs::remove_all(root);
+    }
+    void write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    fs::path root, assets;
+};
+
+TEST_F(ResourcesTest, LoadsByPathWithoutExtensionInOrderXmlJsonTxtBare) {
+    write(assets / "XMLTranslations/English.xml", "<dictionary/>");
+    write(assets / "a.xml", "xml");
+    write(assets / "a.json", "json");
+    write(assets / "b.json", "json");
+    write(assets / "b.txt", "txt");
+    write(assets / "c.txt", "txt");
+    write(assets / "c", "bare");
+    write(assets / "d", "bare");
+    write(assets / "e.txt", "");
+    write(assets / "version 1..2.txt", "dots in a name are fine");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"XMLTranslations/English", "<dictionary/>"}, {"a", "xml"}, {"b", "json"}, {"c", "txt"}, {"d", "bare"},
+        {"e", ""}, {"version 1..2", "dots in a name are fine"}, {"./a", "xml"},
+    };
+    for (const auto& [path, expected] : cases) {
+        const std::optional<std::string> text = resources::loadText(path);
+        ASSERT_TRUE(text.has_value()) << path;
+        EXPECT_EQ(*text, expected) << path;
+    }
+}
+
+TEST_F(ResourcesTest, AbsentResourceIsNothing) {
+    fs::create_directories(assets / "XMLTranslations");
+    EXPECT_FALSE(resources::loadText("XMLTranslations/Unknown").has_value());
+    EXPECT_FALSE(resources::loadText("XMLTranslations").has_value()) << "a folder is no resource";
+    EXPECT_TRUE(resources::file("fonts/missing.ttf").empty());
+    EXPECT_TRUE(resources::file("XMLTranslations").empty());
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
+    write(root / "secret.xml", "outside");
+    write(assets / "inside/secret.xml", "inside");
+    const std::vector<std::string> refused = {
+        (root / "secret").string(), "../secret", "inside/../../secret", "inside/..", "..",
+        std::string("inside/secret\0.xml", 18), "",
+    };
+    for (const std::string& path : refused) {
+        log::Capture capture;
+        EXPECT_FALSE(resources::loadText(path).has_value()) << path;
+        EXPECT_TRUE(resources::file(path + ".xml").empty()) << path;
+        ASSERT_FALSE(capture.lines().empty()) << path;
+        EXPECT_TRUE(capture.lines().front().text.starts_with("resources: refused")) << capture.lines().front().text;
+    }
+}
+
+TEST_F(ResourcesTest, FileGivesTheFullPathOfAnAsset) {
+    write(assets / "fonts/Game.ttf", "font");
+    EXPECT_EQ(resources::file("fonts/Game.ttf"), assets / "fonts/Game.ttf");
+    EXPECT_TRUE(fs::exists(resources::file("fonts/Game.ttf")));
+}
+
+TEST_F(ResourcesTest, EnvironmentChoosesTheAssetsFolder) {
+    write(root / "elsewhere/hello.txt", "from the environment");
+    const char* saved = std::getenv("ZINTARO_ASSETS");
+    const std::string previous = saved ? saved : "";
+    setenv("ZINTARO_ASSETS", (root / "elsewhere").c_str(), 1);
+    resources::setAssetsDirectory({});
+    EXPECT_EQ(resources::assetsDirectory(), root / "elsewhere");
+    EXPECT_EQ(resources::loadText("hello"), "from the environment");
+    if (saved)
+        setenv("ZINTARO_ASSETS", previous.c_str(), 1);
+    else
+        unsetenv("ZINTARO_ASSETS");
+}
+
+}  // namespace
