@@ -5,13 +5,16 @@
 
 namespace zintaro {
 
+void alCompletarInicioRedSocial() { engine::kits::social().activateApp(); }
+
 void activarRedSocial() {
     engine::kits::SocialKit& kit = engine::kits::social();
     if (kit.isInitialized()) {
         kit.activateApp();
         return;
     }
-    kit.init([] { engine::kits::social().activateApp(); });
+    // An initialisation that never completes leaves the activation to the next resume.
+    kit.init(&alCompletarInicioRedSocial);
 }
 
 }  // namespace zintaro
