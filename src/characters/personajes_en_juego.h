@@ -1,0 +1,41 @@
+// The run's line-up: dresses the left and the right runner as the two characters the player chose.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/world.h"
+
+namespace zintaro {
+
+// Sits on "ControladorPersonajes" in the run scene and acts once, when it is created, so that the
+// runners find their character's animator before their first frame. Its model list is the roster
+// as far as the run is concerned: N = _Personajes.size().
+class PersonajesEnJuego : public engine::ComponentOf<PersonajesEnJuego> {
+public:
+    static constexpr const char* kTypeName = "PersonajesEnJuego";
+
+    engine::Ref<engine::GameObject> _Jugador_Izq;
+    engine::Ref<engine::GameObject> _Jugador_Der;
+    std::shared_ptr<const engine::AnimatorController> _Animator_Controler;
+    std::vector<engine::Template> _Personajes;
+    engine::Ref<engine::GameObject> _Personaje_Izq;
+    engine::Ref<engine::GameObject> _Personaje_Der;
+    std::int32_t _Indice_I = 0;
+    std::int32_t _Indice_D = 0;
+
+    void onCreate() override;
+    void listFields(engine::Fields& f) const override;
+
+private:
+    // The stored id under key, or 0 with a warning when the list no longer has that id (the list
+    // may have been shortened since the choice was stored).
+    std::int32_t storedRosterId(const char* key) const;
+};
+
+}  // namespace zintaro

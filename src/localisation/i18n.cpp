@@ -1,0 +1,30 @@
+// Putting a translated text on a label.
+#include "localisation/i18n.h"
+
+#include <cassert>
+#include <optional>
+
+#include "localisation/i18n_dictionary.h"
+#include "platform/fields.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace zintaro {
+
+void I18N::onStart() {
+    engine::Label* label = object().get<engine::Label>();
+    // A translated label is placed on an object with a label; one without is a broken scene.
+    assert(label);
+    const std::string& usedKey = key.empty() ? object().name() : key;
+    if (const std::optional<std::string> text = I18NDictionary::Get(usedKey)) {
+        label->text = *text;
+        return;
+    }
+    label->text = "TranslationKey: " + usedKey;
+    engine::log::warning("Can't obtain translation: " + usedKey);
+}
+
+void I18N::listFields(engine::Fields& f) const { f.add("key", key); }
+
+}  // namespace zintaro

@@ -1,0 +1,22 @@
+// The label component: shows the translation of its key on its object's label, once, before its first frame.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace zintaro {
+
+// An empty key means the object's own name is the key. The label is set once; a later change of
+// the dictionary does not reach it.
+class I18N : public engine::ComponentOf<I18N> {
+public:
+    static constexpr const char* kTypeName = "I18N";
+
+    std::string key;
+
+    void onStart() override;
+    void listFields(engine::Fields& f) const override;
+};
+
+}  // namespace zintaro
