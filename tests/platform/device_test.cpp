@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -191,6 +193,37 @@ TEST(DeviceOpenURL, WebAddressesAreTracedWhenHeadless) {
     }
     EXPECT_EQ(traced, accepted);
     trace::close();
+}
+
+// Windowed, the address goes to a stand-in xdg-open found first on PATH, as its one argument.
+TEST(DeviceOpenURL, WindowedHandsTheAddressToXdgOpenWithoutAShell) {
+    std::string pattern = (fs::temp_directory_path() / "zintaro-browser-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path bin = pattern;
+    const fs::path opened = bin / "opened";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\n"
+               << "read -r fromInput\n"
+               << "printf '%s|%s|%s\\n' \"$#\" \"$1\" \"$fromInput\" > '" << opened.string() << ".partial'\n"
+               << "mv '" << opened.string() << ".partial' '" << opened.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string url = "https://example.com/intent/tweet?text=$(touch%20x);a&b='c'";
+    {
+        const char* systemPath = std::getenv("PATH");
+        ScopedEnvironment path("PATH", bin.string() + (systemPath ? std::string(":") + systemPath : ""));
+        device::setHeadless(false);
+        EXPECT_TRUE(device::openURL(url));
+        device::setHeadless(true);
+    }
+    // Waiting for the stand-in to finish is no timing check: it bounds a hang of a broken build.
+    for (int i = 0; i < 1000 && !fs::exists(opened); ++i) usleep(10'000);
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "1|" + url + "|") << "one argument, passed as is, and nothing read from our input";
+    fs::remove_all(bin);
 }
 
 TEST(DeviceEscapeURL, FormEncodesUtf8Bytes) {
