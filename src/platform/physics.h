@@ -36,7 +36,10 @@ public:
 };
 
 // Base of the collider shapes. A collider belongs to the body on its object or nearest ancestor; one
-// without a body is static (it still follows its object's transform).
+// without a body is static (it still follows its object's transform). The solid colliders on a body's own
+// object are its shape; triggers, and colliders on objects below the body, follow their object and count
+// as on that body for enter events. Events go to the objects that hold the two colliders. Size, radius,
+// height and center are scaled by the object's world scale.
 class Collider : public Component {
 public:
     bool isTrigger = false;

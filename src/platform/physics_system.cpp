@@ -368,6 +368,7 @@ void PhysicsSystem::syncBody(Rigidbody::Internal& b, float seconds) {
     b.writtenRotation = rotation;
 
     if (kinematic) {
+        // Code moves kinematic bodies by placing them; pushes and set velocities have nothing to act on.
         body.hasPendingVelocity = false;
         body.pendingImpulse = Vec3(0.0f);
         return;
