@@ -1,0 +1,174 @@
+// The local games service: later-frame answers, the sign-in switch, stored progress and scores, its screens.
+#include <optional>
+
+#include "kits/kit_test_fixture.h"
+#include "platform/kits/games_kit.h"
+#include "platform/kits/local_games_kit.h"
+
+namespace {
+
+using namespace engine::kits;
+using kit_test::KitFixture;
+
+class GamesKitTest : public KitFixture {
+protected:
+    std::vector<std::string> ids() { return config::list(config::kAchievements); }
+
+    void signIn() {
+        bool answered = false;
+        games().authenticate([&](bool ok) {
+            answered = true;
+            ASSERT_TRUE(ok);
+        });
+        runFrames(engine::settings::getInt("kit.games.delayFrames") + 1);
+        ASSERT_TRUE(answered);
+    }
+
+    double progressOf(const std::string& id) {
+        for (const AchievementProgress& a : games().achievements())
+            if (a.id == id) return a.percentCompleted;
+        return -1.0;
+    }
+};
+
+struct SignInCase {
+    const char* name;
+    int refuse;
+    int delayFrames;
+    int answerFrame;  // the frame (counted from 1) whose start brings the answer
+    bool signedIn;
+};
+
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
+
+class SignInTest : public GamesKitTest, public ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(SignInTest, AnswersOnTheConfiguredLaterFrameNeverInsideTheCall) {
+    const SignInCase& c = GetParam();
+    engine::settings::setInt("kit.games.refuseSignIn", c.refuse);
+    engine::settings::setInt("kit.games.delayFrames", c.delayFrames);
+    startKits();
+    std::optional<bool> answer;
+    int answeredAt = 0;
+    games().authenticate([&](bool ok) {
+        answer = ok;
+        answeredAt = static_cast<int>(engine::time::frameCount()) + 1;
+    });
+    EXPECT_FALSE(answer.has_value());
+    runFrames(c.answerFrame + 2);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.signedIn);
+    EXPECT_EQ(answeredAt, c.answerFrame);
+    EXPECT_EQ(games().isAuthenticated(), c.signedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignInTest,
+                         ::testing::Values(SignInCase{"accepted", 0, 0, 1, true},
+                                           SignInCase{"refused", 1, 0, 1, false},
+                                           SignInCase{"slow", 0, 4, 4, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GamesKitTest, ProgressAndScoresPersistAcrossAKitRestart) {
+    startKits();
+    signIn();
+    std::vector<bool> accepted;
+    auto note = [&](bool ok) { accepted.push_back(ok); };
+    games().reportProgress(ids()[0], 100.0, note);
+    games().reportProgress(ids()[5], 40.0, note);
+    games().reportProgress("Achievement01", 100.0, note);
+    for (int score : {30, 120, 75}) games().reportScore(score, "Ranking");
+    runFrames(2);
+    EXPECT_EQ(accepted, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "games_service.json"));
+
+    // A new launch: the kit starts again from what the data directory holds.
+    startKits();
+    EXPECT_DOUBLE_EQ(progressOf(ids()[0]), 100.0);
+    EXPECT_DOUBLE_EQ(progressOf(ids()[5]), 40.0);
+    EXPECT_DOUBLE_EQ(progressOf(ids()[1]), 0.0);
+    EXPECT_DOUBLE_EQ(progressOf("Achievement01"), 100.0);
+    const std::vector<ScoreEntry> top = games().topScores("Ranking", 10);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].value, 120);
+    EXPECT_EQ(top[1].value, 75);
+    EXPECT_EQ(top[2].value, 30);
+}
+
+TEST_F(GamesKitTest, RefusesReportsItCannotTakeAndNeverLowersProgress) {
+    startKits();
+    std::vector<bool> accepted;
+    auto note = [&](bool ok) { accepted.push_back(ok); };
+    games().reportProgress(ids()[0], 100.0, note);  // not signed in yet
+    games().reportScore(50, "Ranking");
+    runFrames(2);
+    signIn();
+    games().reportProgress("NotAnAchievement", 100.0, note);
+    games().reportProgress(ids()[2], 80.0, note);
+    games().reportProgress(ids()[2], 20.0, note);
+    games().reportScore(50, "Elsewhere");
+    runFrames(2);
+    EXPECT_EQ(accepted, (std::vector<bool>{false, false, true, true}));
+    EXPECT_DOUBLE_EQ(progressOf(ids()[0]), 0.0);
+    EXPECT_DOUBLE_EQ(progressOf(ids()[2]), 80.0);
+    EXPECT_TRUE(games().topScores("Ranking", 10).empty());
+    EXPECT_TRUE(games().topScores("Elsewhere", 10).empty());
+}
+
+TEST_F(GamesKitTest, KeepsOnlyTheBestScores) {
+    startKits();
+    signIn();
+    for (int score = 1; score <= 15; ++score) games().reportScore(score, "Ranking");
+    runFrames(2);
+    const std::vector<ScoreEntry> top = games().topScores("Ranking", 100);
+    ASSERT_EQ(top.size(), LocalGamesKit::kScoresKept);
+    EXPECT_EQ(top.front().value, 15);
+    EXPECT_EQ(top.back().value, 6);
+    EXPECT_EQ(games().topScores("Ranking", 3).size(), 3u);
+}
+
+TEST_F(GamesKitTest, ScreensOpenOnlyForASignedInPlayerAndClose) {
+    startKits();
+    games().showAchievements();
+    EXPECT_EQ(games().openScreen(), GamesScreen::None);
+    signIn();
+    games().reportProgress(ids()[0], 100.0, nullptr);
+    runFrames(2);
+    games().showAchievements();
+    EXPECT_EQ(games().openScreen(), GamesScreen::Achievements);
+    games().closeScreen();
+    EXPECT_EQ(games().openScreen(), GamesScreen::None);
+    games().showLeaderboard();
+    EXPECT_EQ(games().openScreen(), GamesScreen::Leaderboard);
+    const std::vector<std::string> ops = kitOps("games", true);
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "show_achievements:not_signed_in"), ops.end());
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "show_achievements:1,23"), ops.end());
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "show_leaderboard:-"), ops.end());
+}
+
+TEST_F(GamesKitTest, AnUnreadableDataFileIsSetAsideAndTheServiceStartsEmpty) {
+    {
+        std::ofstream bad(dataDir / "games_service.json");
+        bad << "{ not json";
+    }
+    engine::log::Capture log;
+    startKits();
+    EXPECT_TRUE(log.contains(engine::log::Level::Warning,
+                             "kits: the games service data is unreadable; it is set aside and the service starts empty"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "games_service.json.bad"));
+    signIn();
+    games().reportProgress(ids()[3], 100.0, nullptr);
+    runFrames(2);
+    startKits();
+    EXPECT_DOUBLE_EQ(progressOf(ids()[3]), 100.0);
+}
+
+TEST_F(GamesKitTest, AnswersOfAReplacedKitNeverArrive) {
+    startKits();
+    bool answered = false;
+    games().authenticate([&](bool) { answered = true; });
+    startKits();
+    runFrames(3);
+    EXPECT_FALSE(answered);
+}
+
+}  // namespace
