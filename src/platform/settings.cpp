@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/log.h"
@@ -268,16 +269,22 @@ std::int32_t columnInt(sqlite3_stmt* st, int column) {
     return static_cast<std::int32_t>(value);
 }
 
+// No key stands for the write that touches every key (the empty text is a key like any other).
+std::string describeWrite(std::optional<std::string_view> key) {
+    return key ? "storing \"" + std::string(*key) + "\"" : "erasing every key";
+}
+
 // Steps a write statement to its end; a failure is logged and the game goes on.
-void runWrite(sqlite3_stmt* st, std::string_view what) {
+void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
     if (sqlite3_step(st) != SQLITE_DONE)
-        log::error("settings: cannot store " + std::string(what) + " in " + storeName + ": " + sqlite3_errmsg(database));
+        log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database));
     sqlite3_reset(st);
 }
 
-bool ready(std::string_view key, bool isWrite) {
+// Reads of a store never opened give the defaults; a write is lost, which is worth a line.
+bool readyToWrite(std::optional<std::string_view> key) {
     if (database) return true;
-    if (isWrite) log::error("settings: store not open; \"" + std::string(key) + "\" not stored");
+    log::error("settings: no store is open; " + describeWrite(key) + " is lost");
     return false;
 }
 
@@ -306,7 +313,7 @@ void close() {
 bool isOpen() { return database != nullptr; }
 
 std::int32_t getInt(std::string_view key) {
-    if (!ready(key, false) || !bindKey(statements.read, key)) return 0;
+    if (!database || !bindKey(statements.read, key)) return 0;
     std::int32_t value = 0;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER)
         value = columnInt(statements.read, 0);
@@ -315,7 +322,7 @@ std::int32_t getInt(std::string_view key) {
 }
 
 std::string getText(std::string_view key) {
-    if (!ready(key, false) || !bindKey(statements.read, key)) return {};
+    if (!database || !bindKey(statements.read, key)) return {};
     std::string value;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT)
         value = columnText(statements.read, 0);
@@ -324,7 +331,7 @@ std::string getText(std::string_view key) {
 }
 
 void setInt(std::string_view key, std::int32_t value) {
-    if (ready(key, true) && bindKey(statements.write, key)) {
+    if (readyToWrite(key) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
     }
@@ -337,7 +344,7 @@ void setInt(std::string_view key, std::int32_t value) {
 }
 
 void setText(std::string_view key, std::string_view value) {
-    if (ready(key, true) && bindKey(statements.write, key)) {
+    if (readyToWrite(key) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
     }
@@ -350,14 +357,14 @@ void setText(std::string_view key, std::string_view value) {
 }
 
 bool hasKey(std::string_view key) {
-    if (!ready(key, false) || !bindKey(statements.has, key)) return false;
+    if (!database || !bindKey(statements.has, key)) return false;
     const bool found = sqlite3_step(statements.has) == SQLITE_ROW;
     sqlite3_reset(statements.has);
     return found;
 }
 
 void eraseAll() {
-    if (ready("every key", true)) runWrite(statements.eraseAll, "the erasure of every key");
+    if (readyToWrite(std::nullopt)) runWrite(statements.eraseAll, std::nullopt);
     if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
 }
 
