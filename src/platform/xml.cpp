@@ -62,6 +62,7 @@ bool endsBefore(const pugi::xml_node& element, std::string_view text, std::ptrdi
     const std::ptrdiff_t nameAt = element.offset_debug();
     if (nameAt < 1 || offset < 0 || static_cast<std::size_t>(offset) > text.size()) return false;
     const std::size_t start = static_cast<std::size_t>(nameAt - 1);
+    // A text that ends too early is reported on its last character, which was itself read whole.
     const std::size_t limit = static_cast<std::size_t>(offset);
     if (start >= text.size() || text[start] != '<') return false;
     const std::string_view name = element.name();
@@ -73,7 +74,7 @@ bool endsBefore(const pugi::xml_node& element, std::string_view text, std::ptrdi
         const bool closing = startsTag(text, at, "</", name);
         if (!closing && !startsTag(text, at, "<", name)) continue;
         const std::size_t tagEnd = text.find('>', at);
-        if (tagEnd == std::string_view::npos || tagEnd >= limit) return false;
+        if (tagEnd == std::string_view::npos || tagEnd > limit) return false;
         if (closing) {
             if (--depth == 0) return true;
         } else if (text[tagEnd - 1] == '/') {
