@@ -1,0 +1,116 @@
+// The run controller: set-up, distance, pace levels, record line, scenery, run end, continue and game-over screen.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace zintaro {
+
+class ControladorEnem;
+class ControladorPersonajes;
+class Personaje;
+class runtexture;
+class datosEntrePartidas;
+
+class ControladorJuego : public engine::ComponentOf<ControladorJuego> {
+public:
+    static constexpr const char* kTypeName = "ControladorJuego";
+
+    engine::Ref<ControladorEnem> controlEnem;
+    engine::Ref<ControladorPersonajes> jugador;
+    engine::Ref<Personaje> personajeD;
+    engine::Ref<Personaje> personajeI;
+    engine::Ref<ControladorEnem> controEnem;
+    engine::Ref<engine::GameObject> datos;
+    const engine::Template* noDestruible = nullptr;
+    float tiempoSubirNivel = 0.0f;
+    float nivel = 2.75f;
+    float velJuego = 0.0f;
+    float timerNivel = 0.0f;
+    bool subreMedioNivel = true;
+    bool subeCuartoNivel = true;
+    float nivelAnterior = 0.0f;
+    bool empiezaCuentaAtras = false;
+    engine::Ref<engine::Label> marcador;
+    engine::Ref<engine::Label> Sombramarcador;
+    engine::Ref<engine::Button> botonRetry;
+    engine::Ref<runtexture> terreno;
+    engine::Ref<engine::Label> puntuacionFinal;
+    engine::Ref<engine::Label> SombrapuntuacionFinal;
+    engine::Ref<engine::GameObject> _Game_over_Parent;
+    engine::Ref<engine::GameObject> _Ver_video_Parent;
+    engine::Ref<engine::Label> recordActual;
+    engine::Ref<engine::Image> gameover;
+    engine::Ref<engine::Button> cerrar;
+    engine::Ref<engine::Button> share;
+    engine::Ref<engine::Button> play;
+    engine::Ref<engine::Button> tuto;
+    engine::Ref<engine::Button> select;
+    engine::Ref<engine::Button> logros;
+    engine::Ref<engine::Button> ranking;
+    engine::Ref<engine::Image> fondoRetry;
+    engine::Ref<engine::Image> fondo_gameover;
+    engine::Ref<engine::Image> timeBar;
+    engine::Ref<engine::ParticleSystem> particulasVelocidad;
+    engine::Ref<engine::Button> moregames;
+    int puntos = 0;
+    int countDown = 48;
+    int record = 0;
+    bool unaVez = true;
+    engine::Ref<engine::GameObject> linea;
+    float distanciaLinea = 0.0f;
+    engine::Ref<engine::GameObject> estadio;
+    engine::Ref<engine::GameObject> porteria;
+    engine::Vec3 posicion_estadio{0.0f};
+    engine::Vec3 posicion_porteria{0.0f};
+    bool unavezFinishGame = true;
+    engine::Ref<engine::AudioSource> musica;
+    std::string awww;
+    bool pause = true;
+    bool pauseUnaVez = true;
+    engine::Ref<engine::Image> tapDerecha;
+    engine::Ref<engine::Image> tapIzquierda;
+    bool saltaTutorial = false;
+
+    // Set-up and per-step loop.
+    void addMarcador(int pnt);
+    void actualizaDatos();
+    void subirNivel();
+
+    // Run end, records and continuing.
+    void Retry();
+    void continuar();
+    void VideoVisto();
+    void juega();
+    void tutorial();
+    void selector();
+    void salir();
+    void saltaTuto();
+    void AnalyticsShare() {}
+    void mostrarLogros() {}
+    void mostrarRanking() {}
+    void ShowMoreGames() {}
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onFixedStep() override;
+    void onPause(bool paused) override;
+    void listFields(engine::Fields& f) const override;
+    void listOperations(engine::Operations& ops) override;
+
+private:
+    void finPartida();
+    void pasoCuentaAtras();
+    void reentrarGameOver();
+    datosEntrePartidas& carried() const;
+    bool ambosVivos() const;
+    void moverEscenario();
+};
+
+// Where the scenery starts in a fresh run, and stands in for an all-zero carried position.
+inline const engine::Vec3 kPosicionEstadioInicial{0.93f, -3.3f, 56.17f};
+inline const engine::Vec3 kPosicionPorteriaInicial{0.93f, -28.2f, 44.2f};
+
+}  // namespace zintaro

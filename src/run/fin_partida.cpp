@@ -1,0 +1,192 @@
+// The run controller's run end: the tutorial redirect, the continue offer with its countdown bar, the
+// game-over screen with the records and totals, and the operations behind their controls.
+#include <string>
+
+#include "platform/kits/attribution_kit.h"
+#include "play/controlador_enem.h"
+#include "play/personaje.h"
+#include "run/controlador_juego.h"
+#include "run/datos_entre_partidas.h"
+#include "run/runtexture.h"
+#include "run/stored_keys.h"
+#include "services/services.h"
+#include "services/social_activation.h"
+#include "services/velmora_ads.h"
+
+namespace zintaro {
+
+namespace {
+// Runs of this many metres or fewer send a beginner to the tutorial...
+constexpr int kMetrosTutorial = 14;
+// ...for as long as the redirect count is at most this.
+constexpr int kMaxRedireccionesTutorial = 2;
+constexpr float kPasoBarra = 0.005f;
+
+void mostrar(const auto& ref, bool shown) {
+    if (auto* c = ref.get()) c->object().setActive(shown);
+}
+
+void reproducir(const engine::Ref<engine::GameObject>& holder, const char* state) {
+    if (engine::GameObject* o = holder.get())
+        if (engine::Animator* a = o->getInChildren<engine::Animator>()) a->play(state);
+}
+
+std::string enMetros(int metres) { return std::to_string(metres) + " mts"; }
+
+bool esPremium() {
+    const Services* services = Services::instance.get();
+    return services && services->isPremium;
+}
+}  // namespace
+
+void ControladorJuego::finPartida() {
+    if (!unaVez) return;
+    datosEntrePartidas& d = carried();
+    if (engine::AudioSource* m = musica.get()) {
+        m->stop();
+        m->clip = awww;
+        m->loop = false;
+    }
+    empiezaCuentaAtras = true;
+    if (puntos <= kMetrosTutorial && engine::settings::getInt(keys::kTutorial) <= kMaxRedireccionesTutorial) saltaTuto();
+    if (ControladorEnem* spawner = controEnem.get()) spawner->ACTIVADO = false;
+
+    nivel = -1.0f;
+    if (runtexture* t = terreno.get()) t->actualizarVelocidad(0.0f);
+    subirNivel();
+    if (engine::AudioSource* m = musica.get()) m->play();
+
+    if (saltaTutorial) {
+        engine::scene::load("Tutorial");
+    } else if (d.retryUnaVez) {
+        Retry();
+        mostrar(fondo_gameover, true);
+    } else {
+        mostrar(botonRetry, true);
+        mostrar(fondoRetry, true);
+        mostrar(fondo_gameover, true);
+        mostrar(timeBar, true);
+        reproducir(_Ver_video_Parent, "menuVer");
+        d.retryUnaVez = true;
+    }
+
+    // A load asked for above happens after this frame, so the distance and the best are always stored.
+    engine::settings::setInt(keys::kAnterior, puntos);
+    record = engine::settings::getInt(keys::kRecord);
+    if (record < puntos) engine::settings::setInt(keys::kRecord, puntos);
+    unaVez = false;
+}
+
+void ControladorJuego::pasoCuentaAtras() {
+    if (!empiezaCuentaAtras) return;
+    engine::Image* bar = timeBar.get();
+    if (!bar) return;
+    engine::Vec3 s = bar->scale();
+    if (s.x >= 0.0f) {
+        s.x -= kPasoBarra;
+        bar->setScale(s);
+    } else {
+        Retry();
+        empiezaCuentaAtras = false;
+    }
+}
+
+void ControladorJuego::saltaTuto() {
+    engine::settings::setInt(keys::kTutorial, engine::settings::getInt(keys::kTutorial) + 1);
+    carried().retryUnaVez = false;
+    engine::settings::setText(keys::kLastScene, engine::scene::currentName());
+    saltaTutorial = true;
+}
+
+void ControladorJuego::Retry() {
+    // Once the game-over screen is up, the offer's countdown has nothing left to do: letting it run
+    // would show the screen a second time and report the run twice.
+    empiezaCuentaAtras = false;
+
+    mostrar(gameover, true);
+    mostrar(marcador, false);
+    mostrar(Sombramarcador, false);
+    mostrar(recordActual, true);
+    if (record < puntos) record = puntos;
+    if (engine::Label* l = recordActual.get()) l->text = enMetros(record);
+    engine::log::info("Logging Game over event");
+    for (const engine::Ref<engine::Button>* b : {&share, &play, &select, &tuto, &ranking, &logros, &moregames})
+        mostrar(*b, true);
+    mostrar(botonRetry, false);
+    mostrar(timeBar, false);
+    mostrar(fondoRetry, false);
+    mostrar(puntuacionFinal, true);
+    mostrar(SombrapuntuacionFinal, true);
+    if (engine::Label* l = puntuacionFinal.get()) l->text = enMetros(puntos);
+    if (engine::Label* l = SombrapuntuacionFinal.get()) l->text = enMetros(puntos);
+    mostrar(cerrar, true);
+    reproducir(_Game_over_Parent, "menuGameover");
+    carried().retryUnaVez = false;
+
+    if (unavezFinishGame) {
+        unavezFinishGame = false;
+        const int totales = engine::settings::getInt(keys::kMetrosTotales);
+        if (engine::settings::getInt(keys::kAlreadyAddedMeters) != 1) {
+            engine::settings::setInt(keys::kMetrosTotales, totales + puntos);
+            engine::settings::setInt(keys::kAlreadyAddedMeters, 1);
+        }
+    }
+    engine::kits::attribution().trackEvent("Finish_Game", std::to_string(puntos));
+}
+
+void ControladorJuego::continuar() {
+    engine::time::setTimeScale(0.0f);
+    engine::settings::setInt(keys::kContinuar, 1);
+    datosEntrePartidas& d = carried();
+    d.puntos = puntos;
+    d.nivel = nivelAnterior;
+    d.posicion_estadio = posicion_estadio;
+    d.posicion_porteria = posicion_porteria;
+    d.posicionLinea = distanciaLinea;
+
+    // The edition without advertising has no video to wait for: it continues at once, as a watched
+    // video would, instead of leaving the run frozen behind the offer.
+    if (esPremium()) {
+        VideoVisto();
+        return;
+    }
+    engine::log::error("VerVideo");
+    if (VelmoraAds* ads = engine::scene::findComponent<VelmoraAds>()) {
+        ads->VerVideo("game");
+    } else {
+        engine::log::info("Rewarded ad is not ready yet");
+    }
+}
+
+void ControladorJuego::VideoVisto() { engine::scene::load("gameplay"); }
+
+void ControladorJuego::juega() {
+    engine::settings::setInt(keys::kAlreadyAddedMeters, 0);
+    engine::scene::load("gameplay");
+}
+
+void ControladorJuego::tutorial() {
+    engine::settings::setText(keys::kLastScene, engine::scene::currentName());
+    carried().vuelveGameOver = true;
+    engine::settings::setInt(keys::kAnterior, puntos);
+    engine::scene::load("Tutorial");
+}
+
+void ControladorJuego::selector() {
+    engine::settings::setText(keys::kLastScene, engine::scene::currentName());
+    carried().vuelveGameOver = true;
+    engine::settings::setInt(keys::kHomeState, 2);
+    engine::scene::load("inicio");
+}
+
+void ControladorJuego::salir() {
+    engine::settings::setInt(keys::kHomeState, 0);
+    engine::settings::setText(keys::kLastScene, "caca");
+    engine::scene::load("inicio");
+}
+
+void ControladorJuego::onPause(bool paused) {
+    if (!paused) activarRedSocial();
+}
+
+}  // namespace zintaro

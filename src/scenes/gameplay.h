@@ -1,0 +1,21 @@
+// The run scene "gameplay" and the templates it shares with other scenes.
+#pragma once
+
+#include "platform/world.h"
+
+namespace zintaro {
+
+void registerGameplayScene(engine::World& world);
+
+// The carried-run-state object; its copy is "No se destruye(Clone)".
+const engine::Template& plantillaNoSeDestruye();
+// The background-music object with the sound switch; its copy is "Musica de fondo(Clone)".
+const engine::Template& plantillaMusicaDeFondo();
+// The obstacles: a defender "Enem1" and a cone "Cono Prefab".
+const engine::Template& plantillaEnem1();
+const engine::Template& plantillaConoPrefab();
+
+// Dresses the two runners in the default models until the line-up loader replaces them.
+void ponerModelosPorDefecto(engine::GameObject& personajeIzq, engine::GameObject& personajeDer);
+
+}  // namespace zintaro

@@ -1,0 +1,8 @@
+// Every scene of the game, registered with the world by name.
+#pragma once
+
+#include "platform/world.h"
+
+namespace zintaro {
+void registerScenes(engine::World& world);
+}
