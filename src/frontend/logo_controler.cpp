@@ -1,6 +1,8 @@
 // The launch scene's components: flow keys reset for a new launch, translations loaded, on to "inicio".
 #include "frontend/logo_controler.h"
 
+#include "localisation/i18n_dictionary.h"
+
 namespace zintaro {
 
 void logoControler::onStart() {
@@ -11,8 +13,7 @@ void logoControler::onStart() {
 }
 
 void logo::onStart() {
-    // CONNECT: zintaro::I18NDictionary::InitXML() (localisation/i18n_dictionary.h) belongs here, before
-    // the load; the dictionary is not in the tree yet.
+    I18NDictionary::InitXML();
     engine::scene::load("inicio");
 }
 

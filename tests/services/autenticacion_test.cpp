@@ -1,6 +1,7 @@
 // The games-service component: threshold walks, character counts, sign-in paths, screens and run reports.
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/games_kit.h"
+#include "characters/personajes_en_juego.h"
 #include "services/autenticacion.h"
 #include "services/fake_games_kit.h"
 #include "services/run_reports.h"
@@ -71,14 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThresholdWalkTest,
                                            WalkCase{"total_100000", true, 100000, 10, 18}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A line-up loader stand-in: the real one lists `_Personajes` as one entry per model.
-class PersonajesEnJuego : public engine::ComponentOf<PersonajesEnJuego> {
-public:
-    static constexpr const char* kTypeName = "PersonajesEnJuego";
-    std::vector<engine::Template> _Personajes;
-    void listFields(engine::Fields& f) const override { f.add("_Personajes", _Personajes); }
-};
-
 struct CharacterCase {
     const char* name;
     int lineUp;
@@ -115,8 +108,17 @@ protected:
 
 TEST_P(CharacterAchievementTest, CountsAvailableCharactersBeyondTheTwoBuiltIn) {
     const CharacterCase& c = GetParam();
-    PersonajesEnJuego& lineUp = world.create("ControladorPersonajes").add<PersonajesEnJuego>();
-    for (int i = 0; i < c.lineUp; ++i) lineUp._Personajes.push_back(engine::Template{"model" + std::to_string(i), {}, {}, {}});
+    // A small run scene: two runners and the line-up loader with c.lineUp character models.
+    world.beginCreation();
+    engine::GameObject& left = world.create("personajeIzq");
+    engine::GameObject& right = world.create("personajeDer");
+    zintaro::PersonajesEnJuego& lineUp = world.create("ControladorPersonajes").add<zintaro::PersonajesEnJuego>();
+    lineUp._Jugador_Izq = &left;
+    lineUp._Jugador_Der = &right;
+    for (int i = 0; i < c.lineUp; ++i)
+        lineUp._Personajes.push_back(engine::Template{"model" + std::to_string(i), {}, engine::identityRotation(),
+                                                      [](engine::GameObject& root) { root.add<engine::Animator>(); }});
+    world.endCreation();
     zintaro::Autenticacion& a = make();
     a.ReportAchievementCharacter();
     EXPECT_EQ(fake.reported, c.lastSlot >= 19 ? slots(19, c.lastSlot) : std::vector<std::string>{});
