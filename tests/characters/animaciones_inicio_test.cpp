@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(IdlePickerTest, EachPickHoldsFortyFramesThenZeroUntilTheNextPickTimePlusOneFramesLater) {
-    const std::vector<int> values = run(100, 400);
+    const std::vector<int> values = run(100, 410);
     // Frame k (1-based) is values[k - 1]. The first pick comes before frame 1.
     const int first = values[0];
     EXPECT_GE(first, 0);

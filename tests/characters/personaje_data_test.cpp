@@ -8,7 +8,7 @@
 #include "platform/log.h"
 
 using zintaro::PersonajeData;
-using zintaro::testing::TemporaryAssets;
+using zintaro::fixtures::TemporaryAssets;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/resources.h"
 
-namespace zintaro::testing {
+namespace zintaro::fixtures {
 
 class TemporaryAssets {
 public:
@@ -36,4 +36,4 @@ private:
     std::filesystem::path root_;
 };
 
-}  // namespace zintaro::testing
+}  // namespace zintaro::fixtures

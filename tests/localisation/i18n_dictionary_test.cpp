@@ -9,7 +9,7 @@
 #include "platform/log.h"
 
 using zintaro::I18NDictionary;
-using zintaro::testing::TemporaryAssets;
+using zintaro::fixtures::TemporaryAssets;
 using Level = engine::log::Level;
 
 namespace {
