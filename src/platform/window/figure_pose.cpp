@@ -1,0 +1,233 @@
+// Figure posing: joint angles per pose, then each limb as a shape hung from its joint.
+#include "platform/window/figure_pose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::figure {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+float radians(float degrees) { return degrees * kPi / 180.0f; }
+float smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Joint angles in degrees. Swing is forward-positive (toward +z); spread raises a limb sideways away from
+// the body; bends are always positive.
+struct Angles {
+    float lean = 0.0f;           // torso forward
+    float bodyPitch = 0.0f;      // whole body about the feet: + forward (falls), - backward
+    float lift = 0.0f;           // root height offset, in figure units
+    float hipSwing[2] = {0, 0};  // [0] right, [1] left
+    float knee[2] = {0, 0};
+    float shoulderSwing[2] = {0, 0};
+    float shoulderSpread[2] = {8, 8};
+    float elbow[2] = {15, 15};
+    float headPitch = 0.0f;
+};
+
+Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
+    Angles a;
+    const float phase = cycleTime * 2.0f * kPi * 1.6f;
+    auto run = [&](float stride, float lean) {
+        const float s = std::sin(phase);
+        a.lean = lean;
+        a.lift = 0.035f * std::abs(std::cos(phase));
+        a.hipSwing[0] = stride * s;
+        a.hipSwing[1] = -stride * s;
+        a.knee[0] = 15.0f + 55.0f * std::max(0.0f, -std::sin(phase + 0.6f));
+        a.knee[1] = 15.0f + 55.0f * std::max(0.0f, std::sin(phase + 0.6f));
+        a.shoulderSwing[0] = -0.9f * stride * s;
+        a.shoulderSwing[1] = 0.9f * stride * s;
+        a.elbow[0] = a.elbow[1] = 75.0f;
+    };
+    switch (pose) {
+        case Pose::Idle:
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 10.0f;
+            a.lift = 0.005f * std::sin(poseTime * 2.0f);
+            break;
+        case Pose::Run: run(38.0f, 12.0f); break;
+        case Pose::RunWithBall:
+            run(32.0f, 16.0f);
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 20.0f;
+            break;
+        case Pose::Pass: {
+            // A quick swing of the right leg through the ball, then back to the stride.
+            run(30.0f, 10.0f);
+            const float kick = std::sin(std::clamp(poseTime / 0.35f, 0.0f, 1.0f) * kPi);
+            a.hipSwing[0] = -25.0f + 95.0f * kick;
+            a.knee[0] = 50.0f * (1.0f - kick);
+            a.shoulderSpread[1] = 35.0f * kick + 10.0f;
+            break;
+        }
+        case Pose::FallForward: {
+            const float t = smooth(poseTime / 0.45f);
+            a.bodyPitch = 84.0f * t;
+            a.lift = 0.12f * t;
+            a.shoulderSwing[0] = a.shoulderSwing[1] = 150.0f * t;
+            a.elbow[0] = a.elbow[1] = 20.0f;
+            a.headPitch = -40.0f * t;
+            a.knee[0] = a.knee[1] = 10.0f * t;
+            break;
+        }
+        case Pose::FallBackward: {
+            const float t = smooth(poseTime / 0.5f);
+            a.bodyPitch = -84.0f * t;
+            a.lift = 0.12f * t;
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 70.0f * t + 8.0f;
+            a.hipSwing[0] = 25.0f * t;
+            a.knee[0] = 40.0f * t;
+            a.headPitch = 30.0f * t;
+            break;
+        }
+        case Pose::Lament: {
+            // Both hands on the head: upper arms raised forward and out, elbows folded back.
+            const float t = smooth(poseTime / 0.3f);
+            a.shoulderSwing[0] = a.shoulderSwing[1] = 135.0f * t;
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 8.0f + 40.0f * t;
+            a.elbow[0] = a.elbow[1] = 15.0f + 125.0f * t;
+            a.headPitch = 18.0f * t;
+            a.lean = 6.0f * t;
+            break;
+        }
+        case Pose::SlideTackle: {
+            const float t = smooth(poseTime / 0.25f);
+            a.bodyPitch = -62.0f * t;
+            a.lift = 0.05f * t;
+            a.hipSwing[0] = 80.0f * t;
+            a.knee[0] = 5.0f;
+            a.hipSwing[1] = 20.0f * t;
+            a.knee[1] = 85.0f * t;
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 8.0f + 55.0f * t;
+            a.headPitch = 35.0f * t;
+            break;
+        }
+        case Pose::Celebrate: {
+            a.lift = 0.08f * std::abs(std::sin(poseTime * 6.0f));
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 150.0f;
+            a.elbow[0] = a.elbow[1] = 20.0f + 15.0f * std::sin(poseTime * 12.0f);
+            a.knee[0] = a.knee[1] = 20.0f * std::abs(std::sin(poseTime * 6.0f));
+            a.headPitch = -15.0f;
+            break;
+        }
+    }
+    return a;
+}
+
+// Rotations in the figure's frame. glm rotates +y toward +z for a positive angle about x, so a limb
+// hanging along -y swings forward for a negative angle.
+glm::mat4 swingForward(float degrees) { return glm::rotate(glm::mat4(1.0f), -radians(degrees), Vec3(1, 0, 0)); }
+// Things that stand up from their joint (the body, the chest, the head) tip forward the other way round.
+glm::mat4 tiltForward(float degrees) { return glm::rotate(glm::mat4(1.0f), radians(degrees), Vec3(1, 0, 0)); }
+glm::mat4 spreadSideways(float degrees, bool left) {
+    // The right limb (at +x) spreads by turning -y toward +x: a positive angle about z.
+    return glm::rotate(glm::mat4(1.0f), radians(left ? -degrees : degrees), Vec3(0, 0, 1));
+}
+glm::mat4 translate(Vec3 v) { return glm::translate(glm::mat4(1.0f), v); }
+glm::mat4 scale(Vec3 v) { return glm::scale(glm::mat4(1.0f), v); }
+
+class Builder {
+public:
+    Builder(std::vector<FigurePart>& parts) : parts_(parts) {}
+    void add(Part part, bool left, Mesh mesh, const glm::mat4& joint, Vec3 centre, Vec3 size, Color color) {
+        // Capsules and cylinders are two units tall, the others one.
+        Vec3 s = size;
+        if (mesh == Mesh::Capsule || mesh == Mesh::Cylinder) s.y *= 0.5f;
+        parts_.push_back({part, left, mesh, joint * translate(centre) * scale(s), color});
+    }
+    // A limb segment of the given length hanging down from its joint.
+    void segment(Part part, bool left, Mesh mesh, const glm::mat4& joint, float length, float width, Color color) {
+        add(part, left, mesh, joint, Vec3(0, -length * 0.5f, 0), Vec3(width, length, width), color);
+    }
+
+private:
+    std::vector<FigurePart>& parts_;
+};
+
+}  // namespace
+
+Pose choosePose(const Animator* animator) {
+    if (!animator) return Pose::Idle;
+    auto flag = [&](std::string_view name) { return animator->hasParameter(name) && animator->getBool(name); };
+    const std::string& state = animator->state();
+    if (flag("Caida") || state == "Caida") return Pose::FallForward;
+    if (flag("CaidaEspaldas") || state == "CaidaEspaldas") return Pose::FallBackward;
+    if (flag("Lamento") || state == "Lamento") return Pose::Lament;
+    if (flag("Win") || state == "Win") return Pose::Celebrate;
+    if (flag("Tirarse") || state == "Tirarse") return Pose::SlideTackle;
+    if (state == "Idle" || animator->speed == 0.0f) return Pose::Idle;
+    if ((animator->hasParameter("Pase") && animator->getFloat("Pase") > 0.0f) || state == "Pase") return Pose::Pass;
+    if (flag("CorrerConBalon") || state == "CorrerConBalon") return Pose::RunWithBall;
+    return Pose::Run;
+}
+
+void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts) {
+    parts.clear();
+    Builder b(parts);
+    const Angles a = anglesFor(pose, poseTime, cycleTime);
+    const float w = f.build;
+
+    // The whole body turns about the feet (falls, slides), scaled to the figure's height.
+    const glm::mat4 root = scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * tiltForward(a.bodyPitch);
+    const float hipY = 0.93f;
+    const glm::mat4 pelvis = root * translate(Vec3(0, hipY, 0));
+
+    b.add(Part::Shorts, false, Mesh::Box, pelvis, Vec3(0, 0.02f, 0), Vec3(0.36f * w, 0.2f, 0.22f * w), f.shorts);
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 1;
+        const float x = (left ? -0.1f : 0.1f) * w;
+        const glm::mat4 hip = pelvis * translate(Vec3(x, 0, 0)) * swingForward(a.hipSwing[side]);
+        b.segment(Part::Thigh, left, Mesh::Capsule, hip, 0.45f, 0.15f * w, f.skin);
+        // The shorts' legs cover the top of the thigh.
+        b.add(Part::Shorts, left, Mesh::Box, hip, Vec3(0, -0.1f, 0), Vec3(0.17f * w, 0.2f, 0.18f * w), f.shorts);
+        const glm::mat4 knee = hip * translate(Vec3(0, -0.45f, 0)) * swingForward(-a.knee[side]);
+        b.segment(Part::Shin, left, Mesh::Capsule, knee, 0.42f, 0.13f * w, f.socks);
+        const glm::mat4 ankle = knee * translate(Vec3(0, -0.43f, 0));
+        b.add(Part::Boot, left, Mesh::Box, ankle, Vec3(0, -0.03f, 0.05f), Vec3(0.12f * w, 0.08f, 0.25f), f.boots);
+    }
+
+    const glm::mat4 chest = pelvis * translate(Vec3(0, 0.1f, 0)) * tiltForward(a.lean);
+    b.add(Part::Torso, false, Mesh::Box, chest, Vec3(0, 0.27f, 0), Vec3(0.44f * w, 0.56f, 0.24f * w), f.shirt);
+    b.add(Part::Neck, false, Mesh::Cylinder, chest, Vec3(0, 0.6f, 0), Vec3(0.1f, 0.1f, 0.1f), f.skin);
+
+    const glm::mat4 head = chest * translate(Vec3(0, 0.64f, 0)) * tiltForward(a.headPitch);
+    b.add(Part::Head, false, Mesh::Sphere, head, Vec3(0, 0.13f, 0.01f), Vec3(0.24f, 0.27f, 0.25f), f.skin);
+    switch (f.hair) {
+        case Figure::Hair::Short:
+            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.255f, 0.2f, 0.26f), f.hairColor);
+            break;
+        case Figure::Hair::Long:
+            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.26f, 0.2f, 0.265f), f.hairColor);
+            b.add(Part::Hair, false, Mesh::Box, head, Vec3(0, 0.06f, -0.1f), Vec3(0.24f, 0.26f, 0.07f), f.hairColor);
+            break;
+        case Figure::Hair::Bald: break;
+        case Figure::Hair::Curly:
+            for (int i = 0; i < 6; ++i) {
+                const float angle = static_cast<float>(i) / 6.0f * 2.0f * kPi;
+                b.add(Part::Hair, false, Mesh::Sphere, head,
+                      Vec3(0.08f * std::sin(angle), 0.24f, -0.01f + 0.08f * std::cos(angle)), Vec3(0.11f), f.hairColor);
+            }
+            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.27f, -0.01f), Vec3(0.12f), f.hairColor);
+            break;
+        case Figure::Hair::Mohawk:
+            b.add(Part::Hair, false, Mesh::Box, head, Vec3(0, 0.27f, -0.01f), Vec3(0.05f, 0.1f, 0.24f), f.hairColor);
+            break;
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 1;
+        const float x = (left ? -0.27f : 0.27f) * w;
+        const glm::mat4 shoulder = chest * translate(Vec3(x, 0.5f, 0)) * spreadSideways(a.shoulderSpread[side], left) *
+                                   swingForward(a.shoulderSwing[side]);
+        b.segment(Part::Sleeve, left, Mesh::Box, shoulder, 0.28f, 0.12f * w, f.sleeves);
+        const glm::mat4 elbow = shoulder * translate(Vec3(0, -0.28f, 0)) * swingForward(a.elbow[side]);
+        b.segment(Part::Forearm, left, Mesh::Capsule, elbow, 0.26f, 0.09f * w, f.skin);
+        b.add(Part::Hand, left, Mesh::Sphere, elbow, Vec3(0, -0.28f, 0), Vec3(0.09f), f.skin);
+    }
+}
+
+}  // namespace engine::figure

@@ -1,0 +1,36 @@
+// The low-poly footballer: its parts, and the poses the animator's state and parameters ask for.
+//
+// A figure stands on its object's origin facing +z (the run's forward), about 1.8 units tall at
+// height 1; x is to its right, as in the game's world.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/math.h"
+#include "platform/render.h"
+
+namespace engine::figure {
+
+enum class Pose { Idle, Run, RunWithBall, Pass, FallForward, FallBackward, Lament, SlideTackle, Celebrate };
+
+// The pose for an animator (none: idle). Parameters that the game sets and never clears win over the
+// state name, since the controllers have no transitions of their own.
+Pose choosePose(const Animator* animator);
+
+enum class Part { Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair };
+
+struct FigurePart {
+    Part part;
+    bool left = false;  // for limbs: the figure's own left side
+    Mesh mesh;
+    glm::mat4 transform;  // shape space to the figure object's space
+    Color color;
+};
+
+// poseTime: animated seconds since the pose began; cycleTime: animated seconds of running, for the
+// stride. Fills `parts` (cleared first; its capacity is kept, so steady frames do not allocate).
+void build(const Figure& figure, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts);
+
+}  // namespace engine::figure

@@ -1,0 +1,132 @@
+// SDL2_mixer audio: one chunk per clip name, a channel per playing source, the listener as master volume.
+#include "platform/window/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/window/sound_synth.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kChannels = 24;
+
+class MixerAudio final : public audio::Backend {
+public:
+    ~MixerAudio() override {
+        if (audio::backend() == this) audio::setBackend(nullptr);
+        Mix_HaltChannel(-1);
+        for (auto& [name, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void play(const AudioSource& source) override {
+        const int owned = channelOf(source);
+        if (owned >= 0) Mix_HaltChannel(owned);
+        Mix_Chunk* chunk = chunkFor(source.clip);
+        if (!chunk) return;
+        const int channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+        if (channel < 0) return;  // every channel busy: a dropped sound beats a cut-off one
+        Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        owners_[static_cast<std::size_t>(channel)] = detail::handleOf(source);
+    }
+
+    void stop(const AudioSource& source) override {
+        const int channel = channelOf(source);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+        owners_[static_cast<std::size_t>(channel)] = {};
+    }
+
+    bool isPlaying(const AudioSource& source) const override {
+        const int channel = channelOf(source);
+        return channel >= 0 && Mix_Playing(channel) != 0;
+    }
+
+    void setListenerEnabled(bool enabled) override {
+        if (enabled == listenerEnabled_) return;
+        listenerEnabled_ = enabled;
+        Mix_MasterVolume(enabled ? MIX_MAX_VOLUME : 0);
+    }
+
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(sound::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            log::info(std::string("audio: no audio device (") + SDL_GetError() + "); the game is silent");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (frequency != sound::kSampleRate || format != AUDIO_S16SYS || channels != 2) {
+            // The clips are made for one layout; a device that insists on another stays silent rather than garbled.
+            log::info("audio: no audio device (it offers " + std::to_string(frequency) + " Hz, " +
+                      std::to_string(channels) + " channels); the game is silent");
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_AllocateChannels(kChannels);
+        owners_.assign(kChannels, Handle{});
+        for (const char* name : {"pase", "caida", "awww", "silbato", "musica"}) {
+            sound::Clip clip;
+            if (sound::synthesise(name, clip)) load(name, std::move(clip));
+        }
+        load("", sound::blip());
+        return true;
+    }
+
+private:
+    struct Loaded {
+        std::vector<std::int16_t> samples;  // the chunk points into these
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    void load(const std::string& name, sound::Clip clip) {
+        Loaded& loaded = chunks_[name];
+        loaded.samples = std::move(clip.samples);
+        loaded.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded.samples.data()),
+                                         static_cast<Uint32>(loaded.samples.size() * sizeof(std::int16_t)));
+    }
+
+    Mix_Chunk* chunkFor(const std::string& name) {
+        auto it = chunks_.find(name);
+        if (it != chunks_.end() && !name.empty()) return it->second.chunk;
+        if (warned_.insert(name).second)
+            log::warning("audio: no clip named \"" + name + "\"; a blip plays in its place");
+        return chunks_[""].chunk;
+    }
+
+    int channelOf(const AudioSource& source) const {
+        const Handle h = detail::handleOf(source);
+        for (std::size_t i = 0; i < owners_.size(); ++i)
+            if (owners_[i] == h && h.slot != 0) return static_cast<int>(i);
+        return -1;
+    }
+
+    std::map<std::string, Loaded> chunks_;
+    std::vector<Handle> owners_;
+    std::set<std::string> warned_;
+    bool listenerEnabled_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<audio::Backend> openMixerAudio() {
+    auto mixer = std::make_unique<MixerAudio>();
+    if (!mixer->open()) return nullptr;
+    audio::setBackend(mixer.get());
+    return mixer;
+}
+
+}  // namespace engine

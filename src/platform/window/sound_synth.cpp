@@ -1,0 +1,192 @@
+// Sound synthesis: each clip is a few oscillators, noise and envelopes, mixed down to stereo.
+#include "platform/window/sound_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::sound {
+
+namespace {
+
+constexpr double kTau = 2.0 * std::numbers::pi;
+
+// A mono buffer of floats in [-1, 1] that is turned into the stereo clip at the end.
+using Mono = std::vector<float>;
+
+Mono silence(double seconds) { return Mono(static_cast<std::size_t>(seconds * kSampleRate), 0.0f); }
+
+// A tiny deterministic noise source: the same clip every start keeps the game reproducible.
+struct Noise {
+    std::uint32_t state = 0x9e3779b9u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+Clip toClip(const Mono& mono, float gain) {
+    Clip clip;
+    clip.samples.resize(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const float v = std::clamp(mono[i] * gain, -1.0f, 1.0f);
+        const auto s = static_cast<std::int16_t>(v * 32000.0f);
+        clip.samples[i * 2] = s;
+        clip.samples[i * 2 + 1] = s;
+    }
+    return clip;
+}
+
+// A drum-like hit: a sine whose pitch falls quickly, with a little noise for the contact.
+void addThud(Mono& out, std::size_t start, double startHz, double endHz, double seconds, float noiseAmount, float level) {
+    Noise noise;
+    double phase = 0.0;
+    const auto n = static_cast<std::size_t>(seconds * kSampleRate);
+    for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double hz = endHz + (startHz - endHz) * std::exp(-t * 30.0);
+        phase += kTau * hz / kSampleRate;
+        const double body = std::exp(-t * 6.0 / seconds);
+        const double click = std::exp(-t * 80.0);
+        out[start + i] += level * static_cast<float>(std::sin(phase) * body + noise.next() * noiseAmount * click);
+    }
+}
+
+Mono kick() {
+    Mono out = silence(0.25);
+    addThud(out, 0, 180.0, 60.0, 0.25, 0.6f, 0.9f);
+    return out;
+}
+
+Mono fall() {
+    Mono out = silence(0.6);
+    addThud(out, 0, 120.0, 45.0, 0.45, 0.9f, 0.9f);
+    addThud(out, static_cast<std::size_t>(0.12 * kSampleRate), 90.0, 40.0, 0.4, 0.7f, 0.6f);
+    return out;
+}
+
+// The crowd's "awww": many voices as band-limited noise around a vowel formant, pitch sliding down.
+Mono groan() {
+    const double seconds = 1.8;
+    Mono out = silence(seconds);
+    Noise noise;
+    float low = 0.0f, band = 0.0f;
+    double phase[5] = {0, 0, 0, 0, 0};
+    const double detune[5] = {0.97, 0.99, 1.0, 1.02, 1.05};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double pitch = 260.0 - 110.0 * (t / seconds);
+        double voices = 0.0;
+        for (int v = 0; v < 5; ++v) {
+            phase[v] += kTau * pitch * detune[v] / kSampleRate;
+            voices += std::sin(phase[v]) + 0.4 * std::sin(2.0 * phase[v]);
+        }
+        // A state-variable band-pass gives the breathy, vowel-like colour of many voices.
+        const double centre = 700.0 - 250.0 * (t / seconds);
+        const float f = static_cast<float>(2.0 * std::sin(std::numbers::pi * centre / kSampleRate));
+        const float input = noise.next() * 0.8f + static_cast<float>(voices) * 0.08f;
+        low += f * band;
+        const float high = input - low - 0.5f * band;
+        band += f * high;
+        const double envelope = std::min(1.0, t / 0.15) * std::max(0.0, 1.0 - std::pow(t / seconds, 2.0));
+        out[i] = static_cast<float>(band * envelope);
+    }
+    return out;
+}
+
+// The referee's whistle: a high tone with the pea's fast flutter, two short blasts and a long one.
+Mono whistle() {
+    const double seconds = 1.2;
+    Mono out = silence(seconds);
+    Noise noise;
+    double phase = 0.0;
+    const double blasts[3][2] = {{0.0, 0.18}, {0.25, 0.43}, {0.52, 1.15}};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double gate = 0.0;
+        for (const auto& b : blasts)
+            if (t >= b[0] && t < b[1]) gate = std::min({1.0, (t - b[0]) / 0.01, (b[1] - t) / 0.02});
+        const double flutter = 1.0 + 0.03 * std::sin(kTau * 28.0 * t);
+        phase += kTau * 2900.0 * flutter / kSampleRate;
+        out[i] = static_cast<float>(gate * (0.7 * std::sin(phase) + 0.08 * noise.next()));
+    }
+    return out;
+}
+
+double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Four bars at 128 beats a minute: kick on the beat, off-beat hats, a bass line and stabbed chords.
+Mono music() {
+    const double beat = 60.0 / 128.0;
+    const int beats = 16;
+    Mono out = silence(beat * beats);
+    Noise noise;
+    const int roots[4] = {57, 53, 48, 55};  // A minor, F, C, G
+    for (int b = 0; b < beats; ++b) {
+        const auto at = static_cast<std::size_t>(b * beat * kSampleRate);
+        addThud(out, at, 150.0, 50.0, 0.22, 0.2f, 0.7f);
+        const int root = roots[b / 4];
+        // Hats on the off-beat.
+        const auto hatAt = static_cast<std::size_t>((b + 0.5) * beat * kSampleRate);
+        float previous = 0.0f;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(0.05 * kSampleRate) && hatAt + i < out.size(); ++i) {
+            const float n = noise.next();
+            const float high = n - previous;  // a one-pole high-pass keeps only the hiss
+            previous = n;
+            out[hatAt + i] += 0.18f * high * static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate * 60.0));
+        }
+        // Bass: eighth notes, root and octave.
+        for (int half = 0; half < 2; ++half) {
+            const double hz = noteHz(root - 24 + (half ? 12 : 0));
+            const auto start = static_cast<std::size_t>((b + half * 0.5) * beat * kSampleRate);
+            const auto n = static_cast<std::size_t>(0.45 * beat * kSampleRate);
+            for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
+                const double t = static_cast<double>(i) / kSampleRate;
+                const double saw = 2.0 * std::fmod(t * hz, 1.0) - 1.0;
+                out[start + i] += static_cast<float>(0.22 * (0.6 * saw + 0.4 * std::sin(kTau * hz * t)) * std::exp(-t * 5.0));
+            }
+        }
+        // Chord stabs on beats 2 and 4 of each bar.
+        if (b % 2 == 1) {
+            const int chord[3] = {root, root + ((root == 57) ? 3 : 4), root + 7};
+            const auto n = static_cast<std::size_t>(0.3 * beat * kSampleRate);
+            for (std::size_t i = 0; i < n && at + i < out.size(); ++i) {
+                const double t = static_cast<double>(i) / kSampleRate;
+                double v = 0.0;
+                for (int note : chord) {
+                    const double hz = noteHz(note);
+                    v += std::sin(kTau * hz * t) + 0.3 * std::sin(kTau * 2.0 * hz * t);
+                }
+                out[at + i] += static_cast<float>(0.09 * v * std::exp(-t * 9.0));
+            }
+        }
+    }
+    return out;
+}
+
+Mono softBlip() {
+    Mono out = silence(0.12);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        out[i] = static_cast<float>(0.3 * std::sin(kTau * 660.0 * t) * std::min(1.0, t / 0.005) * std::exp(-t * 30.0));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool synthesise(std::string_view name, Clip& clip) {
+    if (name == "pase") clip = toClip(kick(), 0.9f);
+    else if (name == "caida") clip = toClip(fall(), 0.9f);
+    else if (name == "awww") clip = toClip(groan(), 1.4f);
+    else if (name == "silbato") clip = toClip(whistle(), 0.6f);
+    else if (name == "musica") clip = toClip(music(), 0.6f);
+    else return false;
+    return true;
+}
+
+Clip blip() { return toClip(softBlip(), 1.0f); }
+
+}  // namespace engine::sound
