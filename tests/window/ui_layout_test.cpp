@@ -1,0 +1,140 @@
+// UI layout: anchors, pivots, offsets and scales on landscape and portrait screens; which button a touch hits.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/window/ui_layout.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+namespace ui_layout = engine::ui_layout;
+
+struct UiScene {
+    engine::World world;
+    engine::GameObject& canvas = world.create("Canvas");
+    UiScene() { canvas.add<engine::Canvas>(); }
+
+    engine::GameObject& element(const char* name, Vec2 anchor, Vec2 size, Vec2 pivot, Vec2 offset,
+                                engine::GameObject* parent = nullptr) {
+        engine::GameObject& o = world.create(name, parent ? parent : &canvas);
+        auto& r = o.add<engine::UIRect>();
+        r.anchor = anchor;
+        r.size = size;
+        r.pivot = pivot;
+        o.setLocalPosition(Vec3(offset, 0.0f));
+        o.add<engine::Image>();
+        return o;
+    }
+    ui_layout::PixelRect rectOf(const ui_layout::Layout& layout, const engine::GameObject& o) {
+        for (const auto& e : layout.elements)
+            if (e.object == &o) return e.rect;
+        ADD_FAILURE() << o.name() << " not laid out";
+        return {};
+    }
+};
+
+void expectRect(const ui_layout::PixelRect& r, Vec2 position, Vec2 size) {
+    EXPECT_NEAR(r.position.x, position.x, 0.01f);
+    EXPECT_NEAR(r.position.y, position.y, 0.01f);
+    EXPECT_NEAR(r.size.x, size.x, 0.01f);
+    EXPECT_NEAR(r.size.y, size.y, 0.01f);
+}
+
+TEST(UiLayout, CornerAnchorsStayAtTheScreenCornersAndTheReferenceFitsOnEveryShape) {
+    struct Case {
+        Vec2 screen;
+        float scale;
+    };
+    for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{720, 1280}, 0.5625f}, Case{{2560, 1080}, 1.5f}}) {
+        UiScene s;
+        auto& topRight = s.element("score", {1, 1}, {200, 50}, {1, 1}, {-10, -20});
+        auto& centred = s.element("panel", {0.5f, 0.5f}, {1280, 720}, {0.5f, 0.5f}, {0, 0});
+        ui_layout::Layout layout;
+        ui_layout::build(s.world, c.screen, layout);
+        const float k = c.scale;
+        expectRect(s.rectOf(layout, topRight), c.screen - Vec2(10 + 200, 20 + 50) * k, Vec2(200, 50) * k);
+        const auto panel = s.rectOf(layout, centred);
+        EXPECT_LE(panel.size.x, c.screen.x + 0.01f);
+        EXPECT_LE(panel.size.y, c.screen.y + 0.01f);
+        EXPECT_NEAR(panel.position.x + panel.size.x / 2, c.screen.x / 2, 0.01f);
+    }
+}
+
+TEST(UiLayout, BarWithItsPivotAtTheLeftShrinksFromTheLeftEdge) {
+    UiScene s;
+    auto& bar = s.element("timeBar", {0.5f, 0.5f}, {400, 20}, {0, 0.5f}, {-200, 0});
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    expectRect(s.rectOf(layout, bar), {440, 350}, {400, 20});
+    bar.get<engine::Image>()->setScale(Vec3(0.25f, 1, 1));
+    ui_layout::build(s.world, {1280, 720}, layout);
+    expectRect(s.rectOf(layout, bar), {440, 350}, {100, 20});
+}
+
+TEST(UiLayout, ChildrenSitInTheirParentAndInheritItsScale) {
+    UiScene s;
+    auto& parent = s.element("menu", {0, 0}, {400, 200}, {0, 0}, {100, 100});
+    parent.setLocalScale(Vec3(0.5f, 0.5f, 1));
+    auto& child = s.element("button", {1, 1}, {100, 40}, {1, 1}, {-10, -10}, &parent);
+    child.add<engine::Label>().text = "Play";
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    // The parent covers (100,100)-(300,200); the child's corner is 5 scaled units in from its top-right.
+    expectRect(s.rectOf(layout, child), {300 - 5 - 50, 200 - 5 - 20}, {50, 20});
+    for (const auto& e : layout.elements)
+        if (e.object == &child) {
+            EXPECT_FLOAT_EQ(e.pixelsPerUnit, 0.5f);
+        }
+}
+
+TEST(UiLayout, InactiveBranchesAndDisabledCanvasesAreLeftOutAndSortOrderPutsCanvasesInFront) {
+    UiScene s;
+    auto& hidden = s.element("hidden", {0.5f, 0.5f}, {10, 10}, {0.5f, 0.5f}, {0, 0});
+    s.element("underHidden", {0.5f, 0.5f}, {10, 10}, {0.5f, 0.5f}, {0, 0}, &hidden);
+    hidden.setActive(false);
+    auto& front = s.world.create("FrontCanvas");
+    front.add<engine::Canvas>().sortOrder = 5;
+    auto& frontImage = s.element("frontImage", {0.5f, 0.5f}, {10, 10}, {0.5f, 0.5f}, {0, 0}, &front);
+    auto& back = s.element("backImage", {0.5f, 0.5f}, {10, 10}, {0.5f, 0.5f}, {0, 0});
+    auto& off = s.world.create("OffCanvas");
+    off.add<engine::Canvas>().enabled = false;
+    s.element("offImage", {0.5f, 0.5f}, {10, 10}, {0.5f, 0.5f}, {0, 0}, &off);
+
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    ASSERT_EQ(layout.elements.size(), 2u);
+    EXPECT_EQ(layout.elements[0].object, &back);
+    EXPECT_EQ(layout.elements[1].object, &frontImage);
+}
+
+class Counter : public engine::ComponentOf<Counter> {
+public:
+    static constexpr const char* kTypeName = "Counter";
+    int clicks = 0;
+    void listOperations(engine::Operations& ops) override { ops.add("Click", [this] { ++clicks; }); }
+};
+
+TEST(UiLayout, TouchHitsTheFrontMostLiveInteractableButton) {
+    UiScene s;
+    Counter& counter = s.canvas.add<Counter>();
+    auto& under = s.element("under", {0.5f, 0.5f}, {300, 300}, {0.5f, 0.5f}, {0, 0});
+    auto& over = s.element("over", {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}, {0, 0});
+    engine::Button& underButton = under.add<engine::Button>();
+    engine::Button& overButton = over.add<engine::Button>();
+    underButton.bind(counter, "Click");
+    overButton.bind(counter, "Click");
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360}), &overButton);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {520, 360}), &underButton);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {100, 100}), nullptr);
+    overButton.interactable = false;
+    EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360}), &underButton);
+    // Destroyed since the layout was made: never handed out.
+    s.world.destroy(under);
+    s.world.runFrame(1.0 / 60);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {520, 360}), nullptr);
+}
+
+}  // namespace
