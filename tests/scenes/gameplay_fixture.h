@@ -93,9 +93,10 @@ protected:
         const std::int64_t target = engine::time::fixedStepCount() + n;
         while (engine::time::fixedStepCount() < target) world->runFrame(kFrame);
     }
+    // A touch that comes down in one frame and is lifted in the next.
     void tapAt(float x) {
         engine::input::queueTap(0, engine::Vec2(x, 360.0f));
-        frames();
+        frames(2);
     }
     void tapLeft() { tapAt(100.0f); }
     void tapRight() { tapAt(1180.0f); }
