@@ -1,0 +1,59 @@
+// Shader compiling and linking, with the compiler's own message in the log when it refuses.
+#include "platform/window/gl_program.h"
+
+#include <string>
+
+#include "platform/log.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Desktop GL 3.3 core; "#version 300 es" takes its place on the web. The precision line is legal in
+// both and required by ES for fragment shaders.
+constexpr std::string_view kPrologue = "#version 330 core\nprecision mediump float;\n";
+
+GLuint compile(std::string_view name, GLenum kind, std::string_view body) {
+    const std::string source = std::string(kPrologue) + std::string(body);
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    char message[1024] = {};
+    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+    log::error("renderer: the " + std::string(name) + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+               " shader does not compile: " + message);
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
+    const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexBody);
+    const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return program;
+    char message[1024] = {};
+    glGetProgramInfoLog(program, sizeof message, nullptr, message);
+    log::error("renderer: the " + std::string(name) + " program does not link: " + message);
+    glDeleteProgram(program);
+    return 0;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,14 @@
+// Shader programs for the renderer: GLSL kept within what OpenGL ES 3.0 accepts, so a browser build can
+// use the same sources with a different first line.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string_view>
+
+namespace engine::gl {
+
+// Compiles and links; 0 with a "renderer:" log line naming the program on failure.
+GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+
+}  // namespace engine::gl

@@ -1,0 +1,477 @@
+// The 3D pass: one lit shader for meshes, figures, shadows and streaks, one for the sky.
+#include "platform/window/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/window/gl_program.h"
+#include "platform/window/named_textures.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvOffset;
+uniform vec2 uUvScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vShapeUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    vShapeUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Modes: 0 a surface, 1 a blob shadow fading from its centre, 2 a streak fading along and across.
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vShapeUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uUnlit;
+uniform int uMode;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec4 base = uColor;
+    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+    if (uMode == 1) {
+        float r = length(vShapeUv - vec2(0.5)) * 2.0;
+        base.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    } else if (uMode == 2) {
+        base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
+    }
+    vec3 colour = base.rgb;
+    if (uUnlit < 0.5) {
+        vec3 n = normalize(vNormal);
+        float lambert = max(dot(n, uSunDirection), 0.0);
+        colour = base.rgb * (uAmbient + uSunColor * lambert);
+    }
+    float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    outColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
+}
+)";
+
+// One triangle over the whole screen; the colour comes from the height of the view ray.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.999, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uEye);
+    float t = smoothstep(0.0, 0.45, ray.y);
+    outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+}
+)";
+
+std::uint64_t keyOf(const GameObject& o) {
+    const Handle h = o.handle();
+    return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
+}
+
+glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    auto release = [](GpuMesh& m) {
+        if (m.vertexArray) glDeleteVertexArrays(1, &m.vertexArray);
+        if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+        if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+    };
+    for (GpuMesh& m : meshes_) release(m);
+    release(disc_);
+    release(streaks_);
+    for (auto& [name, texture] : textures_)
+        if (texture) glDeleteTextures(1, &texture);
+    if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
+    if (litProgram_) glDeleteProgram(litProgram_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool dynamic) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vertexArray);
+    glGenBuffers(1, &m.vertexBuffer);
+    glGenBuffers(1, &m.indexBuffer);
+    glBindVertexArray(m.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(shapes::Vertex)),
+                 data.vertices.empty() ? nullptr : data.vertices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.empty() ? nullptr : data.indices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(shapes::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, uv)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    return m;
+}
+
+bool SceneRenderer::create() {
+    litProgram_ = gl::buildProgram("lit", kLitVertex, kLitFragment);
+    skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
+    if (!litProgram_ || !skyProgram_) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
+    lit_ = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
+            at("uColor"),     at("uTexture"),        at("uTextured"),     at("uUnlit"),    at("uMode"),
+            at("uSunDirection"), at("uSunColor"),    at("uAmbient"),      at("uEye"),      at("uFogColor"),
+            at("uFog")};
+    sky_ = {glGetUniformLocation(skyProgram_, "uInverseViewProjection"), glGetUniformLocation(skyProgram_, "uEye"),
+            glGetUniformLocation(skyProgram_, "uZenith"), glGetUniformLocation(skyProgram_, "uHorizon")};
+    for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
+        meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
+    disc_ = upload(shapes::disc(), false);
+    streaks_ = upload({}, true);
+    glGenVertexArrays(1, &skyVertexArray_);
+    // Painted up front so the first frames of a run do not stall on texture work.
+    textureFor("pitch");
+    textureFor("ball");
+    return true;
+}
+
+GLuint SceneRenderer::textureFor(const std::string& name) {
+    if (name.empty()) return 0;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    textures::Painted painted;
+    GLuint texture = 0;
+    if (textures::paint(name, painted)) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, painted.width, painted.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     painted.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Repeating both ways: the game scrolls the pitch by its texture offset along v.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    } else {
+        log::info("renderer: no texture named \"" + name + "\"; its materials show their plain colour");
+    }
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+SceneRenderer::Remembered& SceneRenderer::remember(const GameObject& object) {
+    Remembered& r = remembered_[keyOf(object)];
+    if (r.lastFrame == 0) r.lastPosition = object.position();
+    r.lastFrame = frame_;
+    return r;
+}
+
+void SceneRenderer::forgetUnseen() {
+    // Now and then, so that pooled and destroyed objects do not pile up.
+    if (frame_ % 300 != 0) return;
+    std::erase_if(remembered_, [&](const auto& entry) { return entry.second.lastFrame + 60 < frame_; });
+}
+
+void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun,
+                                     const Vec3& fogColor, float fogEnd) {
+    glUseProgram(litProgram_);
+    glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(lit_.sunDirection, 1, &sun.towardLight[0]);
+    glUniform3fv(lit_.sunColor, 1, &sun.color[0]);
+    glUniform3fv(lit_.ambient, 1, &sun.ambient[0]);
+    glUniform3fv(lit_.eye, 1, &eye[0]);
+    glUniform3fv(lit_.fogColor, 1, &fogColor[0]);
+    glUniform2f(lit_.fog, fogEnd * 0.3f, fogEnd);
+    glUniform1i(lit_.texture, 0);
+}
+
+void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
+                             Vec2 uvScale, bool unlit, int mode) {
+    const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
+    const glm::mat3 normals = normalMatrix(model);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
+    glUniform4fv(lit_.color, 1, &color[0]);
+    glUniform1f(lit_.textured, texture ? 1.0f : 0.0f);
+    glUniform1f(lit_.unlit, unlit ? 1.0f : 0.0f);
+    glUniform1i(lit_.mode, mode);
+    glUniform2fv(lit_.uvOffset, 1, &uvOffset[0]);
+    glUniform2fv(lit_.uvScale, 1, &uvScale[0]);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    // The view mirrors x (the world is left-handed), which turns every front face clockwise; a mirrored
+    // model turns it back.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    glBindVertexArray(m.vertexArray);
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
+    const Material& material = renderer.material;
+    GLuint texture = textureFor(material.texture);
+    glm::mat4 placed = model;
+    if (renderer.mesh == Mesh::Sphere) {
+        // A sphere that is a ball (it has an animator) rolls: with its own movement, and forward while
+        // the game clock runs, since the pitch moves under it rather than the ball along the pitch.
+        const GameObject& o = renderer.object();
+        const Animator* animator = o.getInParent<Animator>();
+        if (!animator) animator = o.getInChildren<Animator>();
+        if (animator) {
+            Remembered& r = remember(o);
+            const Vec3 position = o.position();
+            const Vec3 moved = position - r.lastPosition;
+            r.lastPosition = position;
+            const float radius = std::max(0.05f, 0.5f * o.lossyScale().x);
+            const float forward = time::deltaTime() * 8.0f * animator->speed;
+            // Rolling along +z turns about +x; along +x about -z (in the mirrored-free world maths).
+            const Vec3 axisAngle = Vec3(moved.z / radius + forward, 0.0f, -moved.x / radius);
+            const float angle = glm::length(axisAngle);
+            if (angle > 1e-5f) r.spin = glm::normalize(glm::angleAxis(angle, axisAngle / angle) * r.spin);
+            placed = model * glm::mat4_cast(glm::inverse(o.rotation()) * r.spin * o.rotation());
+            if (!texture) texture = textureFor("ball");
+        }
+    }
+    if (material.color.a < 0.999f) {
+        transparent_.push_back({placed, renderer.mesh, &material});
+        return;
+    }
+    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit);
+}
+
+void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
+    const GameObject& o = f.object();
+    const Animator* animator = o.getInParent<Animator>();
+    Remembered& r = remember(o);
+    const figure::Pose pose = figure::choosePose(animator);
+    const float animated = deltaTime * (animator ? animator->speed : 1.0f);
+    if (pose != r.pose) {
+        r.pose = pose;
+        r.poseTime = 0.0f;
+    }
+    r.poseTime += animated;
+    r.cycleTime += animated;
+    figure::build(f, pose, r.poseTime, r.cycleTime, parts_);
+    const glm::mat4 model = o.localToWorld();
+    for (const figure::FigurePart& part : parts_)
+        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
+}
+
+void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
+    const float height = std::max(0.0f, at.y - groundY);
+    const float fade = std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f) * strength;
+    if (fade <= 0.01f || radius <= 0.0f) return;
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), Vec3(at.x, groundY + 0.02f, at.z)), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
+    const glm::mat3 normals = normalMatrix(model);
+    const Color color(0.0f, 0.0f, 0.0f, 0.45f * fade);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
+    glUniform4fv(lit_.color, 1, &color[0]);
+    glUniform1f(lit_.textured, 0.0f);
+    glUniform1f(lit_.unlit, 1.0f);
+    glUniform1i(lit_.mode, 1);
+    glFrontFace(GL_CW);
+    glBindVertexArray(disc_.vertexArray);
+    glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
+    Remembered& r = remember(system.object());
+    auto random01 = [this] {
+        randomState_ ^= randomState_ << 13;
+        randomState_ ^= randomState_ >> 17;
+        randomState_ ^= randomState_ << 5;
+        return static_cast<float>(randomState_ & 0xffffff) / static_cast<float>(0x1000000);
+    };
+    const Vec3 centre = system.object().position();
+    const float lifetime = std::max(0.05f, system.lifetime);
+    for (Particle& p : r.particles) {
+        p.age += deltaTime;
+        p.position += system.velocity * deltaTime;
+    }
+    std::erase_if(r.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    r.emissionDebt += std::max(0.0f, system.emissionRate) * deltaTime;
+    const std::size_t cap = 4000;
+    while (r.emissionDebt >= 1.0f) {
+        r.emissionDebt -= 1.0f;
+        if (r.particles.size() >= cap) continue;
+        const Vec3 offset((random01() - 0.5f) * system.boxSize.x, (random01() - 0.5f) * system.boxSize.y,
+                          (random01() - 0.5f) * system.boxSize.z);
+        r.particles.push_back({centre + offset, 0.0f, lifetime * (0.7f + 0.3f * random01())});
+    }
+    if (r.particles.empty()) return;
+
+    const float speed = glm::length(system.velocity);
+    const Vec3 along = speed > 1e-4f ? system.velocity / speed : Vec3(0, 0, -1);
+    const float length = std::clamp(speed * 0.06f, 0.2f, 4.0f);
+    streakVertices_.clear();
+    streakIndices_.clear();
+    for (const Particle& p : r.particles) {
+        const Vec3 toEye = eye - p.position;
+        Vec3 side = glm::cross(along, toEye);
+        const float sideLength = glm::length(side);
+        side = sideLength > 1e-4f ? side / sideLength * 0.025f : Vec3(0.025f, 0, 0);
+        const float life = 1.0f - p.age / p.lifetime;
+        const Vec3 head = p.position, tail = p.position - along * length;
+        const auto base = static_cast<std::uint32_t>(streakVertices_.size());
+        const Vec3 up(0, 1, 0);
+        streakVertices_.push_back({tail - side, up, {0.0f, 0.0f}});
+        streakVertices_.push_back({tail + side, up, {1.0f, 0.0f}});
+        streakVertices_.push_back({head + side, up, {1.0f, life}});
+        streakVertices_.push_back({head - side, up, {0.0f, life}});
+        streakIndices_.insert(streakIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    glBindVertexArray(streaks_.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, streaks_.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakVertices_.size() * sizeof(shapes::Vertex)),
+                 streakVertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streaks_.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakIndices_.size() * sizeof(std::uint32_t)),
+                 streakIndices_.data(), GL_STREAM_DRAW);
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    glUniform4fv(lit_.color, 1, &system.color[0]);
+    glUniform1f(lit_.textured, 0.0f);
+    glUniform1f(lit_.unlit, 1.0f);
+    glUniform1i(lit_.mode, 2);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background) {
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    const Vec3 zenith = Vec3(background) * 0.85f;
+    const Vec3 horizon = glm::mix(Vec3(background), Vec3(1.0f), 0.5f);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(sky_.eye, 1, &eye[0]);
+    glUniform3fv(sky_.zenith, 1, &zenith[0]);
+    glUniform3fv(sky_.horizon, 1, &horizon[0]);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw(const World& world, int width, int height) {
+    ++frame_;
+    const float deltaTime = time::deltaTime();
+
+    const Camera* camera = nullptr;
+    const Light* light = nullptr;
+    float groundY = 0.0f, largestGround = 0.0f;
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (!camera)
+            if (const Camera* c = o->get<Camera>(); c && c->enabled) camera = c;
+        if (!light)
+            if (const Light* l = o->get<Light>(); l && l->enabled) light = l;
+        // The widest plane is the ground that shadows fall on.
+        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->mesh == Mesh::Plane) {
+            const Vec3 s = o->lossyScale();
+            if (std::abs(s.x * s.z) > largestGround) {
+                largestGround = std::abs(s.x * s.z);
+                groundY = o->position().y;
+            }
+        }
+    }
+
+    glViewport(0, 0, width, height);
+    glClearColor(0.08f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || width <= 0 || height <= 0) return;
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    const Vec3 eye = camera->object().position();
+    Sun sun;
+    if (light) {
+        sun.towardLight = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
+        sun.color = Vec3(light->color) * light->intensity;
+        sun.ambient = Vec3(light->ambient);
+    }
+    const Vec3 fogColor = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+
+    drawSky(viewProjection, eye, camera->background);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    setFrameUniforms(viewProjection, eye, sun, fogColor, std::min(camera->farClip, 140.0f));
+
+    transparent_.clear();
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
+        if (const Figure* f = o->get<Figure>(); f && f->enabled) drawFigure(*f, deltaTime);
+    }
+
+    // Everything see-through after the solid world: shadows, transparent materials, streaks.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const Vec3 s = o->lossyScale();
+        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->castsShadow) {
+            const Vec3 p = o->position();
+            drawShadow(Vec3(p.x, p.y - 0.5f * std::abs(s.y), p.z), 0.6f * std::max(std::abs(s.x), std::abs(s.z)), 1.0f, groundY);
+        }
+        if (const Figure* f = o->get<Figure>(); f && f->enabled)
+            drawShadow(o->position(), 0.45f * f->height * std::abs(s.x) * std::max(1.0f, f->build), 1.0f, groundY);
+    }
+    for (const Deferred& d : transparent_)
+        drawMesh(d.mesh, d.model, d.material->color, textureFor(d.material->texture), d.material->textureOffset,
+                 d.material->textureScale, d.material->unlit);
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    forgetUnseen();
+}
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+// UI drawing: one unit quad placed by uniforms, a rounded-rectangle distance for images, text textures.
+#include "platform/window/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/window/gl_program.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec2 uScreen;
+uniform vec4 uRect;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vec2 pixel = uRect.xy + aCorner * uRect.zw;
+    vLocal = (aCorner - 0.5) * uRect.zw;
+    vUv = vec2(aCorner.x, 1.0 - aCorner.y);
+    gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform float uRadius;
+uniform float uTextured;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec4 colour = uColor;
+    if (uTextured > 0.5) {
+        colour *= texture(uTexture, vUv);
+    } else {
+        vec2 halfSize = uRect.zw * 0.5;
+        float r = min(uRadius, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal) - (halfSize - vec2(r));
+        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+        colour.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    outColor = colour;
+}
+)";
+
+Color lighten(Color c, float amount) { return Color(glm::mix(Vec3(c), Vec3(1.0f), amount), c.a); }
+Color darken(Color c, float amount) { return Color(Vec3(c) * (1.0f - amount), c.a); }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool UiRenderer::create() {
+    program_ = gl::buildProgram("ui", kVertex, kFragment);
+    if (!program_) return false;
+    uniforms_ = {glGetUniformLocation(program_, "uScreen"),  glGetUniformLocation(program_, "uRect"),
+                 glGetUniformLocation(program_, "uColor"),   glGetUniformLocation(program_, "uRadius"),
+                 glGetUniformLocation(program_, "uTextured"), glGetUniformLocation(program_, "uTexture")};
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    haveText_ = text_.open();
+    return true;
+}
+
+void UiRenderer::quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture) {
+    glUniform4f(uniforms_.rect, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+    glUniform4fv(uniforms_.color, 1, &color[0]);
+    glUniform1f(uniforms_.radius, radius);
+    glUniform1f(uniforms_.textured, texture ? 1.0f : 0.0f);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed) {
+    if (layout.elements.empty()) {
+        if (haveText_) text_.endFrame();
+        return;
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uniforms_.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uniforms_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_);
+
+    for (const ui_layout::Element& e : layout.elements) {
+        if (e.rect.size.x <= 0.0f || e.rect.size.y <= 0.0f) continue;
+        const Button* button = e.button.get();
+        if (e.image) {
+            Color color = e.image->color;
+            if (button && !button->interactable) {
+                color.a *= 0.6f;
+            } else if (button && button == pressed) {
+                color = darken(color, 0.25f);
+            } else if (button && button == hovered) {
+                color = lighten(color, 0.18f);
+            }
+            if (color.a > 0.0f) quad(e.rect, color, e.image->cornerRadius * e.pixelsPerUnit, 0);
+        }
+        if (e.label && haveText_ && !e.label->text.empty() && e.label->color.a > 0.0f) {
+            const int pixelSize = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+            const int wrap = static_cast<int>(e.rect.size.x);
+            const TextCache::Text& t = text_.textFor(*e.label, pixelSize, wrap > 8 ? wrap : 0);
+            if (!t.texture || t.width == 0) continue;
+            ui_layout::PixelRect at;
+            at.size = Vec2(static_cast<float>(t.width), static_cast<float>(t.height));
+            switch (e.label->align) {
+                case Label::Align::Left: at.position.x = e.rect.position.x; break;
+                case Label::Align::Center: at.position.x = e.rect.position.x + (e.rect.size.x - at.size.x) * 0.5f; break;
+                case Label::Align::Right: at.position.x = e.rect.position.x + e.rect.size.x - at.size.x; break;
+            }
+            at.position.y = e.rect.position.y + (e.rect.size.y - at.size.y) * 0.5f;
+            // Whole pixels keep small text sharp.
+            at.position = glm::round(at.position);
+            Color color = e.label->color;
+            if (button && button == pressed) color = darken(color, 0.2f);
+            quad(at, color, 0.0f, t.texture);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    if (haveText_) text_.endFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// The window backend's life: opening SDL2 and GL 3.3 core, the offscreen frame, drawing, showing, saving.
+#include "platform/window/window_backend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/window/mixer_audio.h"
+#include "platform/window/png_file.h"
+
+namespace engine {
+
+std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options) {
+    return WindowBackend::open(options, WindowBackendSettings{});
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, const WindowBackendSettings& settings) {
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    if (!backend->start(options, settings)) return nullptr;
+    return backend;
+}
+
+bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
+    // Touches and the mouse stay apart: SDL would otherwise mirror each into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("window: no display (") + SDL_GetError() + ")");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn offscreen, with its own depth
+    fullscreen_ = options.fullscreen;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
+        log::info("window: no vertical sync on this display");
+    log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    scene_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
+    if (!scene_->create() || !ui_->create()) {
+        log::error("window: the renderer cannot start");
+        return false;
+    }
+    measureGpu_ = settings.measureGpuTime;
+    if (measureGpu_) glGenQueries(2, gpuQueries_.data());
+    updateSize();
+    ensureFramebuffer();
+    if (settings.withAudio) audio_ = openMixerAudio();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+WindowBackend::~WindowBackend() {
+    audio_.reset();
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        scene_.reset();
+        ui_.reset();
+        if (measureGpu_) glDeleteQueries(2, gpuQueries_.data());
+        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+        if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::updateSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        input::setScreenSize(w, h);
+    }
+}
+
+void WindowBackend::ensureFramebuffer() {
+    if (framebuffer_ && framebufferWidth_ == width_ && framebufferHeight_ == height_) return;
+    if (!framebuffer_) {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    // Drawing offscreen keeps the last frame readable for screenshots after the swap.
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::error("renderer: the offscreen frame is incomplete");
+    framebufferWidth_ = width_;
+    framebufferHeight_ = height_;
+    drewFrame_ = false;
+}
+
+void WindowBackend::updateListener(const World& world) {
+    if (!audio_) return;
+    // No listener in the scene leaves the sound on; listeners that are all switched off mute it.
+    bool any = false, live = false;
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed()) continue;
+        if (const AudioListener* l = o->get<AudioListener>()) {
+            any = true;
+            live = live || l->isLive();
+        }
+    }
+    audio_->setListenerEnabled(!any || live);
+}
+
+void WindowBackend::render(World& world) {
+    updateSize();
+    ensureFramebuffer();
+    if (measureGpu_) {
+        glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    scene_->draw(world, width_, height_);
+    ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
+    const Vec2 mouse(mousePixel_.x, static_cast<float>(height_) - mousePixel_.y);
+    const Button* hovered = mousePixel_.x >= 0.0f ? ui_layout::buttonAt(layout_, mouse) : nullptr;
+    ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
+    drewFrame_ = true;
+    if (measureGpu_) {
+        glEndQuery(GL_TIME_ELAPSED);
+        ++gpuQueriesIssued_;
+        gpuQueryIndex_ ^= 1;
+        // The other query is a frame old, so waiting for it rarely stalls.
+        if (gpuQueriesIssued_ >= 2) {
+            GLuint64 nanoseconds = 0;
+            glGetQueryObjectui64v(gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)], GL_QUERY_RESULT, &nanoseconds);
+            gpuMilliseconds_ = static_cast<double>(nanoseconds) / 1.0e6;
+        }
+    }
+    updateListener(world);
+}
+
+void WindowBackend::present() {
+    if (drewFrame_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {
+    if (!drewFrame_) {
+        log::error("window: no frame drawn yet for the screenshot " + file.string());
+        return false;
+    }
+    png::Picture picture;
+    picture.width = width_;
+    picture.height = height_;
+    picture.rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    std::vector<std::uint8_t> bottomUp(picture.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row], row, &picture.rgba[static_cast<std::size_t>(y) * row]);
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return png::write(file, picture);
+}
+
+void WindowBackend::saveScreenshotToDataDirectory() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::filesystem::path directory = device::dataDirectory();
+    std::error_code ignored;
+    std::filesystem::create_directories(directory, ignored);
+    std::filesystem::path file = directory / (std::string("screenshot-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = directory / (std::string("screenshot-") + stamp + "-" + std::to_string(n) + ".png");
+    if (saveScreenshot(file)) log::info("window: screenshot saved as " + file.string());
+}
+
+void WindowBackend::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateSize();
+}
+
+double WindowBackend::frameSeconds() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return seconds;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The SDL2/OpenGL presentation backend: window, input events, the 3D and UI passes, sound, screenshots.
+#pragma once
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/ref.h"
+#include "platform/ui.h"
+#include "platform/window/scene_renderer.h"
+#include "platform/window/ui_layout.h"
+#include "platform/window/ui_renderer.h"
+
+namespace engine {
+
+struct WindowBackendSettings {
+    bool vsync = true;
+    bool withAudio = true;
+    // GPU time per frame through timer queries (benchmarks); costs a query per frame.
+    bool measureGpuTime = false;
+};
+
+class WindowBackend final : public Backend {
+public:
+    // Null, with a "window:" log line, when no window or GL 3.3 context can be had.
+    static std::unique_ptr<WindowBackend> open(const WindowOptions& options, const WindowBackendSettings& settings);
+    ~WindowBackend() override;
+
+    bool pollEvents(World& world) override;
+    void render(World& world) override;
+    void present() override;
+    bool saveScreenshot(const std::filesystem::path& file) override;
+    double frameSeconds() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // GPU milliseconds of the frame before the last one; negative when not measured.
+    double gpuMilliseconds() const { return gpuMilliseconds_; }
+
+private:
+    WindowBackend() = default;
+    bool start(const WindowOptions& options, const WindowBackendSettings& settings);
+    void updateSize();
+    void ensureFramebuffer();
+    void toggleFullscreen();
+    void saveScreenshotToDataDirectory();
+    // Pixels from the top-left of the drawable surface for SDL's window coordinates.
+    Vec2 toPixels(int x, int y) const;
+    // A touch beginning at a pixel: the button under it takes it, or it becomes a game touch.
+    bool pressButtonAt(Vec2 topLeftPixel);
+    void tapHalf(bool right);
+    int fingerSlot(SDL_FingerID finger, bool create);
+    void setPausedByWindow(World& world, bool paused);
+    void updateListener(const World& world);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    int width_ = 0, height_ = 0;
+    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int framebufferWidth_ = 0, framebufferHeight_ = 0;
+    bool drewFrame_ = false;
+
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    ui_layout::Layout layout_;
+    std::unique_ptr<audio::Backend> audio_;
+
+    // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
+    Ref<Button> pressedButton_;
+    SDL_FingerID pressedButtonFinger_ = -1;  // -1: the mouse
+    bool mouseTouching_ = false;
+    Vec2 mousePixel_{-1.0f};
+    std::array<SDL_FingerID, 10> fingers_{};
+    std::array<bool, 10> fingerUsed_{};
+    int nextKeyFinger_ = 0;
+    std::vector<SDL_GameController*> controllers_;
+
+    bool hadFocus_ = false;
+    bool pausedByWindow_ = false;
+    bool fullscreen_ = false;
+    Uint64 lastCounter_ = 0;
+
+    bool measureGpu_ = false;
+    std::array<GLuint, 2> gpuQueries_{};
+    int gpuQueryIndex_ = 0;
+    int gpuQueriesIssued_ = 0;
+    double gpuMilliseconds_ = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+// Window events into the game's input: mouse and fingers as touches, keys and pads as taps on a half
+// of the screen, presses on buttons kept away from the pitch, focus loss as the application's pause.
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/window/window_backend.h"
+#include "platform/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMouseFinger = 0;
+constexpr int kFirstScreenFinger = 1;  // SDL's finger ids are large; the game sees 1, 2, ...
+constexpr int kFirstKeyFinger = 100;   // taps made from keys and pads, apart from real fingers
+constexpr int kKeyFingers = 8;
+
+bool keyFor(SDL_Keycode code, input::Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = input::Key::Escape; return true;
+        case SDLK_LEFT: key = input::Key::Left; return true;
+        case SDLK_RIGHT: key = input::Key::Right; return true;
+        case SDLK_UP: key = input::Key::Up; return true;
+        case SDLK_DOWN: key = input::Key::Down; return true;
+        case SDLK_a: key = input::Key::A; return true;
+        case SDLK_d: key = input::Key::D; return true;
+        case SDLK_w: key = input::Key::W; return true;
+        case SDLK_s: key = input::Key::S; return true;
+        case SDLK_SPACE: key = input::Key::Space; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = input::Key::Enter; return true;
+        case SDLK_F1: key = input::Key::F1; return true;
+        case SDLK_F11: key = input::Key::F11; return true;
+        case SDLK_F12: key = input::Key::F12; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Vec2 WindowBackend::toPixels(int x, int y) const {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    // On high-DPI screens the drawable has more pixels than the window has points.
+    const float sx = windowW > 0 ? static_cast<float>(width_) / static_cast<float>(windowW) : 1.0f;
+    const float sy = windowH > 0 ? static_cast<float>(height_) / static_cast<float>(windowH) : 1.0f;
+    return Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+}
+
+bool WindowBackend::pressButtonAt(Vec2 topLeftPixel) {
+    Button* button = ui_layout::buttonAt(layout_, Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y));
+    pressedButton_ = button;
+    return button != nullptr;
+}
+
+void WindowBackend::tapHalf(bool right) {
+    const float w = static_cast<float>(input::screenWidth()), h = static_cast<float>(input::screenHeight());
+    input::queueTap(kFirstKeyFinger + nextKeyFinger_, Vec2(right ? 0.75f * w : 0.25f * w, 0.5f * h));
+    nextKeyFinger_ = (nextKeyFinger_ + 1) % kKeyFingers;
+}
+
+int WindowBackend::fingerSlot(SDL_FingerID finger, bool create) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) return static_cast<int>(i);
+    if (!create) return -1;
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;  // more fingers than anyone plays with
+}
+
+void WindowBackend::setPausedByWindow(World& world, bool paused) {
+    if (paused == pausedByWindow_) return;
+    // Only undo a pause of our own: a pause the game or a script asked for stays.
+    if (paused && world.paused()) return;
+    pausedByWindow_ = paused;
+    world.setPaused(paused);
+}
+
+bool WindowBackend::pollEvents(World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: return false;
+
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        hadFocus_ = true;
+                        setPausedByWindow(world, false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Without a window manager (a test display) focus can be lost before it was ever had.
+                        if (hadFocus_) setPausedByWindow(world, true);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: setPausedByWindow(world, true); break;
+                    case SDL_WINDOWEVENT_RESTORED: setPausedByWindow(world, false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+                    default: break;
+                }
+                break;
+
+            case SDL_MOUSEBUTTONDOWN: {
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                const Vec2 p = toPixels(event.button.x, event.button.y);
+                mousePixel_ = p;
+                if (pressButtonAt(p)) {
+                    pressedButtonFinger_ = -1;
+                    break;
+                }
+                mouseTouching_ = true;
+                input::queueTouchDown(kMouseFinger, p);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                mousePixel_ = toPixels(event.motion.x, event.motion.y);
+                if (mouseTouching_) input::queueTouchMove(kMouseFinger, mousePixel_);
+                break;
+            }
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                const Vec2 p = toPixels(event.button.x, event.button.y);
+                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == -1) {
+                    pressedButton_ = nullptr;
+                    // A click is a press and a release on the same button.
+                    if (ui_layout::buttonAt(layout_, Vec2(p.x, static_cast<float>(height_) - p.y)) == pressed) pressed->click();
+                    break;
+                }
+                pressedButton_ = nullptr;
+                if (mouseTouching_) {
+                    mouseTouching_ = false;
+                    input::queueTouchUp(kMouseFinger);
+                }
+                break;
+            }
+
+            case SDL_FINGERDOWN: {
+                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+                if (pressButtonAt(p)) {
+                    pressedButtonFinger_ = event.tfinger.fingerId;
+                    break;
+                }
+                const int slot = fingerSlot(event.tfinger.fingerId, true);
+                if (slot >= 0) input::queueTouchDown(kFirstScreenFinger + slot, p);
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                const int slot = fingerSlot(event.tfinger.fingerId, false);
+                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+                if (slot >= 0) input::queueTouchMove(kFirstScreenFinger + slot, p);
+                break;
+            }
+            case SDL_FINGERUP: {
+                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == event.tfinger.fingerId) {
+                    pressedButton_ = nullptr;
+                    if (ui_layout::buttonAt(layout_, Vec2(p.x, static_cast<float>(height_) - p.y)) == pressed) pressed->click();
+                    break;
+                }
+                const int slot = fingerSlot(event.tfinger.fingerId, false);
+                if (slot >= 0) {
+                    fingerUsed_[static_cast<std::size_t>(slot)] = false;
+                    input::queueTouchUp(kFirstScreenFinger + slot);
+                }
+                break;
+            }
+
+            case SDL_KEYDOWN: {
+                if (event.key.repeat) break;
+                const SDL_Keycode code = event.key.keysym.sym;
+                if (code == SDLK_LEFT || code == SDLK_a) tapHalf(false);
+                if (code == SDLK_RIGHT || code == SDLK_d) tapHalf(true);
+                if (code == SDLK_F11) toggleFullscreen();
+                if (code == SDLK_F12) saveScreenshotToDataDirectory();
+                input::Key key;
+                if (keyFor(code, key)) input::queueKeyDown(key);
+                break;
+            }
+            case SDL_KEYUP: {
+                input::Key key;
+                if (keyFor(event.key.keysym.sym, key)) input::queueKeyUp(key);
+                break;
+            }
+
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) controllers_.push_back(c);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                        SDL_GameControllerClose(*it);
+                        controllers_.erase(it);
+                        break;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                switch (event.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                        tapHalf(false);
+                        input::queueKeyPress(input::Key::Left);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                        tapHalf(true);
+                        input::queueKeyPress(input::Key::Right);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_BACK:
+                    case SDL_CONTROLLER_BUTTON_B: input::queueKeyPress(input::Key::Escape); break;
+                    default: break;
+                }
+                break;
+
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine
