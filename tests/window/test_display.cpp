@@ -1,0 +1,85 @@
+// Xvfb for the windowed tests: -displayfd lets the server pick a free display, so parallel tests never clash.
+#include "test_display.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <poll.h>
+
+namespace window_test {
+
+std::string findOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = list.find(':', start);
+        const std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+TestDisplay::TestDisplay(const std::string& screen) {
+    const std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) {
+        reason_ = "Xvfb is not installed (Debian package xvfb)";
+        return;
+    }
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        reason_ = "no pipe for Xvfb";
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+        }
+        const std::string fd = std::to_string(pipeFds[1]);
+        ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        reason_ = "cannot start Xvfb";
+        return;
+    }
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    while (::poll(&wait, 1, 20000) > 0) {
+        char c = 0;
+        if (::read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    ::close(pipeFds[0]);
+    if (number.empty()) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        reason_ = "Xvfb did not start";
+        return;
+    }
+    pid_ = pid;
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+TestDisplay::~TestDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+}  // namespace window_test

@@ -1,0 +1,28 @@
+// A private X display for windowed tests: Xvfb started on a free display number, stopped at the end.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace window_test {
+
+class TestDisplay {
+public:
+    // Starts Xvfb and points DISPLAY at it; started() is false when Xvfb is not installed or fails.
+    explicit TestDisplay(const std::string& screen = "1280x720x24");
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string reason_;
+};
+
+// The path of a program installed on this machine, or empty.
+std::string findOnPath(const std::string& program);
+
+}  // namespace window_test

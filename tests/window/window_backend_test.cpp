@@ -1,0 +1,237 @@
+// The window backend on a private X display: a small scene drawn and saved, and SDL events reaching the
+// game as touches, taps, key presses, button clicks and pauses.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "picture_checks.h"
+#include "platform/engine.h"
+#include "platform/window/window_backend.h"
+#include "test_display.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+namespace fs = std::filesystem;
+
+class Counter : public engine::ComponentOf<Counter> {
+public:
+    static constexpr const char* kTypeName = "Counter";
+    int clicks = 0;
+    void listOperations(engine::Operations& ops) override { ops.add("Count", [this] { ++clicks; }); }
+};
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640, kHeight = 360;
+
+    void SetUp() override {
+        display = std::make_unique<window_test::TestDisplay>();
+        if (!display->started()) GTEST_SKIP() << display->reason();
+        engine::log::setEchoToStandardError(false);
+        world = std::make_unique<engine::World>();
+        engine::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        engine::WindowBackendSettings settings;
+        settings.vsync = false;
+        settings.withAudio = false;
+        backend = engine::WindowBackend::open(options, settings);
+        ASSERT_TRUE(backend) << "a window opens on the test display";
+        world->setRenderHook([this] { backend->render(*world); });
+        buildScene();
+    }
+    void TearDown() override {
+        backend.reset();
+        world.reset();
+        engine::log::setEchoToStandardError(true);
+    }
+
+    void buildScene() {
+        engine::World& w = *world;
+        engine::GameObject& camera = w.create("Camera");
+        camera.add<engine::Camera>();
+        camera.setLocalPosition(Vec3(0, 3, -6));
+        camera.setLocalRotation(engine::eulerDegrees(20, 0, 0));
+        engine::GameObject& sun = w.create("Sun");
+        sun.add<engine::Light>();
+        sun.setLocalRotation(engine::eulerDegrees(50, 30, 0));
+        engine::GameObject& pitch = w.create("Pitch");
+        auto& mesh = pitch.add<engine::MeshRenderer>();
+        mesh.mesh = engine::Mesh::Plane;
+        mesh.material.texture = "pitch";
+        pitch.setLocalScale(Vec3(1, 1, 4));
+        engine::GameObject& runner = w.create("Runner");
+        runner.add<engine::Figure>();
+        runner.setLocalPosition(Vec3(0, 0, 2));
+
+        engine::GameObject& canvas = w.create("Canvas");
+        canvas.add<engine::Canvas>();
+        counter = &canvas.add<Counter>();
+        engine::GameObject& title = w.create("Title", &canvas);
+        auto& rect = title.add<engine::UIRect>();
+        rect.anchor = {0.5f, 1.0f};
+        rect.pivot = {0.5f, 1.0f};
+        rect.size = {900, 140};
+        auto& label = title.add<engine::Label>();
+        label.text = "ZINTARO";
+        label.fontSize = 120;
+        label.bold = true;
+        engine::GameObject& button = w.create("Button", &canvas);
+        auto& buttonRect = button.add<engine::UIRect>();
+        buttonRect.anchor = {1, 0};
+        buttonRect.pivot = {1, 0};
+        buttonRect.size = {200, 100};
+        button.add<engine::Image>().color = {0.9f, 0.7f, 0.1f, 1};
+        button.add<engine::Button>().bind(*counter, "Count");
+    }
+
+    void frame() {
+        ASSERT_TRUE(backend->pollEvents(*world));
+        world->runFrame(1.0 / 60.0);
+        backend->present();
+    }
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        return e;
+    }
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    std::unique_ptr<window_test::TestDisplay> display;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::WindowBackend> backend;
+    Counter* counter = nullptr;
+};
+
+TEST_F(WindowBackendTest, ScreenshotShowsThePitchAndTheWhiteTitle) {
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(engine::input::screenWidth(), kWidth);
+    EXPECT_EQ(engine::input::screenHeight(), kHeight);
+    const fs::path file = fs::temp_directory_path() / ("zintaro-window-" + std::to_string(std::random_device{}()) + ".png");
+    ASSERT_TRUE(backend->saveScreenshot(file));
+    engine::png::Picture picture;
+    ASSERT_TRUE(engine::png::read(file, picture));
+    fs::remove(file);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    const window_test::Region lowerHalf{0, kHeight / 2, kWidth, kHeight};
+    EXPECT_GT(window_test::count(picture, lowerHalf, window_test::isGrass), kWidth * kHeight / 2 / 3) << "the pitch";
+    // The title is white text in the top middle; the sky around it is never that white.
+    const window_test::Region titleBand{kWidth / 4, 0, kWidth * 3 / 4, kHeight / 6};
+    EXPECT_GT(window_test::count(picture, titleBand, window_test::isWhite), 300) << "the title's letters";
+    const window_test::Region skyCorner{0, 0, kWidth / 8, kHeight / 8};
+    EXPECT_EQ(window_test::count(picture, skyCorner, window_test::isWhite), 0);
+    // The button's yellow in the bottom-right corner.
+    const std::uint8_t* corner = picture.pixel(kWidth - 20, kHeight - 20);
+    EXPECT_GT(corner[0], 180);
+    EXPECT_LT(corner[2], 80);
+}
+
+TEST_F(WindowBackendTest, PressOnAButtonClicksItAndNeverTouchesThePitch) {
+    frame();  // lays the UI out
+    const int bx = kWidth - 40, by = kHeight - 30;
+    push(mouse(SDL_MOUSEBUTTONDOWN, bx, by));
+    frame();
+    EXPECT_EQ(engine::input::touchCount(), 0);
+    EXPECT_EQ(counter->clicks, 0) << "a click completes on release";
+    push(mouse(SDL_MOUSEBUTTONUP, bx, by));
+    frame();
+    EXPECT_EQ(counter->clicks, 1);
+    EXPECT_EQ(engine::input::touchCount(), 0);
+
+    // A press on the button that is released elsewhere clicks nothing.
+    push(mouse(SDL_MOUSEBUTTONDOWN, bx, by));
+    push(mouse(SDL_MOUSEBUTTONUP, 10, 10));
+    frame();
+    EXPECT_EQ(counter->clicks, 1);
+
+    // Elsewhere the mouse is touch 0, in window pixels from the top-left.
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    frame();
+    ASSERT_EQ(engine::input::touchCount(), 1);
+    EXPECT_EQ(engine::input::touch(0).fingerId, 0);
+    EXPECT_EQ(engine::input::touch(0).phase, engine::input::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(engine::input::touch(0).position.x, 100.0f);
+    EXPECT_FLOAT_EQ(engine::input::touch(0).position.y, 200.0f);
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 200));
+    frame();
+    ASSERT_EQ(engine::input::touchCount(), 1);
+    EXPECT_EQ(engine::input::touch(0).phase, engine::input::TouchPhase::Ended);
+}
+
+TEST_F(WindowBackendTest, ArrowsAndLettersTapTheirHalfAndStillArriveAsKeys) {
+    struct Case {
+        SDL_Keycode code;
+        engine::input::Key key;
+        float x;
+    };
+    for (const Case c : {Case{SDLK_LEFT, engine::input::Key::Left, kWidth / 4.0f},
+                         Case{SDLK_d, engine::input::Key::D, kWidth * 3 / 4.0f}}) {
+        push(key(SDL_KEYDOWN, c.code));
+        frame();
+        EXPECT_TRUE(engine::input::keyDown(c.key));
+        ASSERT_EQ(engine::input::touchCount(), 1);
+        EXPECT_FLOAT_EQ(engine::input::touch(0).position.x, c.x);
+        EXPECT_FLOAT_EQ(engine::input::touch(0).position.y, kHeight / 2.0f);
+        EXPECT_EQ(engine::input::touch(0).phase, engine::input::TouchPhase::Began);
+        push(key(SDL_KEYUP, c.code));
+        frame();
+        EXPECT_TRUE(engine::input::keyUp(c.key));
+        frame();
+    }
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    frame();
+    EXPECT_TRUE(engine::input::keyDown(engine::input::Key::Escape));
+    EXPECT_EQ(engine::input::touchCount(), 0) << "the back key is no tap";
+}
+
+TEST_F(WindowBackendTest, LosingFocusPausesAndRegainingItResumes) {
+    frame();
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    EXPECT_FALSE(world->paused());
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    frame();
+    EXPECT_TRUE(world->paused());
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    EXPECT_FALSE(world->paused());
+
+    // A pause that the game asked for is not lifted by the window.
+    world->setPaused(true);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    frame();
+    EXPECT_TRUE(world->paused());
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowEndsTheLoop) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(backend->pollEvents(*world));
+}
+
+}  // namespace
