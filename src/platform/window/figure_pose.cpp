@@ -98,7 +98,8 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
             const float t = smooth(poseTime / 0.25f);
             a.bodyPitch = -62.0f * t;
             a.lift = 0.05f * t;
-            a.hipSwing[0] = 80.0f * t;
+            // The body leans back, so a small swing already puts the leading leg flat along the grass.
+            a.hipSwing[0] = 28.0f * t;
             a.knee[0] = 5.0f;
             a.hipSwing[1] = 20.0f * t;
             a.knee[1] = 85.0f * t;

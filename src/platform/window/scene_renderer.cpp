@@ -385,6 +385,7 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, co
     glUniform3fv(sky_.zenith, 1, &zenith[0]);
     glUniform3fv(sky_.horizon, 1, &horizon[0]);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the winding of the last frame's last mesh must not hide the sky
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
