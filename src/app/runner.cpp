@@ -118,6 +118,7 @@ std::optional<Command> Runner::nextCommand() {
 
 bool Runner::buildFirstScene() {
     sceneBuilt_ = true;
+    prepareFirstScene(options_.scene);
     return world_->loadSceneNow(options_.scene);
 }
 

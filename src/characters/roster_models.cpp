@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/animaciones_inicio.h"
+#include "play/personaje_animator_script.h"
 #include "platform/object.h"
 #include "platform/render.h"
 
@@ -70,6 +71,8 @@ engine::Template modelFor(const Look& look) {
     model.build = [look](engine::GameObject& root) {
         root.add<engine::Animator>().setController(menuIdleController());
         root.add<animacionesInicio>().time = kIdlePickFrames;
+        // The runner's animation driver goes with the model into the run.
+        root.add<PersonajeAnimatorScript>();
         engine::Figure& figure = root.add<engine::Figure>();
         figure.shirt = look.shirt;
         figure.sleeves = look.sleeves;

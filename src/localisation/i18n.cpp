@@ -12,6 +12,15 @@
 
 namespace zintaro {
 
+void I18N::onCreate() {
+    // A label that starts hidden is created when it is first shown and starts a frame later; taking
+    // the text already here keeps that first frame from showing the untranslated text.
+    engine::Label* label = object().get<engine::Label>();
+    const std::string& usedKey = key.empty() ? object().name() : key;
+    if (label)
+        if (const std::optional<std::string> text = I18NDictionary::Get(usedKey)) label->text = *text;
+}
+
 void I18N::onStart() {
     engine::Label* label = object().get<engine::Label>();
     // A translated label is placed on an object with a label; one without is a broken scene.

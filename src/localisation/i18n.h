@@ -15,6 +15,7 @@ public:
 
     std::string key;
 
+    void onCreate() override;
     void onStart() override;
     void listFields(engine::Fields& f) const override;
 };

@@ -9,6 +9,7 @@
 #include "run/datos_entre_partidas.h"
 #include "run/runtexture.h"
 #include "run/stored_keys.h"
+#include "services/run_reports.h"
 #include "services/services.h"
 #include "services/social_activation.h"
 #include "services/velmora_ads.h"
@@ -129,6 +130,9 @@ void ControladorJuego::Retry() {
         if (engine::settings::getInt(keys::kAlreadyAddedMeters) != 1) {
             engine::settings::setInt(keys::kMetrosTotales, totales + puntos);
             engine::settings::setInt(keys::kAlreadyAddedMeters, 1);
+            // The games service hears of a run once, at its first game-over screen, never again when
+            // the screen is re-entered from the tutorial or the selector.
+            reportRunToGamesService(puntos, totales + puntos);
         }
     }
     engine::kits::attribution().trackEvent("Finish_Game", std::to_string(puntos));

@@ -2,6 +2,9 @@
 // controllers, and the run's interface; with the obstacle, carried-state and music templates.
 #include "scenes/gameplay.h"
 
+#include "characters/personajes_en_juego.h"
+#include "characters/roster_models.h"
+#include "localisation/i18n.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
 #include "play/colisiones_pelota.h"
@@ -18,6 +21,7 @@
 #include "run/level_table.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
+#include "services/games_service_buttons.h"
 
 namespace zintaro {
 
@@ -29,15 +33,11 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-// Kits: the player's team in blue, the opponents in red.
-void vestirEquipo(engine::Figure& f) {
-    f.shirt = f.sleeves = f.socks = Color(0.12f, 0.32f, 0.85f, 1.0f);
-    f.shorts = Color(1.0f);
-}
-
+// The opponents play in charcoal with bright red socks, a kit no character of the roster wears.
 void vestirRival(engine::Figure& f) {
-    f.shirt = f.sleeves = f.socks = Color(0.85f, 0.12f, 0.12f, 1.0f);
-    f.shorts = Color(0.1f, 0.1f, 0.1f, 1.0f);
+    f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
+    f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
+    f.socks = Color(0.9f, 0.1f, 0.1f, 1.0f);
     f.hair = engine::Figure::Hair::Curly;
 }
 
@@ -84,9 +84,10 @@ engine::Label& etiqueta(World& w, const char* name, GameObject& parent, Vec2 anc
     return l;
 }
 
-// A fixed text of the interface: its object is named after its translation key.
+// A fixed text of the interface: its object is named after its translation key, which its label
+// component looks up (the English text stays when a key is missing).
 void textoFijo(World& w, const char* key, GameObject& parent, const char* english, float fontSize, Vec2 offset = {}) {
-    etiqueta(w, key, parent, Vec2(0.5f, 0.5f), offset, english, fontSize);
+    etiqueta(w, key, parent, Vec2(0.5f, 0.5f), offset, english, fontSize).object().add<I18N>();
 }
 
 engine::Image& imagen(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset, Color color,
@@ -151,14 +152,6 @@ Personaje& corredor(World& w, const char* name) {
     return p;
 }
 
-void modeloPorDefecto(GameObject& runner) {
-    GameObject& model = runner.world().create("modeloPorDefecto", &runner);
-    model.setLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
-    model.add<engine::Animator>().setController(controladores::corredor());
-    vestirEquipo(model.add<engine::Figure>());
-    model.add<PersonajeAnimatorScript>();
-}
-
 void construirGameplay(World& w) {
     // Camera behind and above the pair, looking up the pitch: the pose the home scene's fly-in ends on.
     GameObject& camera = w.create("Main Camera");
@@ -212,7 +205,6 @@ void construirGameplay(World& w) {
     Personaje& right = corredor(w, "personajeDer");
     left.companero = right;
     right.companero = left;
-    ponerModelosPorDefecto(left.object(), right.object());
 
     // The ball, in front of the right runner, with a wider volume that obstacles deflect it through.
     GameObject& ball = w.create("Pelota");
@@ -233,9 +225,16 @@ void construirGameplay(World& w) {
     colisionesPelota& deflection = detector.add<colisionesPelota>();
     deflection.pelota = ball;
 
+    // The line-up dresses the runners as the stored characters when the scene is created, before the
+    // runners look for their animators.
     GameObject& pairObject = w.create("ControladorPersonajes");
     engine::AudioSource& fall = pairObject.add<engine::AudioSource>();
     fall.clip = "caida";
+    PersonajesEnJuego& lineUp = pairObject.add<PersonajesEnJuego>();
+    lineUp._Jugador_Izq = left.object();
+    lineUp._Jugador_Der = right.object();
+    lineUp._Animator_Controler = controladores::corredor();
+    lineUp._Personajes = characterModels();
     ControladorPersonajes& pair = pairObject.add<ControladorPersonajes>();
     pair.persIzq = left;
     pair.persDer = right;
@@ -270,6 +269,9 @@ void construirGameplay(World& w) {
     music.clip = "ambiente";
     music.loop = true;
     music.playOnStart = true;
+
+    // The achievements and leaderboard buttons reach the surviving games service through this.
+    BotonesServicioJuegos& gamesService = w.create("ServicioJuegos").add<BotonesServicioJuegos>();
 
     // --- the interface --------------------------------------------------------------------------------
     GameObject& canvas = w.create("Canvas");
@@ -328,9 +330,9 @@ void construirGameplay(World& w) {
     engine::Button& shareButton =
         boton(w, "share", over, Vec2(0.72f, 0.21f), small, {}, game, "AnalyticsShare", "shareText", "Share");
     engine::Button& achievements =
-        boton(w, "logros", over, Vec2(0.28f, 0.08f), small, {}, game, "mostrarLogros", "achievementsText", "Achievements");
+        boton(w, "logros", over, Vec2(0.28f, 0.08f), small, {}, gamesService, "mostrarLogros", "achievementsText", "Achievements");
     engine::Button& rankingButton =
-        boton(w, "ranking", over, Vec2(0.5f, 0.08f), small, {}, game, "mostrarRanking", "rankingText", "Ranking");
+        boton(w, "ranking", over, Vec2(0.5f, 0.08f), small, {}, gamesService, "MostrarRanking", "rankingText", "Ranking");
     engine::Button& moreGames =
         boton(w, "moregames", over, Vec2(0.72f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
     engine::Button& close = boton(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(120.0f, 80.0f), Vec2(-80.0f, -60.0f), game,
@@ -387,11 +389,6 @@ void construirGameplay(World& w) {
 }
 
 }  // namespace
-
-void ponerModelosPorDefecto(GameObject& personajeIzq, GameObject& personajeDer) {
-    modeloPorDefecto(personajeIzq);
-    modeloPorDefecto(personajeDer);
-}
 
 const engine::Template& plantillaNoSeDestruye() {
     static const engine::Template tpl{"No se destruye", Vec3(0.0f), engine::identityRotation(),

@@ -15,7 +15,4 @@ const engine::Template& plantillaMusicaDeFondo();
 const engine::Template& plantillaEnem1();
 const engine::Template& plantillaConoPrefab();
 
-// Dresses the two runners in the default models until the line-up loader replaces them.
-void ponerModelosPorDefecto(engine::GameObject& personajeIzq, engine::GameObject& personajeDer);
-
 }  // namespace zintaro

@@ -7,6 +7,7 @@
 #include "run/sonido_fondo.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
+#include "services/games_service_buttons.h"
 
 namespace zintaro::testing {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(GameplayScene, ButtonsAreBoundToTheRunControllersOperations) {
         const char* operation;
     } bindings[] = {{"botonRetry", "continuar"}, {"cerrar", "salir"},       {"share", "AnalyticsShare"},
                     {"play", "juega"},           {"tuto", "tutorial"},      {"select", "selector"},
-                    {"logros", "mostrarLogros"}, {"ranking", "mostrarRanking"}, {"moregames", "ShowMoreGames"}};
+                    {"moregames", "ShowMoreGames"}};
     engine::Operations ops;
     juego().listOperations(ops);
     for (const auto& b : bindings) {
@@ -110,6 +111,20 @@ TEST_F(GameplayScene, ButtonsAreBoundToTheRunControllersOperations) {
         ASSERT_NE(o, nullptr) << b.button;
         EXPECT_EQ(o->get<engine::Button>()->operation(), b.operation) << b.button;
         EXPECT_TRUE(ops.has(b.operation)) << b.operation;
+    }
+}
+
+TEST_F(GameplayScene, AchievementsAndRankingButtonsOpenTheGamesServicesScreens) {
+    engine::GameObject* service = anyNamed("ServicioJuegos");
+    ASSERT_NE(service, nullptr);
+    engine::Operations ops;
+    ASSERT_NE(service->get<BotonesServicioJuegos>(), nullptr);
+    service->get<BotonesServicioJuegos>()->listOperations(ops);
+    for (const auto& [button, operation] : {std::pair{"logros", "mostrarLogros"}, std::pair{"ranking", "MostrarRanking"}}) {
+        const engine::GameObject* o = anyNamed(button);
+        ASSERT_NE(o, nullptr) << button;
+        EXPECT_EQ(o->get<engine::Button>()->operation(), operation) << button;
+        EXPECT_TRUE(ops.has(operation)) << operation;
     }
 }
 
