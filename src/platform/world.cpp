@@ -215,7 +215,19 @@ void World::endCreation() {
     for (Component* c : batch) runCreate(*c);
 }
 
+bool World::hasComponentsWaitingForCreate(const GameObject& o) {
+    if (!o.activeSelf_ || o.destroyed_) return false;
+    for (const auto& c : o.components_)
+        if (!c->created_ && !c->removed_) return true;
+    for (const GameObject* child : o.children_)
+        if (hasComponentsWaitingForCreate(*child)) return true;
+    return false;
+}
+
 void World::objectActivated(GameObject& object) {
+    // Pooled objects come back every few frames with everything created long ago: that path must
+    // not allocate.
+    if (!hasComponentsWaitingForCreate(object)) return;
     // Components of objects that became active get the onCreate they were waiting for.
     std::vector<Component*> waiting;
     std::vector<GameObject*> stack{&object};

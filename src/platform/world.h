@@ -109,6 +109,7 @@ private:
     Handle allocateSlot(void* target);
     void releaseSlot(Handle h);
     void markDestroyed(GameObject& object);
+    static bool hasComponentsWaitingForCreate(const GameObject& object);
     void runCreate(Component& component);
     void startPending();
     void dispatch(std::uint32_t callbackBit);
