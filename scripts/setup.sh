@@ -33,6 +33,10 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# Compiler results are shared between checkouts in other folders (a CI clone reuses them).
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+
 build_dir=${1:-build}
 shift || true
 if [[ ! -f "$build_dir/build.ninja" ]]; then
