@@ -64,16 +64,27 @@ bool TextCache::open() {
 
 const TextCache::Text& TextCache::textFor(const Label& label, int pixelSize, int wrapWidth) {
     const Handle h = detail::handleOf(label);
-    Entry& e = entries_[(static_cast<std::uint64_t>(h.generation) << 32) | h.slot];
+    return entryFor((static_cast<std::uint64_t>(h.generation) << 32) | h.slot, label.text, pixelSize, wrapWidth,
+                    label.bold, label.align);
+}
+
+const TextCache::Text& TextCache::textForLine(std::uint32_t line, const std::string& text, int pixelSize, bool bold) {
+    // A label's handle never has slot 0, so keys with slot 0 belong to these lines alone.
+    return entryFor(static_cast<std::uint64_t>(line) << 32, text, pixelSize, 0, bold, Label::Align::Left);
+}
+
+const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth,
+                                           bool bold, Label::Align align) {
+    Entry& e = entries_[key];
     e.lastFrame = frame_;
-    if (e.made.texture && e.text == label.text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
-        e.bold == label.bold && e.align == label.align)
+    if (e.made.texture && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth && e.bold == bold &&
+        e.align == align)
         return e.made;
-    e.text = label.text;
+    e.text = text;
     e.pixelSize = pixelSize;
     e.wrapWidth = wrapWidth;
-    e.bold = label.bold;
-    e.align = label.align;
+    e.bold = bold;
+    e.align = align;
     render(e);
     return e.made;
 }

@@ -30,6 +30,9 @@ public:
     };
     // The label's text at a pixel size, wrapped at wrapWidth pixels (0: only at line breaks).
     const Text& textFor(const Label& label, int pixelSize, int wrapWidth);
+    // Text that no label owns (the kits' screens): `line` names the texture kept for it from frame
+    // to frame, apart from every label's, so a line whose text stays the same is drawn only once.
+    const Text& textForLine(std::uint32_t line, const std::string& text, int pixelSize, bool bold);
     // Drops the textures of labels that were not drawn for a while.
     void endFrame();
 
@@ -42,6 +45,8 @@ private:
         Text made;
         std::int64_t lastFrame = 0;
     };
+    const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, bool bold,
+                         Label::Align align);
     void render(Entry& entry);
 
     _TTF_Font* regular_ = nullptr;

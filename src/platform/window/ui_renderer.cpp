@@ -92,17 +92,7 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
         if (haveText_) text_.endFrame();
         return;
     }
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uniforms_.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uniforms_.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vertexArray_);
-
+    beginShapes(width, height);
     for (const ui_layout::Element& e : layout.elements) {
         if (e.rect.size.x <= 0.0f || e.rect.size.y <= 0.0f) continue;
         const Button* button = e.button.get();
@@ -137,9 +127,49 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
             quad(at, color, 0.0f, t.texture);
         }
     }
+    endShapes();
+    if (haveText_) text_.endFrame();
+}
+
+void UiRenderer::beginShapes(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uniforms_.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uniforms_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_);
+}
+
+void UiRenderer::fill(const ui_layout::PixelRect& rect, const Color& color, float radius) {
+    if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || color.a <= 0.0f) return;
+    quad(rect, color, radius, 0);
+}
+
+float UiRenderer::text(std::uint32_t line, const std::string& text, int pixelSize, bool bold, const Color& color,
+                       const ui_layout::PixelRect& box, Label::Align align) {
+    if (!haveText_ || text.empty()) return 0.0f;
+    const TextCache::Text& t = text_.textForLine(line, text, std::clamp(pixelSize, 1, 400), bold);
+    if (!t.texture || t.width == 0) return 0.0f;
+    ui_layout::PixelRect at;
+    at.size = Vec2(static_cast<float>(t.width), static_cast<float>(t.height));
+    switch (align) {
+        case Label::Align::Left: at.position.x = box.position.x; break;
+        case Label::Align::Center: at.position.x = box.position.x + (box.size.x - at.size.x) * 0.5f; break;
+        case Label::Align::Right: at.position.x = box.position.x + box.size.x - at.size.x; break;
+    }
+    at.position.y = box.position.y + (box.size.y - at.size.y) * 0.5f;
+    at.position = glm::round(at.position);
+    quad(at, color, 0.0f, t.texture);
+    return at.size.x;
+}
+
+void UiRenderer::endShapes() {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    if (haveText_) text_.endFrame();
 }
 
 }  // namespace engine

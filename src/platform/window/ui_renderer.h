@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/window/text_cache.h"
 #include "platform/window/ui_layout.h"
 
@@ -19,6 +22,16 @@ public:
     bool create();
     // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer.
     void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed);
+
+    // Drawing that is no canvas's (the kits' screens over the game), between beginShapes and endShapes.
+    void beginShapes(int width, int height);
+    // A rectangle with rounded corners; a radius of half the smaller side makes a circle.
+    void fill(const ui_layout::PixelRect& rect, const Color& color, float radius = 0.0f);
+    // One line of text in a box, centred across it vertically; returns the text's width in pixels
+    // (0 without a font). `line` keeps the line's texture from frame to frame (see TextCache).
+    float text(std::uint32_t line, const std::string& text, int pixelSize, bool bold, const Color& color,
+               const ui_layout::PixelRect& box, Label::Align align);
+    void endShapes();
 
 private:
     void quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture);

@@ -148,9 +148,12 @@ void WindowBackend::render(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     scene_->draw(world, width_, height_);
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
-    const Vec2 mouse(mousePixel_.x, static_cast<float>(height_) - mousePixel_.y);
-    const Button* hovered = mousePixel_.x >= 0.0f ? ui_layout::buttonAt(layout_, mouse) : nullptr;
+    const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
+    // Under a kit's screen no button of the game lights up: none can be pressed.
+    const bool overlaid = kitOverlay_.isOpen();
+    const Button* hovered = mousePixel_.x >= 0.0f && !overlaid ? ui_layout::buttonAt(layout_, mouse) : nullptr;
     ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
+    if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     drewFrame_ = true;
     if (measureGpu_) {
         glEndQuery(GL_TIME_ELAPSED);

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
+#include "platform/window/kit_overlay.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
@@ -55,6 +56,9 @@ private:
     // A touch beginning at a pixel: the button under it takes it, or it becomes a game touch.
     bool pressButtonAt(Vec2 topLeftPixel);
     void tapHalf(bool right);
+    // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
+    Vec2 fromBottom(Vec2 topLeftPixel) const { return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y); }
+    Vec2 screenPixels() const { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
     int fingerSlot(SDL_FingerID finger, bool create);
     void setPausedByWindow(World& world, bool paused);
     void updateListener(const World& world);
@@ -69,6 +73,8 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     ui_layout::Layout layout_;
+    // Drawn over the game's UI; takes the pointer and the keys while a kit's screen is open.
+    KitOverlay kitOverlay_;
     std::unique_ptr<audio::Backend> audio_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.

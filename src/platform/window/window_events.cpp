@@ -1,5 +1,6 @@
 // Window events into the game's input: mouse and fingers as touches, keys and pads as taps on a half
-// of the screen, presses on buttons kept away from the pitch, focus loss as the application's pause.
+// of the screen, presses on buttons kept away from the pitch, focus loss as the application's pause;
+// while a kit's screen is open, the pointer and the keys go to it instead.
 #include <SDL.h>
 
 #include "platform/input.h"
@@ -15,6 +16,7 @@ constexpr int kMouseFinger = 0;
 constexpr int kFirstScreenFinger = 1;  // SDL's finger ids are large; the game sees 1, 2, ...
 constexpr int kFirstKeyFinger = 100;   // taps made from keys and pads, apart from real fingers
 constexpr int kKeyFingers = 8;
+constexpr SDL_FingerID kMousePointer = -1;  // the mouse among SDL's fingers, which are never negative
 
 bool keyFor(SDL_Keycode code, input::Key& key) {
     switch (code) {
@@ -50,7 +52,7 @@ Vec2 WindowBackend::toPixels(int x, int y) const {
 }
 
 bool WindowBackend::pressButtonAt(Vec2 topLeftPixel) {
-    Button* button = ui_layout::buttonAt(layout_, Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y));
+    Button* button = ui_layout::buttonAt(layout_, fromBottom(topLeftPixel));
     pressedButton_ = button;
     return button != nullptr;
 }
@@ -111,8 +113,9 @@ bool WindowBackend::pollEvents(World& world) {
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 const Vec2 p = toPixels(event.button.x, event.button.y);
                 mousePixel_ = p;
+                if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), kMousePointer)) break;
                 if (pressButtonAt(p)) {
-                    pressedButtonFinger_ = -1;
+                    pressedButtonFinger_ = kMousePointer;
                     break;
                 }
                 mouseTouching_ = true;
@@ -128,10 +131,11 @@ bool WindowBackend::pollEvents(World& world) {
             case SDL_MOUSEBUTTONUP: {
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 const Vec2 p = toPixels(event.button.x, event.button.y);
-                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == -1) {
+                if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), kMousePointer)) break;
+                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == kMousePointer) {
                     pressedButton_ = nullptr;
-                    // A click is a press and a release on the same button.
-                    if (ui_layout::buttonAt(layout_, Vec2(p.x, static_cast<float>(height_) - p.y)) == pressed) pressed->click();
+                    // A click is a press and a release on the same button, with no kit's screen over it.
+                    if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
                     break;
                 }
                 pressedButton_ = nullptr;
@@ -144,6 +148,7 @@ bool WindowBackend::pollEvents(World& world) {
 
             case SDL_FINGERDOWN: {
                 const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+                if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), event.tfinger.fingerId)) break;
                 if (pressButtonAt(p)) {
                     pressedButtonFinger_ = event.tfinger.fingerId;
                     break;
@@ -160,9 +165,10 @@ bool WindowBackend::pollEvents(World& world) {
             }
             case SDL_FINGERUP: {
                 const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+                if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), event.tfinger.fingerId)) break;
                 if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == event.tfinger.fingerId) {
                     pressedButton_ = nullptr;
-                    if (ui_layout::buttonAt(layout_, Vec2(p.x, static_cast<float>(height_) - p.y)) == pressed) pressed->click();
+                    if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
                     break;
                 }
                 const int slot = fingerSlot(event.tfinger.fingerId, false);
@@ -176,17 +182,20 @@ bool WindowBackend::pollEvents(World& world) {
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
                 const SDL_Keycode code = event.key.keysym.sym;
-                if (code == SDLK_LEFT || code == SDLK_a) tapHalf(false);
-                if (code == SDLK_RIGHT || code == SDLK_d) tapHalf(true);
                 if (code == SDLK_F11) toggleFullscreen();
                 if (code == SDLK_F12) saveScreenshotToDataDirectory();
                 input::Key key;
-                if (keyFor(code, key)) input::queueKeyDown(key);
+                const bool known = keyFor(code, key);
+                // A kit's screen takes the keys first: the back key closes it and is not the game's too.
+                if (known && kitOverlay_.takeKeyDown(key)) break;
+                if (code == SDLK_LEFT || code == SDLK_a) tapHalf(false);
+                if (code == SDLK_RIGHT || code == SDLK_d) tapHalf(true);
+                if (known) input::queueKeyDown(key);
                 break;
             }
             case SDL_KEYUP: {
                 input::Key key;
-                if (keyFor(event.key.keysym.sym, key)) input::queueKeyUp(key);
+                if (keyFor(event.key.keysym.sym, key) && !kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
                 break;
             }
 
@@ -203,6 +212,11 @@ bool WindowBackend::pollEvents(World& world) {
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
+                if (kitOverlay_.isOpen()) {
+                    const auto b = event.cbutton.button;
+                    if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_B) kitOverlay_.closeOpenScreen();
+                    break;
+                }
                 switch (event.cbutton.button) {
                     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:

@@ -1,0 +1,209 @@
+// Drawing the kits' screens: the ad as a short animated video with its countdown, the games service's
+// achievements with their progress and its leaderboard, each with × in its top-right corner.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/kits/ads_kit.h"
+#include "platform/kits/games_kit.h"
+#include "platform/kits/kit_config.h"
+#include "platform/window/kit_overlay.h"
+#include "platform/window/kit_screen_titles.h"
+
+namespace engine {
+
+namespace {
+
+using kit_overlay::Frame;
+using kit_overlay::Screen;
+using ui_layout::PixelRect;
+
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kSoftText{0.74f, 0.80f, 0.92f, 1.0f};
+const Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+const Color kRow{0.16f, 0.22f, 0.40f, 1.0f};
+const Color kOwnRow{0.24f, 0.32f, 0.56f, 1.0f};
+const Color kTrack{0.07f, 0.09f, 0.17f, 1.0f};
+const Color kGold{0.97f, 0.76f, 0.22f, 1.0f};
+const Color kDone{0.33f, 0.80f, 0.42f, 1.0f};
+const Color kIconOff{0.26f, 0.32f, 0.48f, 1.0f};
+const Color kDarkText{0.08f, 0.10f, 0.16f, 1.0f};
+const Color kSky{0.38f, 0.64f, 0.93f, 1.0f};
+const Color kGrass{0.20f, 0.58f, 0.27f, 1.0f};
+const Color kGrassStripe{0.24f, 0.65f, 0.31f, 1.0f};
+const Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
+
+// Each line of text keeps its texture under a number of its own; rows count up from their base.
+enum Line : std::uint32_t {
+    kTitleLine = 1,
+    kSubtitleLine,
+    kCloseLine,
+    kCountdownLine,
+    kEmptyLine,
+    kRowLines = 100,  // three lines a row
+};
+
+PixelRect rect(float x, float y, float w, float h) { return {Vec2(x, y), Vec2(w, h)}; }
+int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+Color lighter(Color c) { return Color(glm::mix(Vec3(c), Vec3(1.0f), 0.2f), c.a); }
+
+void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
+    const Color color = close.contains(mouse) ? lighter(kit_overlay::kCloseButton) : kit_overlay::kCloseButton;
+    ui.fill(close, color, close.size.x * 0.5f);
+    ui.text(kCloseLine, "\u00d7", pixels(close.size.y * 0.72f), true, kWhite, close, Label::Align::Center);
+}
+
+void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool rewarded) {
+    const float u = f.unit;
+    ui.fill(f.panel, kit_overlay::kVideoBackdrop);
+    ui.text(kTitleLine, rewarded ? "Zintaro \u2014 sponsored video" : "Zintaro \u2014 sponsored break", pixels(32.0f * u),
+            true, kWhite, f.title, Label::Align::Center);
+
+    // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
+    const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
+    const PixelRect picture = rect(f.body.position.x + (f.body.size.x - width) * 0.5f,
+                                   f.body.position.y + (f.body.size.y - height) * 0.5f, width, height);
+    ui.fill(picture, kSky, 12.0f * u);
+    const float grassTop = picture.position.y + height * 0.45f;
+    ui.fill(rect(picture.position.x, picture.position.y, width, grassTop - picture.position.y), kGrass, 12.0f * u);
+    for (int stripe = 0; stripe < 3; ++stripe)
+        ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)), width,
+                     height * 0.07f),
+                kGrassStripe);
+    const float seconds = static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
+    const float ball = height * 0.14f;
+    const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - ball * 0.5f;
+    const float lift = std::abs(std::sin(seconds * 4.2f)) * height * 0.32f;
+    const float shadowWidth = ball * (1.0f - 0.4f * lift / (height * 0.32f));
+    ui.fill(rect(across + (ball - shadowWidth) * 0.5f, grassTop - ball * 0.45f, shadowWidth, ball * 0.22f), kShadow,
+            ball * 0.11f);
+    ui.fill(rect(across, grassTop - ball * 0.3f + lift, ball, ball), kWhite, ball * 0.5f);
+
+    // How far the video has got, and what the player gets at its end.
+    const float done = ad.totalSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.totalSeconds) : 1.0f;
+    const PixelRect bar = rect(picture.position.x, picture.position.y - 20.0f * u, width, 8.0f * u);
+    ui.fill(bar, kTrack, 4.0f * u);
+    ui.fill(rect(bar.position.x, bar.position.y, bar.size.x * clamp01(done), bar.size.y), kGold, 4.0f * u);
+    const int secondsLeft = static_cast<int>(std::ceil(ad.remainingSeconds));
+    std::string countdown;
+    if (rewarded)
+        countdown = secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + "\u2026" : "Reward earned";
+    else
+        countdown = "Closes in " + std::to_string(std::max(secondsLeft, 1)) + "\u2026";
+    ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, kSoftText,
+            rect(bar.position.x, bar.position.y - 60.0f * u, width, 48.0f * u), Label::Align::Center);
+}
+
+void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::string& title, const std::string& subtitle) {
+    const float u = f.unit;
+    ui.fill(rect(0.0f, 0.0f, screenPixels.x, screenPixels.y), kDim);
+    ui.fill(f.panel, kit_overlay::kPanel, 18.0f * u);
+    ui.text(kTitleLine, title, pixels(40.0f * u), true, kWhite, f.title, Label::Align::Center);
+    ui.text(kSubtitleLine, subtitle, pixels(22.0f * u), false, kSoftText, f.subtitle, Label::Align::Center);
+}
+
+void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
+    const std::vector<kits::AchievementProgress> list = kits::games().achievements();
+    const std::vector<std::string> slotIds = kits::config::list(kits::config::kAchievements);
+    const int count = static_cast<int>(list.size());
+    const int unlocked = static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
+    drawPanel(ui, f, screenPixels, "Achievements",
+              count == 0 ? "No achievements yet" : std::to_string(unlocked) + " of " + std::to_string(count) + " unlocked");
+    if (count == 0) return;
+
+    const float u = f.unit, gapX = 16.0f * u, gapY = 6.0f * u;
+    const int columns = f.body.size.x >= 880.0f * u ? 2 : 1;
+    const int rows = (count + columns - 1) / columns;
+    const float rowHeight = std::min((f.body.size.y - gapY * static_cast<float>(rows - 1)) / static_cast<float>(rows), 64.0f * u);
+    const float columnWidth = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    if (rowHeight <= 0.0f) return;
+    const float bodyTop = f.body.position.y + f.body.size.y;
+
+    for (int i = 0; i < count; ++i) {
+        const kits::AchievementProgress& a = list[static_cast<std::size_t>(i)];
+        const int column = i / rows, row = i % rows;
+        const PixelRect box = rect(f.body.position.x + static_cast<float>(column) * (columnWidth + gapX),
+                                   bodyTop - static_cast<float>(row + 1) * rowHeight - static_cast<float>(row) * gapY,
+                                   columnWidth, rowHeight);
+        ui.fill(box, kRow, 8.0f * u);
+        const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
+        const PixelRect badge = rect(box.position.x + pad, box.position.y + (rowHeight - icon) * 0.5f, icon, icon);
+        ui.fill(badge, a.completed ? kDone : kIconOff, icon * 0.5f);
+        const std::uint32_t lines = kRowLines + 3u * static_cast<std::uint32_t>(i);
+        if (a.completed) ui.text(lines, "\u2713", pixels(icon * 0.8f), true, kDarkText, badge, Label::Align::Center);
+
+        const float left = badge.position.x + icon + pad, right = box.position.x + box.size.x - pad;
+        const PixelRect upper = rect(left, box.position.y + rowHeight * 0.38f, right - left, rowHeight * 0.56f);
+        const int percent = static_cast<int>(std::floor(std::clamp(a.percentCompleted, 0.0, 100.0)));
+        const float percentWidth = ui.text(lines + 1, std::to_string(percent) + "%", pixels(rowHeight * 0.34f), a.completed,
+                                           a.completed ? kDone : kSoftText, upper, Label::Align::Right);
+        PixelRect titleBox = upper;
+        titleBox.size.x = std::max(0.0f, upper.size.x - percentWidth - pad);
+        ui.text(lines + 2, kit_overlay::achievementTitle(a.id, slotIds, static_cast<std::size_t>(i)),
+                pixels(rowHeight * 0.36f), a.completed, kWhite, titleBox, Label::Align::Left);
+        const PixelRect track = rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
+        ui.fill(track, kTrack, track.size.y * 0.5f);
+        const float share = static_cast<float>(std::clamp(a.percentCompleted, 0.0, 100.0) / 100.0);
+        ui.fill(rect(left, track.position.y, track.size.x * share, track.size.y), a.completed ? kDone : kGold,
+                track.size.y * 0.5f);
+    }
+}
+
+void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
+    const std::string player = kits::games().playerName();
+    drawPanel(ui, f, screenPixels, "Leaderboard", player.empty() ? "Top scores" : "Top scores \u2014 signed in as " + player);
+    // The game keeps one leaderboard; its identifier is configuration and is never shown.
+    const std::vector<std::string> boards = kits::games().leaderboards();
+    constexpr int kShown = 10;
+    const std::vector<kits::ScoreEntry> scores = boards.empty() ? std::vector<kits::ScoreEntry>{}
+                                                                : kits::games().topScores(boards.front(), kShown);
+    const float u = f.unit;
+    if (scores.empty()) {
+        ui.text(kEmptyLine, "No scores yet", pixels(28.0f * u), false, kSoftText, f.body, Label::Align::Center);
+        return;
+    }
+    const float gap = 6.0f * u;
+    const float rowHeight = std::min((f.body.size.y - gap * (kShown - 1)) / kShown, 56.0f * u);
+    if (rowHeight <= 0.0f) return;
+    const float width = std::min(f.body.size.x, 760.0f * u);
+    const float left = f.body.position.x + (f.body.size.x - width) * 0.5f, top = f.body.position.y + f.body.size.y;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const float row = static_cast<float>(i);
+        const PixelRect box = rect(left, top - (row + 1.0f) * rowHeight - row * gap, width, rowHeight);
+        const bool own = !player.empty() && scores[i].player == player;
+        ui.fill(box, own ? kOwnRow : kRow, 8.0f * u);
+        const float pad = rowHeight * 0.35f;
+        const std::uint32_t lines = kRowLines + 3u * static_cast<std::uint32_t>(i);
+        const int size = pixels(rowHeight * 0.42f);
+        const PixelRect rank = rect(box.position.x + pad, box.position.y, rowHeight, rowHeight);
+        ui.text(lines, std::to_string(i + 1), size, true, i < 3 ? kGold : kSoftText, rank, Label::Align::Left);
+        const PixelRect inner = rect(rank.position.x + rank.size.x, box.position.y,
+                                     box.size.x - 2.0f * pad - rank.size.x, rowHeight);
+        const float scoreWidth = ui.text(lines + 1, kit_overlay::groupedDigits(scores[i].value), size, true, kWhite, inner,
+                                         Label::Align::Right);
+        PixelRect nameBox = inner;
+        nameBox.size.x = std::max(0.0f, inner.size.x - scoreWidth - pad);
+        ui.text(lines + 2, scores[i].player, size, own, kWhite, nameBox, Label::Align::Left);
+    }
+}
+
+}  // namespace
+
+void KitOverlay::draw(UiRenderer& ui, Vec2 screenPixels, Vec2 mouse) {
+    const Screen screen = kit_overlay::openScreen();
+    if (screen == Screen::None) return;
+    const Frame f = kit_overlay::frameFor(screen, screenPixels);
+    ui.beginShapes(static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
+    switch (screen) {
+        case Screen::RewardedVideo:
+        case Screen::Interstitial: drawVideo(ui, f, kits::ads().screen(), screen == Screen::RewardedVideo); break;
+        case Screen::Achievements: drawAchievements(ui, f, screenPixels); break;
+        case Screen::Leaderboard: drawLeaderboard(ui, f, screenPixels); break;
+        case Screen::None: break;
+    }
+    drawClose(ui, f.close, mouse);
+    ui.endShapes();
+}
+
+}  // namespace engine

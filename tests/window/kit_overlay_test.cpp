@@ -1,0 +1,283 @@
+// The kits' screens in a window on a private X display: drawn over the game, the only ones to get the
+// pointer and the back key while open, closed by × through the kit, and the ad closing on its own.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "kits/kit_test_fixture.h"
+#include "picture_checks.h"
+#include "platform/kits/ads_kit.h"
+#include "platform/kits/games_kit.h"
+#include "platform/window/kit_overlay.h"
+#include "platform/window/window_backend.h"
+#include "test_display.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::kit_overlay::Screen;
+namespace kits = engine::kits;
+namespace fs = std::filesystem;
+
+class Counter : public engine::ComponentOf<Counter> {
+public:
+    static constexpr const char* kTypeName = "Counter";
+    int clicks = 0;
+    void listOperations(engine::Operations& ops) override { ops.add("Count", [this] { ++clicks; }); }
+};
+
+bool near(const std::uint8_t* p, const engine::Color& c) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(static_cast<int>(p[i]) - static_cast<int>(std::lround(c[i] * 255.0f))) > 8) return false;
+    return true;
+}
+
+class KitOverlayTest : public kit_test::KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        display = std::make_unique<window_test::TestDisplay>();
+        if (!display->started()) GTEST_SKIP() << display->reason();
+    }
+    void TearDown() override {
+        backend.reset();
+        KitFixture::TearDown();
+    }
+
+    // A pitch under a canvas with one game button in the middle of the screen.
+    void open(int w, int h) {
+        width = w;
+        height = h;
+        engine::WindowOptions options;
+        options.width = w;
+        options.height = h;
+        engine::WindowBackendSettings settings;
+        settings.vsync = false;
+        settings.withAudio = false;
+        backend = engine::WindowBackend::open(options, settings);
+        ASSERT_TRUE(backend) << "a window opens on the test display";
+        world.setRenderHook([this] { backend->render(world); });
+
+        engine::GameObject& camera = world.create("Camera");
+        camera.add<engine::Camera>();
+        camera.setLocalPosition(Vec3(0, 3, -6));
+        camera.setLocalRotation(engine::eulerDegrees(20, 0, 0));
+        world.create("Sun").add<engine::Light>();
+        engine::GameObject& pitch = world.create("Pitch");
+        auto& mesh = pitch.add<engine::MeshRenderer>();
+        mesh.mesh = engine::Mesh::Plane;
+        mesh.material.texture = "pitch";
+        pitch.setLocalScale(Vec3(1, 1, 4));
+        engine::GameObject& canvas = world.create("Canvas");
+        canvas.add<engine::Canvas>();
+        counter = &canvas.add<Counter>();
+        engine::GameObject& button = world.create("Button", &canvas);
+        button.add<engine::UIRect>().size = {300, 200};
+        button.add<engine::Image>().color = {0.9f, 0.7f, 0.1f, 1};
+        button.add<engine::Button>().bind(*counter, "Count");
+        frame();
+    }
+
+    void signIn() {
+        startKits();
+        kits::games().authenticate(nullptr);
+        for (int i = 0; i < 3; ++i) frame();
+        ASSERT_TRUE(kits::games().isAuthenticated());
+    }
+
+    void frame() {
+        ASSERT_TRUE(backend->pollEvents(world));
+        world.runFrame(1.0 / 60.0);
+        backend->present();
+    }
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void click(Vec2 topLeft) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(topLeft.x);
+            e.button.y = static_cast<int>(topLeft.y);
+            push(e);
+        }
+    }
+    static void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        push(e);
+    }
+    Vec2 middle() const { return Vec2(width / 2.0f, height / 2.0f); }
+    // The middle of the open screen's × in window pixels from the top-left.
+    Vec2 closeButton(Screen screen) const {
+        const auto& close = engine::kit_overlay::frameFor(screen, Vec2(width, height)).close;
+        const Vec2 centre = close.position + close.size * 0.5f;
+        return Vec2(centre.x, height - centre.y);
+    }
+    engine::png::Picture screenshot() {
+        const fs::path file = fs::temp_directory_path() / ("zintaro-overlay-" + std::to_string(std::random_device{}()) + ".png");
+        engine::png::Picture picture;
+        EXPECT_TRUE(backend->saveScreenshot(file));
+        EXPECT_TRUE(engine::png::read(file, picture));
+        fs::remove(file);
+        return picture;
+    }
+
+    std::unique_ptr<window_test::TestDisplay> display;
+    std::unique_ptr<engine::WindowBackend> backend;
+    Counter* counter = nullptr;
+    int width = 0, height = 0;
+};
+
+struct PanelCase {
+    const char* name;
+    Screen screen;
+    int width, height;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+class GamesPanelTest : public KitOverlayTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(GamesPanelTest, CoversTheGameAndOnlyItsCloseButtonClosesIt) {
+    const PanelCase& c = GetParam();
+    open(c.width, c.height);
+    signIn();
+    const std::vector<std::string> ids = kits::config::list(kits::config::kAchievements);
+    ASSERT_GE(ids.size(), 6u);
+    kits::games().reportProgress(ids[0], 100.0, nullptr);
+    kits::games().reportProgress(ids[5], 40.0, nullptr);
+    kits::games().reportScore(120, "Ranking");
+    for (int i = 0; i < 3; ++i) frame();
+
+    // Nothing is drawn over the game until the kit opens a screen.
+    click(middle());
+    frame();
+    ASSERT_EQ(counter->clicks, 1) << "the game's button is there to be hit";
+    if (c.screen == Screen::Achievements)
+        kits::games().showAchievements();
+    else
+        kits::games().showLeaderboard();
+    frame();
+
+    const engine::png::Picture picture = screenshot();
+    const window_test::Region centre{c.width * 2 / 5, c.height * 2 / 5, c.width * 3 / 5, c.height * 3 / 5};
+    const int area = (centre.x1 - centre.x0) * (centre.y1 - centre.y0);
+    // Panel and row colours only: neither the yellow button nor the pitch shows through.
+    const int panel = window_test::count(picture, centre, [](const std::uint8_t* p) {
+        return near(p, engine::kit_overlay::kPanel) || (p[2] > p[0] + 60 && p[2] > p[1] + 40);
+    });
+    EXPECT_GT(panel, area * 6 / 10);
+    EXPECT_EQ(window_test::count(picture, centre, window_test::isGrass), 0);
+    const auto frame0 = engine::kit_overlay::frameFor(c.screen, Vec2(c.width, c.height));
+    const window_test::Region title{static_cast<int>(frame0.title.position.x),
+                                    c.height - static_cast<int>(frame0.title.position.y + frame0.title.size.y),
+                                    static_cast<int>(frame0.title.position.x + frame0.title.size.x),
+                                    c.height - static_cast<int>(frame0.title.position.y)};
+    EXPECT_GT(window_test::count(picture, title, window_test::isWhite), 100) << "the screen's title";
+    const Vec2 close = closeButton(c.screen);
+    EXPECT_TRUE(near(picture.pixel(static_cast<int>(close.x) + 8, static_cast<int>(close.y) + 8),
+                     engine::kit_overlay::kCloseButton));
+
+    // A click on the game's button under the panel reaches neither the button nor the pitch.
+    click(middle());
+    frame();
+    EXPECT_EQ(counter->clicks, 1);
+    EXPECT_EQ(engine::input::touchCount(), 0);
+    EXPECT_NE(kits::games().openScreen(), kits::GamesScreen::None);
+
+    click(close);
+    frame();
+    EXPECT_EQ(kits::games().openScreen(), kits::GamesScreen::None);
+    EXPECT_EQ(counter->clicks, 1) << "the press on × is not the game's";
+    click(middle());
+    frame();
+    EXPECT_EQ(counter->clicks, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GamesPanelTest,
+                         ::testing::Values(PanelCase{"achievements_landscape", Screen::Achievements, 640, 360},
+                                           PanelCase{"leaderboard_portrait", Screen::Leaderboard, 360, 640}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KitOverlayTest, EscapeClosesTheScreenAndNeverReachesTheGame) {
+    open(640, 360);
+    signIn();
+    kits::games().showLeaderboard();
+    frame();
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(kits::games().openScreen(), kits::GamesScreen::None);
+    EXPECT_FALSE(engine::input::keyDown(engine::input::Key::Escape));
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    frame();
+    EXPECT_FALSE(engine::input::keyUp(engine::input::Key::Escape));
+    // With the screen gone the back key is the game's again.
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(engine::input::keyDown(engine::input::Key::Escape));
+}
+
+struct VideoCase {
+    const char* name;
+    bool closeEarly;
+    int rewards;
+};
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
+
+class VideoTest : public KitOverlayTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(VideoTest, PlaysFullScreenAndRewardsOnlyWhenWatchedToItsEnd) {
+    const VideoCase& c = GetParam();
+    engine::settings::setInt("kit.ads.videoSeconds", 1);
+    open(640, 360);
+    startKits();
+    int rewards = 0, closes = 0;
+    std::unique_ptr<kits::RewardedAd> ad = kits::ads().createRewardedAd("unit");
+    ad->onUserEarnedReward = [&](const kits::Reward&) { ++rewards; };
+    ad->onAdClosed = [&] { ++closes; };
+    ad->load(kits::ads().buildRequest());
+    frame();
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    frame();
+    frame();
+    ASSERT_TRUE(kits::ads().screen().open());
+
+    const engine::png::Picture picture = screenshot();
+    const window_test::Region corner{0, 0, width / 10, height / 10};
+    EXPECT_EQ(window_test::count(picture, corner, [](const std::uint8_t* p) {
+                  return near(p, engine::kit_overlay::kVideoBackdrop);
+              }),
+              (corner.x1 - corner.x0) * (corner.y1 - corner.y0))
+        << "the backdrop";
+    EXPECT_GT(window_test::count(picture, {0, 0, width, height}, window_test::isGrass), 0) << "the picture's pitch";
+    EXPECT_GT(window_test::count(picture, {0, 0, width, height / 6}, window_test::isWhite), 100) << "the title";
+
+    // A tap on the game's button under the video reaches nothing.
+    click(middle());
+    frame();
+    EXPECT_EQ(counter->clicks, 0);
+    EXPECT_EQ(engine::input::touchCount(), 0);
+
+    if (c.closeEarly) click(closeButton(Screen::RewardedVideo));
+    for (int i = 0; i < 200 && kits::ads().screen().open(); ++i) frame();
+    EXPECT_FALSE(kits::ads().screen().open());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(rewards, c.rewards);
+    EXPECT_EQ(closes, 1);
+    click(middle());
+    frame();
+    EXPECT_EQ(counter->clicks, 1) << "the game has its button back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoTest,
+                         ::testing::Values(VideoCase{"watched_to_its_end", false, 1}, VideoCase{"closed_early", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
