@@ -18,7 +18,7 @@
 #include "play/personaje.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
-#include "scenes/scene_list.h"
+#include "scenes/gameplay.h"
 #include "services/services.h"
 
 namespace zintaro::testing {
@@ -71,7 +71,9 @@ protected:
         engine::kits::installSocial(&social);
         world = std::make_unique<engine::World>();
         engine::input::setScreenSize(1280, 720);
-        registerScenes(*world);
+        // Only the run scene: the scenes it leaves for (home, tutorial) stay unknown, so a test sees the
+        // load being asked for while the run scene stays in place.
+        registerGameplayScene(*world);
     }
 
     void TearDown() override {
