@@ -1,0 +1,10 @@
+// The tutorial scene "Tutorial".
+#pragma once
+
+#include "platform/world.h"
+
+namespace zintaro {
+
+void registerTutorialScene(engine::World& world);
+
+}  // namespace zintaro
