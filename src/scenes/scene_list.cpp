@@ -1,7 +1,10 @@
 // The scene list: one registration per scene.
 #include "scenes/scene_list.h"
 
+#include "scenes/creditos.h"
 #include "scenes/gameplay.h"
+#include "scenes/inicio.h"
+#include "scenes/selector_personajes.h"
 #include "scenes/tutorial.h"
 
 namespace zintaro {
@@ -9,6 +12,9 @@ namespace zintaro {
 void registerScenes(engine::World& world) {
     registerGameplayScene(world);
     registerTutorialScene(world);
+    registerInicioScene(world);
+    registerCreditosScene(world);
+    registerSelectorPersonajesScene(world);
 }
 
 }  // namespace zintaro

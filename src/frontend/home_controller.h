@@ -1,0 +1,53 @@
+// The home scene's state controller: home menu or selection menu, side panels over the chosen pair, fly-in.
+#pragma once
+
+#include "platform/engine.h"
+
+namespace zintaro {
+
+// One per home scene, on the object "StateController". The side panels `leftPart` and `rightPart`
+// are UI elements anchored at the left edge of a parent that spans the whole canvas (anchor x = 0),
+// so a local x in UI units is a distance from the screen's left edge: the camera's pixels are
+// divided by the canvas scale (the same fit-the-screen scale the UI is drawn with) to get there.
+class HomeController : public engine::ComponentOf<HomeController> {
+public:
+    static constexpr const char* kTypeName = "HomeController";
+
+    engine::Ref<engine::GameObject> homeMenu;
+    engine::Ref<engine::GameObject> selectionMenu;
+    engine::Ref<engine::Camera> cam;
+    float speed = 0.0f;
+    engine::Ref<engine::GameObject> leftPart;
+    engine::Ref<engine::Button> botonReset;
+    engine::Ref<engine::GameObject> rightPart;
+    engine::Ref<engine::GameObject> leftCharacter;
+    engine::Ref<engine::GameObject> rightCharacter;
+    engine::Vec3 initialCamPos{0.0f};
+    engine::Vec3 gameplayCamPos{0.0f};
+    float initialCamField = 0.0f;
+    float gameplayCamField = 0.0f;
+    engine::Quat initialRotation = engine::identityRotation();
+    engine::Quat gameplayCamRot = engine::identityRotation();
+    float camLerpTime = 0.0f;
+    bool flagToPlay = false;
+
+    void ChangeState(int newState);
+    void Play();
+    void ResetStoredSettings();
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void listFields(engine::Fields& f) const override;
+    void listOperations(engine::Operations& ops) override;
+
+private:
+    // "LastScene" holds "gameplay" only while the selection was opened from the run; any other value
+    // becomes this scene's name, so the back controls return here.
+    void applyLastSceneRule();
+    void followCharacters();
+    void placeOver(engine::GameObject& panel, const engine::GameObject& character);
+    void flyInStep();
+};
+
+}  // namespace zintaro

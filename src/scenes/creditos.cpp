@@ -1,0 +1,74 @@
+// The scene "creditos": a block of credits that rises from below the screen, and a way back home.
+#include "scenes/creditos.h"
+
+#include "frontend/cargar_escena.h"
+#include "frontend/creditos.h"
+#include "scenes/menu_ui.h"
+
+namespace zintaro {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+using namespace menu_ui;
+
+struct Linea {
+    const char* key;
+    const char* english;
+    float fontSize;
+    Color color;
+};
+
+const Color kRole(1.0f, 0.86f, 0.2f, 1.0f);
+const Color kName(1.0f);
+
+// Top to bottom; every text is a translation key.
+const Linea kLineas[] = {
+    {"titleText", "Zintaro", 90.0f, kRole},
+    {"creditsText", "Credits", 50.0f, kName},
+    {"creditsDesignText", "Game design", 30.0f, kRole},
+    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
+    {"creditsCodeText", "Programming", 30.0f, kRole},
+    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
+    {"creditsArtText", "Art and animation", 30.0f, kRole},
+    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
+    {"creditsMusicText", "Music and sound", 30.0f, kRole},
+    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
+    {"creditsThanksText", "Thanks for playing!", 44.0f, kRole},
+};
+constexpr float kLineGap = 80.0f;
+
+void construirCreditos(World& w) {
+    GameObject& camera = w.create("Main Camera");
+    camera.setTag("MainCamera");
+    camera.add<engine::Camera>().background = Color(0.06f, 0.25f, 0.12f, 1.0f);
+    camera.add<engine::AudioListener>();
+
+    GameObject& canvas = menu_ui::canvas(w, "Canvas");
+    // The block starts just below the bottom edge and climbs through the screen.
+    const float height = kLineGap * static_cast<float>(std::size(kLineas));
+    GameObject& block = element(w, "todos2", canvas, Vec2(0.5f, 0.0f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
+    float y = height * 0.5f - kLineGap * 0.5f;
+    for (const Linea& l : kLineas) {
+        fixedText(w, l.key, block, Vec2(0.5f), Vec2(0.0f, y), l.english, l.fontSize, l.color, 760.0f);
+        y -= kLineGap;
+    }
+
+    GameObject& scroller = w.create("Creditos");
+    scroller.add<creditos>().todos2 = block;
+
+    CargarEscena& home = w.create("Volver").add<CargarEscena>();
+    home.escena = "inicio";
+    button(w, "botonVolverCreditos", canvas, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f), Vec2(100.0f, -50.0f), home,
+           "Cargar", "backText", "Back", 26.0f);
+}
+
+}  // namespace
+
+void registerCreditosScene(World& world) { world.registerScene("creditos", construirCreditos); }
+
+}  // namespace zintaro

@@ -1,0 +1,218 @@
+// The scene "inicio": the home camera with the main menu, the stage, the home menu, the selection menu
+// with the character selector and the state controller that switches between them and flies into a run.
+#include "scenes/inicio.h"
+
+#include "characters/roster_models.h"
+#include "characters/seleccionar.h"
+#include "frontend/control_first_time.h"
+#include "frontend/equals_text.h"
+#include "frontend/home_controller.h"
+#include "frontend/inicio.h"
+#include "platform/kits/mediation_kit.h"
+#include "scenes/gameplay.h"
+#include "scenes/menu_ui.h"
+
+namespace zintaro {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+using namespace menu_ui;
+
+// About 1.25 s from the selection to the run.
+constexpr float kFlyInSpeed = 0.8f;
+
+GameObject& disc(World& w, const char* name, Vec3 position, Color color) {
+    GameObject& o = w.create(name);
+    o.setLocalPosition(position);
+    o.setLocalScale(Vec3(1.3f, 0.04f, 1.3f));
+    engine::MeshRenderer& r = o.add<engine::MeshRenderer>();
+    r.mesh = engine::Mesh::Cylinder;
+    r.material.color = color;
+    return o;
+}
+
+// The controller of the canvas's intro: it waits in "Quieto" until the first visit of the launch.
+std::shared_ptr<const engine::AnimatorController> canvasController() {
+    static const auto controller = std::make_shared<const engine::AnimatorController>(
+        engine::AnimatorController{"CanvasInicio", {"Quieto", "canvasInicio"}, {}});
+    return controller;
+}
+
+}  // namespace
+
+const engine::Template& plantillaEventosMediacion() {
+    static const engine::Template tpl{engine::kits::kMediationEventReceiverName, Vec3(0.0f), engine::identityRotation(),
+                                      [](GameObject&) {}};
+    return tpl;
+}
+
+namespace home_parts {
+
+Inicio& cameraAndStage(World& w) {
+    GameObject& camera = w.create("Main Camera");
+    camera.setTag("MainCamera");
+    camera.setLocalPosition(Vec3(0.0f, 1.9f, 8.0f));
+    camera.setLocalRotation(engine::eulerDegrees(7.0f, 180.0f, 0.0f));
+    engine::Camera& lens = camera.add<engine::Camera>();
+    lens.fieldOfView = 50.0f;
+    camera.add<engine::AudioListener>();
+    Inicio& menu = camera.add<Inicio>();
+    menu.prefbMediacion = &plantillaEventosMediacion();
+    menu.prefbmusica = &plantillaMusicaDeFondo();
+
+    // The sun comes from behind the camera, so the previews are lit from the front.
+    GameObject& sun = w.create("Directional Light");
+    sun.setLocalRotation(engine::eulerDegrees(45.0f, 160.0f, 0.0f));
+    sun.add<engine::Light>();
+
+    GameObject& pitch = w.create("Campo");
+    pitch.setLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
+    pitch.setLocalScale(Vec3(14.0f, 1.0f, 40.0f));
+    engine::MeshRenderer& grass = pitch.add<engine::MeshRenderer>();
+    grass.mesh = engine::Mesh::Plane;
+    grass.material.texture = "pitch";
+    grass.material.textureScale = Vec2(1.0f, 4.0f);
+    disc(w, "PuestoIzquierda", Vec3(-1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    disc(w, "PuestoDerecha", Vec3(1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    return menu;
+}
+
+void soundButtons(World& w, GameObject& parent, Inicio& menu) {
+    const Vec2 corner(170.0f, 64.0f);
+    menu.conSonido = button(w, "conSonido", parent, Vec2(0.0f, 0.0f), corner, Vec2(100.0f, 50.0f), menu, "silenciar",
+                            "soundOnText", "Sound on", 26.0f);
+    menu.sinSonido = button(w, "sinSonido", parent, Vec2(0.0f, 0.0f), corner, Vec2(100.0f, 50.0f), menu, "silenciar",
+                            "soundOffText", "Sound off", 26.0f);
+}
+
+// One side's panel: the character's name, its description (or the share button in its place) and the
+// two arrows. Anchored at the left edge, so the state controller can put it under its character.
+GameObject& sidePanel(World& w, const char* name, GameObject& parent, seleccionar& selector, bool left) {
+    engine::Image& back =
+        image(w, name, parent, Vec2(0.0f, 0.22f), Vec2(230.0f, 190.0f), Vec2(left ? 200.0f : 600.0f, 0.0f), kPanelDark);
+    GameObject& panel = back.object();
+    engine::Label& nombre =
+        label(w, left ? "nombreIzquierda" : "nombreDerecha", panel, Vec2(0.5f, 0.84f), {}, "", 34.0f,
+              Color(1.0f, 0.86f, 0.2f, 1.0f), 220.0f);
+    engine::Label& descripcion =
+        label(w, left ? "descripcionIzquierda" : "descripcionDerecha", panel, Vec2(0.5f, 0.58f), {}, "", 22.0f,
+              Color(1.0f), 220.0f);
+    // Sharing a character has no place in the menu yet: the button stays hidden behind the description.
+    engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.58f),
+                                     Vec2(160.0f, 44.0f), {}, kButtonYellow, "button");
+    engine::Button& share = shareFace.object().add<engine::Button>();
+    fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, 160.0f);
+    shareFace.object().setActive(false);
+
+    const Vec2 arrow(90.0f, 64.0f);
+    symbolButton(w, left ? "flechaAbajoIzquierda" : "flechaAbajoDerecha", panel, Vec2(0.5f, 0.22f), arrow,
+                 Vec2(-55.0f, 0.0f), selector, left ? "flechaAbajoIzquierda" : "fechaAbajoDerecha", "<");
+    symbolButton(w, left ? "flechaArribaIzquierda" : "flechaArribaDerecha", panel, Vec2(0.5f, 0.22f), arrow,
+                 Vec2(55.0f, 0.0f), selector, left ? "flechaArribaIzquierda" : "flechaArribaDerecha", ">");
+
+    if (left) {
+        selector.nombreIzquierda = nombre;
+        selector.descripcionIzquierda = descripcion;
+        selector.compartirIzq = share;
+    } else {
+        selector.nombreDerecha = nombre;
+        selector.descripcionDerecha = descripcion;
+        selector.compartirDer = share;
+    }
+    return panel;
+}
+
+GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, engine::Component* backTarget,
+                          const char* backOperation) {
+    GameObject& panel = fullLayer(w, "selectionMenu", canvas);
+    panel.setActive(false);
+
+    GameObject& selectorObject = w.create("Selector", &panel);
+    seleccionar& selector = selectorObject.add<seleccionar>();
+    selector.listaPersonajes = characterModels();
+
+    fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 0.93f), {}, "Choose your pair", 48.0f,
+              Color(1.0f, 0.86f, 0.2f, 1.0f), 760.0f);
+    fixedText(w, "bestText", panel, Vec2(0.5f, 0.855f), Vec2(-110.0f, 0.0f), "Best", 22.0f, Color(1.0f), 200.0f);
+    selector.recordText = label(w, "recordSeleccion", panel, Vec2(0.5f, 0.815f), Vec2(-110.0f, 0.0f), "", 34.0f,
+                                Color(1.0f), 200.0f);
+    fixedText(w, "totalDistanceText", panel, Vec2(0.5f, 0.855f), Vec2(110.0f, 0.0f), "Total", 22.0f, Color(1.0f),
+              200.0f);
+    selector.totalText = label(w, "totalSeleccion", panel, Vec2(0.5f, 0.815f), Vec2(110.0f, 0.0f), "", 34.0f,
+                               Color(1.0f), 200.0f);
+
+    GameObject& sides = fullLayer(w, "paneles", panel);
+    home.leftPart = sidePanel(w, "leftPart", sides, selector, true);
+    home.rightPart = sidePanel(w, "rightPart", sides, selector, false);
+
+    selector.botonSeleccionar = button(w, "botonConfirmar", panel, Vec2(0.5f, 0.0f), Vec2(300.0f, 90.0f),
+                                       Vec2(0.0f, 65.0f), selector, "GuardarSeleccion", "confirmText", "Run!", 40.0f);
+    engine::Component& back = backTarget ? *backTarget : static_cast<engine::Component&>(selector);
+    button(w, "botonVolverSeleccion", panel, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f), Vec2(100.0f, -50.0f), back,
+           backOperation, "backText", "Back", 26.0f);
+    return panel;
+}
+
+}  // namespace home_parts
+
+namespace {
+
+GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio& menu) {
+    GameObject& panel = fullLayer(w, "homeMenu", canvas);
+
+    // The shadow, drawn first, copies whatever the title ends up saying in the player's language.
+    engine::Label& shadow =
+        label(w, "tituloSombra", panel, Vec2(0.5f, 0.86f), Vec2(5.0f, -5.0f), "", 110.0f, Color(0, 0, 0, 0.55f));
+    engine::Label& title = fixedText(w, "titleText", panel, Vec2(0.5f, 0.86f), {}, "Zintaro", 110.0f,
+                                     Color(1.0f, 0.86f, 0.2f, 1.0f));
+    shadow.object().add<EqualsText>()._A_copiar = title;
+
+    menu.record = label(w, "record", panel, Vec2(0.5f, 0.745f), {}, "", 36.0f);
+    menu.metrosTotales = label(w, "metrosTotales", panel, Vec2(0.5f, 0.695f), {}, "", 26.0f);
+
+    button(w, "botonJugar", panel, Vec2(0.5f, 0.30f), Vec2(360.0f, 100.0f), {}, home, "ChangeState", "playGameText",
+           "Play", 48.0f, 1);
+    const Vec2 row(250.0f, 76.0f);
+    button(w, "botonPersonajes", panel, Vec2(0.5f, 0.17f), row, Vec2(-265.0f, 0.0f), home, "ChangeState",
+           "charactersText", "Characters", 28.0f, 2);
+    button(w, "botonTutorial", panel, Vec2(0.5f, 0.17f), row, {}, menu, "OtraVez", "tutorialText", "Tutorial", 28.0f);
+    button(w, "botonCreditos", panel, Vec2(0.5f, 0.17f), row, Vec2(265.0f, 0.0f), menu, "creditos", "creditsText",
+           "Credits", 28.0f);
+
+    const Vec2 corner(170.0f, 64.0f);
+    button(w, "botonSalir", panel, Vec2(0.0f, 1.0f), corner, Vec2(100.0f, -50.0f), menu, "salir", "exitText", "Exit",
+           26.0f);
+    home_parts::soundButtons(w, panel, menu);
+    home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), corner, Vec2(-100.0f, 50.0f), home,
+                             "ResetStoredSettings", "resetText", "Reset", 26.0f);
+    return panel;
+}
+
+void construirInicio(World& w) {
+    Inicio& menu = home_parts::cameraAndStage(w);
+    engine::Camera& camera = *menu.object().get<engine::Camera>();
+
+    GameObject& canvas = menu_ui::canvas(w, "Canvas");
+    canvas.add<engine::Animator>().setController(canvasController());
+    canvas.add<ControlFirstTime>();
+
+    GameObject& stateObject = w.create("StateController");
+    HomeController& home = stateObject.add<HomeController>();
+    home.cam = camera;
+    home.speed = kFlyInSpeed;
+
+    home.homeMenu = homeMenu(w, canvas, home, menu);
+    GameObject& selection = home_parts::selectionMenu(w, canvas, home, nullptr, "Volver");
+    home.selectionMenu = selection;
+}
+
+}  // namespace
+
+void registerInicioScene(World& world) { world.registerScene("inicio", construirInicio); }
+
+}  // namespace zintaro

@@ -1,0 +1,82 @@
+// The front-end scenes' interface helpers.
+#include "scenes/menu_ui.h"
+
+#include "localisation/i18n.h"
+
+namespace zintaro::menu_ui {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+GameObject& canvas(World& w, const char* name) {
+    GameObject& o = w.create(name);
+    o.add<engine::Canvas>().referenceSize = kReferenceSize;
+    return o;
+}
+
+GameObject& element(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset) {
+    GameObject& o = w.create(name, &parent);
+    engine::UIRect& rect = o.add<engine::UIRect>();
+    rect.anchor = anchor;
+    rect.size = size;
+    o.setLocalPosition(Vec3(offset, 0.0f));
+    return o;
+}
+
+GameObject& fullLayer(World& w, const char* name, GameObject& parent) {
+    GameObject& o = w.create(name, &parent);
+    o.add<engine::UIRect>().stretch = true;
+    return o;
+}
+
+engine::Label& label(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 offset, const char* text,
+                     float fontSize, Color color, float width) {
+    GameObject& o = element(w, name, parent, anchor, Vec2(width, fontSize * 1.4f), offset);
+    engine::Label& l = o.add<engine::Label>();
+    l.text = text;
+    l.fontSize = fontSize;
+    l.color = color;
+    l.bold = true;
+    return l;
+}
+
+engine::Label& fixedText(World& w, const char* key, GameObject& parent, Vec2 anchor, Vec2 offset, const char* english,
+                         float fontSize, Color color, float width) {
+    engine::Label& l = label(w, key, parent, anchor, offset, english, fontSize, color, width);
+    l.object().add<I18N>();
+    return l;
+}
+
+engine::Image& image(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset, Color color,
+                     const char* sprite) {
+    GameObject& o = element(w, name, parent, anchor, size, offset);
+    engine::Image& i = o.add<engine::Image>();
+    i.color = color;
+    i.sprite = sprite;
+    i.cornerRadius = 12.0f;
+    return i;
+}
+
+engine::Button& button(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                       engine::Component& target, const char* operation, const char* key, const char* english,
+                       float fontSize, std::optional<int> argument) {
+    engine::Image& face = image(w, name, parent, anchor, size, offset, kButtonYellow, "button");
+    engine::Button& b = face.object().add<engine::Button>();
+    b.bind(target, operation, argument);
+    fixedText(w, key, face.object(), Vec2(0.5f), {}, english, fontSize, kButtonText, size.x);
+    return b;
+}
+
+engine::Button& symbolButton(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                             engine::Component& target, const char* operation, const char* symbol) {
+    engine::Image& face = image(w, name, parent, anchor, size, offset, kButtonYellow, "button");
+    engine::Button& b = face.object().add<engine::Button>();
+    b.bind(target, operation);
+    label(w, "simbolo", face.object(), Vec2(0.5f), {}, symbol, size.y * 0.6f, kButtonText, size.x);
+    return b;
+}
+
+}  // namespace zintaro::menu_ui
