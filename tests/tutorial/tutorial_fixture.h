@@ -1,0 +1,119 @@
+// A world with the tutorial and run scenes, a stand-in home scene and fresh stored settings, for tests of the tutorial.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "play/controlador_personajes.h"
+#include "play/enemigo.h"
+#include "play/personaje.h"
+#include "run/runtexture.h"
+#include "scenes/gameplay.h"
+#include "scenes/gameplay_fixture.h"
+#include "scenes/tutorial.h"
+#include "tutorial/controlador_enem1.h"
+#include "tutorial/controlador_juego1.h"
+
+namespace zintaro::testing {
+
+// Made after the scene, so its step comes after the controller's within each fixed step.
+class SondaPaso : public engine::ComponentOf<SondaPaso> {
+public:
+    static constexpr const char* kTypeName = "SondaPaso";
+    std::function<void(int)> each;
+    int paso = 0;
+    void onFixedStep() override { each(++paso); }
+};
+
+class TutorialTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::log::setEchoToStandardError(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-tuto-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        ASSERT_TRUE(engine::settings::open(dataDir));
+        engine::random::overrideClockSeed(1u);
+        engine::kits::installAttribution(&attribution);
+        engine::kits::installSocial(&social);
+        world = std::make_unique<engine::World>();
+        engine::input::setScreenSize(1280, 720);
+        registerTutorialScene(*world);
+        registerGameplayScene(*world);
+        // The home scene is the front end's; here it only has to exist so that loads of it can land.
+        world->registerScene("inicio", [](engine::World&) {});
+    }
+
+    void TearDown() override {
+        world.reset();
+        engine::kits::installAttribution(nullptr);
+        engine::kits::installSocial(nullptr);
+        engine::random::overrideClockSeed(std::nullopt);
+        engine::settings::close();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    void loadTutorial() {
+        ASSERT_TRUE(world->loadSceneNow("Tutorial"));
+        firstStep = engine::time::fixedStepCount();
+    }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) world->runFrame(kFrame);
+    }
+    // Frames until the fixed-step counter has moved on by n steps.
+    void steps(std::int64_t n) {
+        const std::int64_t target = engine::time::fixedStepCount() + n;
+        while (engine::time::fixedStepCount() < target) world->runFrame(kFrame);
+    }
+    // Frames until the scene has run at least n fixed steps since it was loaded; a frame may hold two.
+    void untilStep(std::int64_t n) {
+        while (engine::time::fixedStepCount() - firstStep < n) world->runFrame(kFrame);
+    }
+    // Calls `each` once in every fixed step, right after the scene's own components have had theirs.
+    void everyStep(std::function<void(int step)> each) {
+        world->create("sonda").add<SondaPaso>().each = std::move(each);
+    }
+
+    static engine::GameObject& object(const char* name) {
+        engine::GameObject* o = engine::scene::find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    template <class T>
+    static T& on(const char* name) {
+        T* c = object(name).get<T>();
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    static ControladorJuego1& juego() { return on<ControladorJuego1>("ControladorJuegoo"); }
+    static ControladorEnem1& spawner() { return on<ControladorEnem1>("ControladorEnemigos"); }
+    static Personaje& izquierdo() { return on<Personaje>("personajeIzq"); }
+    static Personaje& derecho() { return on<Personaje>("personajeDer"); }
+    static bool shown(const char* name) { return engine::scene::find(name) != nullptr; }
+    static std::string text(const char* name) { return on<engine::Label>(name).text; }
+    // Every obstacle copy, shown or not, in the order the spawner made them.
+    std::vector<engine::GameObject*> obstacles() const {
+        std::vector<engine::GameObject*> found;
+        for (const auto& o : world->objects())
+            if (o->get<Enemigo>() && o->name().ends_with("(Clone)")) found.push_back(o.get());
+        return found;
+    }
+
+    std::filesystem::path dataDir;
+    RecordingAttribution attribution;
+    RecordingSocial social;
+    std::unique_ptr<engine::World> world;
+
+    std::int64_t firstStep = 0;
+};
+
+}  // namespace zintaro::testing
