@@ -56,18 +56,18 @@ namespace home_parts {
 Inicio& cameraAndStage(World& w) {
     GameObject& camera = w.create("Main Camera");
     camera.setTag("MainCamera");
-    camera.setLocalPosition(Vec3(0.0f, 1.9f, 8.0f));
-    camera.setLocalRotation(engine::eulerDegrees(7.0f, 180.0f, 0.0f));
+    // Far enough back that a portrait phone still has room for a side panel beside each preview.
+    camera.setLocalPosition(Vec3(0.0f, 3.2f, -9.6f));
+    camera.setLocalRotation(engine::eulerDegrees(13.0f, 0.0f, 0.0f));
     engine::Camera& lens = camera.add<engine::Camera>();
-    lens.fieldOfView = 50.0f;
+    lens.fieldOfView = 42.0f;
     camera.add<engine::AudioListener>();
     Inicio& menu = camera.add<Inicio>();
     menu.prefbMediacion = &plantillaEventosMediacion();
     menu.prefbmusica = &plantillaMusicaDeFondo();
 
-    // The sun comes from behind the camera, so the previews are lit from the front.
     GameObject& sun = w.create("Directional Light");
-    sun.setLocalRotation(engine::eulerDegrees(45.0f, 160.0f, 0.0f));
+    sun.setLocalRotation(engine::eulerDegrees(50.0f, -30.0f, 0.0f));
     sun.add<engine::Light>();
 
     GameObject& pitch = w.create("Campo");
@@ -91,29 +91,27 @@ void soundButtons(World& w, GameObject& parent, Inicio& menu) {
 }
 
 // One side's panel: the character's name, its description (or the share button in its place) and the
-// two arrows. Anchored at the left edge, so the state controller can put it under its character.
+// two arrows below. Anchored at the left edge, so the state controller can put it under its character.
 GameObject& sidePanel(World& w, const char* name, GameObject& parent, seleccionar& selector, bool left) {
     engine::Image& back =
-        image(w, name, parent, Vec2(0.0f, 0.22f), Vec2(230.0f, 190.0f), Vec2(left ? 200.0f : 600.0f, 0.0f), kPanelDark);
+        image(w, name, parent, Vec2(0.0f, 0.25f), Vec2(220.0f, 170.0f), Vec2(left ? 200.0f : 600.0f, 0.0f), kPanelDark);
     GameObject& panel = back.object();
-    engine::Label& nombre =
-        label(w, left ? "nombreIzquierda" : "nombreDerecha", panel, Vec2(0.5f, 0.84f), {}, "", 34.0f,
-              Color(1.0f, 0.86f, 0.2f, 1.0f), 220.0f);
-    engine::Label& descripcion =
-        label(w, left ? "descripcionIzquierda" : "descripcionDerecha", panel, Vec2(0.5f, 0.58f), {}, "", 22.0f,
-              Color(1.0f), 220.0f);
+    engine::Label& nombre = label(w, left ? "nombreIzquierda" : "nombreDerecha", panel, Vec2(0.5f, 0.83f), {}, "",
+                                  30.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 210.0f);
+    engine::Label& descripcion = label(w, left ? "descripcionIzquierda" : "descripcionDerecha", panel,
+                                       Vec2(0.5f, 0.56f), {}, "", 22.0f, Color(1.0f), 210.0f);
     // Sharing a character has no place in the menu yet: the button stays hidden behind the description.
-    engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.58f),
-                                     Vec2(160.0f, 44.0f), {}, kButtonYellow, "button");
+    engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.56f),
+                                     Vec2(160.0f, 40.0f), {}, kButtonYellow, "button");
     engine::Button& share = shareFace.object().add<engine::Button>();
     fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, 160.0f);
     shareFace.object().setActive(false);
 
-    const Vec2 arrow(90.0f, 64.0f);
+    const Vec2 arrow(84.0f, 52.0f);
     symbolButton(w, left ? "flechaAbajoIzquierda" : "flechaAbajoDerecha", panel, Vec2(0.5f, 0.22f), arrow,
-                 Vec2(-55.0f, 0.0f), selector, left ? "flechaAbajoIzquierda" : "fechaAbajoDerecha", "<");
+                 Vec2(-50.0f, 0.0f), selector, left ? "flechaAbajoIzquierda" : "fechaAbajoDerecha", "<");
     symbolButton(w, left ? "flechaArribaIzquierda" : "flechaArribaDerecha", panel, Vec2(0.5f, 0.22f), arrow,
-                 Vec2(55.0f, 0.0f), selector, left ? "flechaArribaIzquierda" : "flechaArribaDerecha", ">");
+                 Vec2(50.0f, 0.0f), selector, left ? "flechaArribaIzquierda" : "flechaArribaDerecha", ">");
 
     if (left) {
         selector.nombreIzquierda = nombre;
@@ -136,14 +134,14 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     seleccionar& selector = selectorObject.add<seleccionar>();
     selector.listaPersonajes = characterModels();
 
-    fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 0.93f), {}, "Choose your pair", 48.0f,
+    fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -105.0f), "Choose your pair", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 760.0f);
-    fixedText(w, "bestText", panel, Vec2(0.5f, 0.855f), Vec2(-110.0f, 0.0f), "Best", 22.0f, Color(1.0f), 200.0f);
-    selector.recordText = label(w, "recordSeleccion", panel, Vec2(0.5f, 0.815f), Vec2(-110.0f, 0.0f), "", 34.0f,
+    fixedText(w, "bestText", panel, Vec2(0.5f, 1.0f), Vec2(-110.0f, -160.0f), "Best", 22.0f, Color(1.0f), 200.0f);
+    selector.recordText = label(w, "recordSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(-110.0f, -192.0f), "", 34.0f,
                                 Color(1.0f), 200.0f);
-    fixedText(w, "totalDistanceText", panel, Vec2(0.5f, 0.855f), Vec2(110.0f, 0.0f), "Total", 22.0f, Color(1.0f),
+    fixedText(w, "totalDistanceText", panel, Vec2(0.5f, 1.0f), Vec2(110.0f, -160.0f), "Total", 22.0f, Color(1.0f),
               200.0f);
-    selector.totalText = label(w, "totalSeleccion", panel, Vec2(0.5f, 0.815f), Vec2(110.0f, 0.0f), "", 34.0f,
+    selector.totalText = label(w, "totalSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(110.0f, -192.0f), "", 34.0f,
                                Color(1.0f), 200.0f);
 
     GameObject& sides = fullLayer(w, "paneles", panel);

@@ -16,8 +16,9 @@ const engine::Template& plantillaEventosMediacion();
 namespace home_parts {
 
 // The home camera with the main menu and the listener, the light and the little pitch the previews
-// stand on. The camera starts in front of the pair, facing them, and flies round behind them into the
-// run's camera pose, where the previews stand just where the runners will.
+// stand on. The camera stands low behind the pair, as the run will show them: the left runner on the
+// left of the screen (a camera in front would show the left lane's character on the right). The
+// fly-in then rises into the run's camera pose, where the previews stand just where the runners will.
 Inicio& cameraAndStage(engine::World& w);
 
 // The sound on/off pair of the main menu, in the bottom-left corner of `parent`.
