@@ -54,6 +54,7 @@ protected:
     }
 
     void TearDown() override {
+        Services::instance = nullptr;
         world.reset();
         engine::kits::installAttribution(nullptr);
         engine::kits::installSocial(nullptr);
