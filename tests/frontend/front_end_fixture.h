@@ -1,0 +1,47 @@
+// A world with every scene of the game, fresh stored settings and recording kits, for tests of the front end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scenes/creditos.h"
+#include "scenes/gameplay_fixture.h"
+#include "scenes/inicio.h"
+#include "scenes/logo.h"
+#include "scenes/selector_personajes.h"
+#include "scenes/tutorial.h"
+
+namespace zintaro::testing {
+
+class FrontEndTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        registerLogoScene(*world);
+        registerTutorialScene(*world);
+        registerInicioScene(*world);
+        registerCreditosScene(*world);
+        registerSelectorPersonajesScene(*world);
+    }
+
+    // Runs frames until the scene has been loaded, at most `limit` frames; true when it was.
+    bool framesUntilScene(std::string_view name, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (world->sceneName() == name) return true;
+            frames();
+        }
+        return world->sceneName() == name;
+    }
+    static bool click(const char* buttonObject) {
+        engine::GameObject* o = engine::scene::find(buttonObject);
+        EXPECT_NE(o, nullptr) << buttonObject;
+        return o && o->get<engine::Button>() && o->get<engine::Button>()->click();
+    }
+    static bool logged(const engine::log::Capture& log, engine::log::Level level, std::string_view start) {
+        for (const engine::log::Line& l : log.lines())
+            if (l.level == level && std::string_view(l.text).substr(0, start.size()) == start) return true;
+        return false;
+    }
+};
+
+}  // namespace zintaro::testing
