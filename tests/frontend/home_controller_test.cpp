@@ -1,0 +1,186 @@
+// The home-state controller: which menu opens, the "LastScene" rule, the side panels, the fly-in and the reset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "frontend/front_end_fixture.h"
+#include "frontend/home_controller.h"
+#include "frontend/inicio.h"
+
+namespace {
+
+using zintaro::HomeController;
+
+class HomeControllerTest : public zintaro::testing::FrontEndTest {
+protected:
+    void loadHome() {
+        ASSERT_TRUE(world->loadSceneNow("inicio"));
+        frames();
+    }
+    static HomeController& home() { return on<HomeController>("StateController"); }
+    static engine::Camera& camera() { return on<engine::Camera>("Main Camera"); }
+    static void expectOnRunPose(const engine::Camera& cam) {
+        const engine::Vec3 p = cam.object().position();
+        EXPECT_NEAR(p.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(p.y, 5.17f, 1e-4f);
+        EXPECT_NEAR(p.z, -5.92f, 1e-4f);
+        EXPECT_NEAR(cam.fieldOfView, 60.0f, 1e-4f);
+        EXPECT_NEAR(engine::toEulerDegrees(cam.object().rotation()).x, 19.49f, 1e-3f);
+    }
+};
+
+TEST_F(HomeControllerTest, OnlyHomeStatesOneAndTwoOpenTheSelectionMenu) {
+    const struct {
+        int homeState;
+        bool selection;
+    } cases[] = {{-1, false}, {0, false}, {3, false}, {-7, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.homeState);
+        engine::settings::setInt("HomeState", c.homeState);
+        loadHome();
+        EXPECT_EQ(shown("selectionMenu"), c.selection);
+        EXPECT_EQ(shown("homeMenu"), !c.selection);
+        // The previews exist only once the selection has opened.
+        EXPECT_EQ(shown("PersonajeIzquierda"), c.selection);
+        EXPECT_EQ(engine::settings::getInt("HomeState"), c.homeState);
+    }
+}
+
+TEST_F(HomeControllerTest, AStateChosenFromAControlIsNotStored) {
+    engine::settings::setInt("HomeState", -1);
+    loadHome();
+    ASSERT_TRUE(click("botonJugar"));  // ChangeState(1)
+    EXPECT_TRUE(shown("selectionMenu"));
+    EXPECT_FALSE(shown("homeMenu"));
+    EXPECT_EQ(engine::settings::getInt("HomeState"), -1);
+    home().ChangeState(0);
+    EXPECT_TRUE(shown("homeMenu"));
+    EXPECT_FALSE(shown("selectionMenu"));
+    loadHome();
+    EXPECT_TRUE(shown("homeMenu"));
+}
+
+TEST_F(HomeControllerTest, LastSceneKeepsGameplayAndOtherwiseBecomesTheHomeScene) {
+    for (const char* stored : {"gameplay", "caca", "inicio", "", "Tutorial"}) {
+        SCOPED_TRACE(stored);
+        engine::settings::setText("LastScene", stored);
+        loadHome();
+        const std::string expected = std::string(stored) == "gameplay" ? "gameplay" : "inicio";
+        EXPECT_EQ(engine::settings::getText("LastScene"), expected);
+        home().ChangeState(2);
+        EXPECT_EQ(engine::settings::getText("LastScene"), expected);
+    }
+}
+
+TEST_F(HomeControllerTest, SidePanelsFollowTheCharactersAcrossOnly) {
+    engine::settings::setInt("HomeState", 2);
+    loadHome();
+    engine::GameObject& left = *home().leftPart;
+    engine::GameObject& right = *home().rightPart;
+    const float y = left.localPosition().y;
+    frames();
+    // The canvas fits its 800 x 800 units into 1280 x 720 pixels at 0.9 pixels a unit.
+    const float scale = 720.0f / 800.0f;
+    const float leftPixels = camera().worldToScreenPoint(object("PersonajeIzquierda").position()).x;
+    const float rightPixels = camera().worldToScreenPoint(object("PersonajeDerecha").position()).x;
+    EXPECT_LT(leftPixels, 640.0f);
+    EXPECT_GT(rightPixels, 640.0f);
+    EXPECT_NEAR(left.localPosition().x, leftPixels / scale, 1e-3f);
+    EXPECT_NEAR(right.localPosition().x, rightPixels / scale, 1e-3f);
+    EXPECT_EQ(left.localPosition().y, y);
+    EXPECT_EQ(left.localPosition().z, 0.0f);
+    EXPECT_EQ(home().leftCharacter.get(), &object("PersonajeIzquierda"));
+
+    // Without both characters the panels stay where they are.
+    engine::scene::destroy(object("PersonajeDerecha"));
+    left.setLocalPosition(engine::Vec3(5.0f, y, 0.0f));
+    frames();
+    EXPECT_EQ(left.localPosition().x, 5.0f);
+}
+
+TEST_F(HomeControllerTest, FlyInAtHalfSpeedReachesTheRunPoseOnFrame121AndAsksForTheRunOnFrame122) {
+    engine::settings::setInt("HomeState", 2);
+    loadHome();
+    home().speed = 0.5f;
+    const engine::Vec3 start = camera().object().position();
+    const float startField = camera().fieldOfView;
+    home().Play();
+    EXPECT_FALSE(shown("homeMenu"));
+    EXPECT_TRUE(home().flagToPlay);
+    EXPECT_EQ(home().initialCamPos, start);
+    frames(61);  // the 61st frame uses t = 60/60 x 0.5
+    const engine::Vec3 halfway = start + (home().gameplayCamPos - start) * 0.5f;
+    EXPECT_NEAR(glm::distance(camera().object().position(), halfway), 0.0f, 1e-3f);
+    EXPECT_NEAR(camera().fieldOfView, startField + (60.0f - startField) * 0.5f, 1e-3f);
+    frames(59);
+    EXPECT_EQ(world->sceneName(), "inicio");
+    EXPECT_FALSE(engine::settings::hasKey("AlreadyAddedMeters"));
+    frames();  // 121st
+    expectOnRunPose(camera());
+    EXPECT_EQ(world->sceneName(), "inicio");
+    frames();  // 122nd: arrived, Retry
+    EXPECT_EQ(world->sceneName(), "gameplay");
+    EXPECT_TRUE(engine::settings::hasKey("AlreadyAddedMeters"));
+    EXPECT_EQ(engine::settings::getInt("AlreadyAddedMeters"), 0);
+}
+
+TEST_F(HomeControllerTest, ACameraAlreadyOnTheRunPoseAsksForTheRunOnTheFirstFrame) {
+    loadHome();
+    // Only the x angle counts: turns about y and z do not hold the arrival up.
+    for (const engine::Vec3 angles : {engine::Vec3(19.49f, 0.0f, 0.0f), engine::Vec3(19.47f, 35.0f, 12.0f)}) {
+        SCOPED_TRACE(angles.y);
+        loadHome();
+        engine::GameObject& cam = camera().object();
+        cam.setPosition(engine::Vec3(0.0f, 5.17f, -5.9f));
+        cam.setRotation(engine::eulerDegrees(angles.x, angles.y, angles.z));
+        camera().fieldOfView = 60.04f;
+        home().Play();
+        frames();
+        EXPECT_EQ(world->sceneName(), "gameplay");
+    }
+}
+
+TEST_F(HomeControllerTest, AnXAngleOffByTheMarginHoldsTheArrivalUp) {
+    loadHome();
+    engine::GameObject& cam = camera().object();
+    cam.setPosition(engine::Vec3(0.0f, 5.17f, -5.92f));
+    cam.setRotation(engine::eulerDegrees(19.6f, 0.0f, 0.0f));
+    camera().fieldOfView = 60.0f;
+    home().speed = 1.0f;
+    home().Play();
+    frames();
+    EXPECT_EQ(world->sceneName(), "inicio");
+    framesUntilScene("gameplay", 100);
+    EXPECT_EQ(world->sceneName(), "gameplay");
+}
+
+TEST_F(HomeControllerTest, ResetErasesEverythingAndStartsAgainAtTheLaunchScene) {
+    ASSERT_TRUE(world->loadSceneNow("logo"));
+    ASSERT_TRUE(framesUntilScene("inicio"));
+    frames();
+    engine::settings::setInt("record", 321);
+    engine::settings::setInt("metrosTotales", 4321);
+    engine::settings::setInt("selCharIdLeft", 3);
+    engine::settings::setInt("selCharIdRight", 4);
+    engine::settings::setInt("tutorial", 2);
+    engine::settings::setInt("HomeState", 2);
+    ASSERT_TRUE(click("botonReset"));
+    frames();
+    EXPECT_EQ(world->sceneName(), "logo");
+    ASSERT_TRUE(framesUntilScene("inicio"));
+    frames();
+    EXPECT_EQ(engine::settings::getInt("record"), 0);
+    EXPECT_EQ(engine::settings::getInt("metrosTotales"), 0);
+    EXPECT_EQ(engine::settings::getInt("tutorial"), 0);
+    EXPECT_TRUE(shown("homeMenu"));
+    EXPECT_EQ(text("record"), "Record: 0");
+    EXPECT_EQ(text("metrosTotales"), "Metros totales recorridos: 0");
+    EXPECT_EQ(on<engine::Animator>("Canvas").state(), "canvasInicio");
+    ASSERT_TRUE(click("botonPersonajes"));
+    EXPECT_EQ(engine::settings::getInt("selCharIdLeft"), 0);
+    EXPECT_EQ(engine::settings::getInt("selCharIdRight"), 1);
+    EXPECT_EQ(text("nombreIzquierda"), "Vavo");
+}
+
+}  // namespace
