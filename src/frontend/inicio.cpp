@@ -26,8 +26,12 @@ void Inicio::onStart() {
     if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
 
     eventosMediacion = engine::scene::find(engine::kits::kMediationEventReceiverName);
-    if (!eventosMediacion)
+    if (!eventosMediacion) {
         eventosMediacion = engine::scene::instantiate(*prefbMediacion, engine::Vec3(0.0f), engine::identityRotation());
+        // A copy is named after its template with "(Clone)"; the kit looks for its receiver by the bare
+        // name, and so does the next menu before it makes another.
+        eventosMediacion->setName(engine::kits::kMediationEventReceiverName);
+    }
 
     sonidoFondo& fondo = *musicaPrincipal->get<sonidoFondo>();
     engine::AudioSource& music = *musicaPrincipal->get<engine::AudioSource>();

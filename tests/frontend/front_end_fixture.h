@@ -24,13 +24,14 @@ protected:
         registerSelectorPersonajesScene(*world);
     }
 
-    // Runs frames until the scene has been loaded, at most `limit` frames; true when it was.
+    // Runs frames until the scene has been loaded anew, at most `limit` frames; true when it was.
     bool framesUntilScene(std::string_view name, int limit = 600) {
+        const std::int64_t loadsBefore = world->scenesLoaded();
         for (int i = 0; i < limit; ++i) {
-            if (world->sceneName() == name) return true;
             frames();
+            if (world->sceneName() == name && world->scenesLoaded() != loadsBefore) return true;
         }
-        return world->sceneName() == name;
+        return false;
     }
     static bool click(const char* buttonObject) {
         engine::GameObject* o = engine::scene::find(buttonObject);
