@@ -97,16 +97,17 @@ engine::Button& boton(World& w, const char* name, GameObject& parent, Vec2 ancho
 }
 
 // A tap hint: a pill at the bottom of its half of the screen, pulsing while its animator says so. Its
-// home is low enough that 200 units below it (where the script leaves the last hint) nothing shows.
+// home is low enough that 200 units below it (where the script leaves the last hint) nothing shows, and
+// high enough that 95 below it (where each slide in starts) half of it does.
 engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float anchorX) {
     engine::Image& hint =
-        imagen(w, name, canvas, Vec2(anchorX, 0.0f), Vec2(330.0f, 150.0f), Vec2(0.0f, 110.0f), Color(1, 1, 1, 0.35f));
-    hint.cornerRadius = 75.0f;
+        imagen(w, name, canvas, Vec2(anchorX, 0.0f), Vec2(300.0f, 120.0f), Vec2(0.0f, 90.0f), Color(1, 1, 1, 0.35f));
+    hint.cornerRadius = 60.0f;
     hint.object().add<engine::Animator>().setController(controladorTap());
     hint.object().add<PulsoTap>();
-    engine::Image& ring = imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(310.0f, 130.0f), {}, Color(1, 1, 1, 0.45f));
-    ring.cornerRadius = 65.0f;
-    textoFijo(w, "tapHintText", hint.object(), "Tap here", 40.0f, {}, Color(0.08f, 0.2f, 0.12f, 1.0f));
+    engine::Image& ring = imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, Color(1, 1, 1, 0.45f));
+    ring.cornerRadius = 52.0f;
+    textoFijo(w, "tapHintText", hint.object(), "Tap here", 38.0f, {}, Color(0.08f, 0.2f, 0.12f, 1.0f));
     return hint;
 }
 
@@ -226,11 +227,11 @@ void construirTutorial(World& w) {
     GameObject& canvas = w.create("Canvas");
     canvas.add<engine::Canvas>().referenceSize = Vec2(1280.0f, 720.0f);
 
-    engine::Image& banner = imagen(w, "cabecera", canvas, Vec2(0.5f, 1.0f), Vec2(460.0f, 120.0f), Vec2(0.0f, -72.0f),
+    engine::Image& banner = imagen(w, "cabecera", canvas, Vec2(0.5f, 1.0f), Vec2(460.0f, 110.0f), Vec2(0.0f, -65.0f),
                                    Color(0.0f, 0.0f, 0.0f, 0.35f));
     banner.cornerRadius = 20.0f;
-    textoFijo(w, "tutorialText", banner.object(), "Tutorial", 34.0f, Vec2(0.0f, 28.0f), kAmarillo);
-    engine::Label& score = etiqueta(w, "marcador", banner.object(), Vec2(0.5f, 0.5f), Vec2(0.0f, -18.0f), "", 46.0f);
+    textoFijo(w, "tutorialText", banner.object(), "Tutorial", 32.0f, Vec2(0.0f, 26.0f), kAmarillo);
+    engine::Label& score = etiqueta(w, "marcador", banner.object(), Vec2(0.5f, 0.5f), Vec2(0.0f, -16.0f), "", 44.0f);
 
     engine::Image& tapLeft = pistaTap(w, "tapIzquierdo", canvas, 0.25f);
     engine::Image& tapRight = pistaTap(w, "tapDerecho", canvas, 0.75f);
@@ -243,29 +244,30 @@ void construirTutorial(World& w) {
     boton(w, "saltar", canvas, Vec2(1.0f, 1.0f), corner, Vec2(-110.0f, -60.0f), game, "Retry", "skipText", "Skip",
           Color(0.92f, 0.92f, 0.95f, 1.0f));
 
-    // The end panel, over the middle of the pitch and clear of the hints: the card carries the final
-    // score in its middle, the other lines and the buttons sit on the card.
-    engine::Image& card = imagen(w, "puntuacionFinal", canvas, Vec2(0.5f), Vec2(760.0f, 440.0f), {},
+    // The end panel, between the header and the hints: the card carries the final score in its middle,
+    // the other lines and the buttons sit on the card.
+    engine::Image& card = imagen(w, "puntuacionFinal", canvas, Vec2(0.5f, 0.52f), Vec2(760.0f, 430.0f), {},
                                  Color(0.06f, 0.22f, 0.12f, 0.94f));
     card.cornerRadius = 28.0f;
     engine::Label& finalScore = card.object().add<engine::Label>();
     finalScore.fontSize = 54.0f;
     finalScore.bold = true;
-    textoFijo(w, "tackledText", card.object(), "Tackled!", 60.0f, Vec2(0.0f, 160.0f), kAmarillo);
+    textoFijo(w, "tackledText", card.object(), "Tackled!", 60.0f, Vec2(0.0f, 150.0f), kAmarillo);
     engine::Label& previous =
         etiqueta(w, "puntuacionAnterior", card.object(), Vec2(0.5f), Vec2(0.0f, -58.0f), "", 34.0f);
-    engine::Label& best = etiqueta(w, "recordActual", card.object(), Vec2(0.5f), Vec2(0.0f, -104.0f), "", 34.0f);
+    engine::Label& best = etiqueta(w, "recordActual", card.object(), Vec2(0.5f), Vec2(0.0f, -102.0f), "", 34.0f);
     engine::Label& newRecord =
-        textoFijo(w, "newRecordText", card.object(), "New record!", 40.0f, Vec2(0.0f, -104.0f), kAmarillo);
+        textoFijo(w, "newRecordText", card.object(), "New record!", 40.0f, Vec2(0.0f, -102.0f), kAmarillo);
 
-    const Vec2 filaBotones(0.0f, -170.0f);
-    engine::Button& retry = boton(w, "botonRetry", canvas, Vec2(0.5f), Vec2(260.0f, 80.0f), filaBotones, game,
+    const Vec2 panel(0.5f, 0.52f);
+    const Vec2 filaBotones(0.0f, -165.0f);
+    engine::Button& retry = boton(w, "botonRetry", canvas, panel, Vec2(260.0f, 80.0f), filaBotones, game,
                                   "Retry", "playGameText", "Play");
     const Vec2 share(220.0f, 80.0f);
     const Color shareColour(0.55f, 0.8f, 0.98f, 1.0f);
-    engine::Button& microblog = boton(w, "tweet", canvas, Vec2(0.5f), share, filaBotones + Vec2(-250.0f, 0.0f), game,
+    engine::Button& microblog = boton(w, "tweet", canvas, panel, share, filaBotones + Vec2(-250.0f, 0.0f), game,
                                       "ShareToMicroblog", "tweetText", "Tweet", shareColour);
-    engine::Button& feed = boton(w, "Face", canvas, Vec2(0.5f), share, filaBotones + Vec2(250.0f, 0.0f), game,
+    engine::Button& feed = boton(w, "Face", canvas, panel, share, filaBotones + Vec2(250.0f, 0.0f), game,
                                  "CompartirEnRedSocial", "shareText", "Share", shareColour);
 
     // Everything of the run's end starts hidden; the controller shows it when a runner goes down.
