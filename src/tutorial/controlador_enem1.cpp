@@ -35,7 +35,7 @@ void ControladorEnem1::generarEnemigo() {
         engine::log::error("ControladorEnem1: no obstacle templates");
         return;
     }
-    // Both lanes hold the previous spawn's lane here, so every spawn moves to another lane.
+    // Every spawn leaves both fields on its lane, so this always holds: no lane gets two in a row.
     if (carrilActual == carrilUltimo) {
         int carril = sortearCarril();
         while (carril == carrilUltimo) carril = sortearCarril();
