@@ -49,9 +49,10 @@ void construirCreditos(World& w) {
     camera.add<engine::AudioListener>();
 
     GameObject& canvas = menu_ui::canvas(w, "Canvas");
-    // The block starts just below the bottom edge and climbs through the screen.
+    // The block starts with its first lines on screen, so there is something to read at once, and
+    // climbs out through the top.
     const float height = kLineGap * static_cast<float>(std::size(kLineas));
-    GameObject& block = element(w, "todos2", canvas, Vec2(0.5f, 0.0f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
+    GameObject& block = element(w, "todos2", canvas, Vec2(0.5f, 0.8f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
     float y = height * 0.5f - kLineGap * 0.5f;
     for (const Linea& l : kLineas) {
         fixedText(w, l.key, block, Vec2(0.5f), Vec2(0.0f, y), l.english, l.fontSize, l.color, 760.0f);
