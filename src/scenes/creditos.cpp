@@ -3,7 +3,7 @@
 
 #include "frontend/cargar_escena.h"
 #include "frontend/creditos.h"
-#include "scenes/menu_ui.h"
+#include "scenes/scene_ui.h"
 
 namespace zintaro {
 
@@ -14,7 +14,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
-using namespace menu_ui;
+using namespace scene_ui;
 
 struct Linea {
     const char* key;
@@ -48,7 +48,7 @@ void construirCreditos(World& w) {
     camera.add<engine::Camera>().background = Color(0.06f, 0.25f, 0.12f, 1.0f);
     camera.add<engine::AudioListener>();
 
-    GameObject& canvas = menu_ui::canvas(w, "Canvas");
+    GameObject& canvas = scene_ui::canvas(w, "Canvas");
     // The block starts with its first lines on screen, so there is something to read at once, and
     // climbs out through the top.
     const float height = kLineGap * static_cast<float>(std::size(kLineas));

@@ -10,7 +10,7 @@
 #include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
 #include "scenes/gameplay.h"
-#include "scenes/menu_ui.h"
+#include "scenes/scene_ui.h"
 
 namespace zintaro {
 
@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
-using namespace menu_ui;
+using namespace scene_ui;
 
 // About 1.25 s from the selection to the run.
 constexpr float kFlyInSpeed = 0.8f;
@@ -195,7 +195,7 @@ void construirInicio(World& w) {
     Inicio& menu = home_parts::cameraAndStage(w);
     engine::Camera& camera = *menu.object().get<engine::Camera>();
 
-    GameObject& canvas = menu_ui::canvas(w, "Canvas");
+    GameObject& canvas = scene_ui::canvas(w, "Canvas");
     canvas.add<engine::Animator>().setController(canvasController());
     canvas.add<ControlFirstTime>();
 

@@ -6,7 +6,7 @@
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
 #include "scenes/inicio.h"
-#include "scenes/menu_ui.h"
+#include "scenes/scene_ui.h"
 
 namespace zintaro {
 
@@ -18,7 +18,7 @@ constexpr float kFlyInSpeed = 0.8f;
 
 void construirSelectorPersonajes(engine::World& w) {
     Inicio& menu = home_parts::cameraAndStage(w);
-    GameObject& canvas = menu_ui::canvas(w, "Canvas");
+    GameObject& canvas = scene_ui::canvas(w, "Canvas");
 
     GameObject& stateObject = w.create("StateController");
     HomeController& home = stateObject.add<HomeController>();

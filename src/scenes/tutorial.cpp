@@ -4,18 +4,11 @@
 
 #include <initializer_list>
 
-#include "characters/personajes_en_juego.h"
-#include "characters/roster_models.h"
-#include "localisation/i18n.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
-#include "play/colisiones_pelota.h"
-#include "play/controlador_personajes.h"
-#include "play/pelota_animator_script.h"
-#include "play/pelotica.h"
-#include "play/personaje.h"
-#include "run/runtexture.h"
 #include "scenes/gameplay.h"
+#include "scenes/pitch_parts.h"
+#include "scenes/scene_ui.h"
 #include "tutorial/controlador_enem1.h"
 #include "tutorial/controlador_juego1.h"
 #include "tutorial/pulso_tap.h"
@@ -33,55 +26,21 @@ using engine::World;
 const Color kAmarillo(0.98f, 0.78f, 0.12f, 1.0f);
 const Color kBlanco(1.0f);
 
-engine::MeshRenderer& malla(GameObject& o, engine::Mesh mesh, Color color) {
-    engine::MeshRenderer& r = o.add<engine::MeshRenderer>();
-    r.mesh = mesh;
-    r.material.color = color;
-    return r;
-}
-
-GameObject& caja(World& w, const char* name, GameObject* parent, Vec3 position, Vec3 scale, Color color) {
-    GameObject& o = w.create(name, parent);
-    o.setLocalPosition(position);
-    o.setLocalScale(scale);
-    malla(o, engine::Mesh::Box, color);
-    return o;
-}
-
-// --- UI helpers: an element is an object with a placement inside its parent's rectangle ---------------
-
-GameObject& elementoUI(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
-    GameObject& o = w.create(name, &parent);
-    engine::UIRect& rect = o.add<engine::UIRect>();
-    rect.anchor = anchor;
-    rect.size = size;
-    o.setLocalPosition(Vec3(offset, 0.0f));
-    return o;
-}
+using pitch_parts::box;
 
 engine::Label& etiqueta(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 offset, const char* text,
-                        float fontSize, Color color = kBlanco) {
-    GameObject& o = elementoUI(w, name, parent, anchor, Vec2(700.0f, fontSize * 1.4f), offset);
-    engine::Label& l = o.add<engine::Label>();
-    l.text = text;
-    l.fontSize = fontSize;
-    l.color = color;
-    l.bold = true;
-    return l;
+                        float fontSize) {
+    return scene_ui::label(w, name, parent, anchor, offset, text, fontSize, kBlanco, 700.0f);
 }
 
-// A fixed text: its object is named after its translation key, which its label component looks up.
+// A fixed text, centred on its parent: its object is named after its translation key.
 engine::Label& textoFijo(World& w, const char* key, GameObject& parent, const char* english, float fontSize,
                          Vec2 offset = {}, Color color = kBlanco) {
-    engine::Label& l = etiqueta(w, key, parent, Vec2(0.5f, 0.5f), offset, english, fontSize, color);
-    l.object().add<I18N>();
-    return l;
+    return scene_ui::fixedText(w, key, parent, Vec2(0.5f), offset, english, fontSize, color, 700.0f);
 }
 
 engine::Image& imagen(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset, Color color) {
-    GameObject& o = elementoUI(w, name, parent, anchor, size, offset);
-    engine::Image& i = o.add<engine::Image>();
-    i.color = color;
+    engine::Image& i = scene_ui::image(w, name, parent, anchor, size, offset, color);
     i.cornerRadius = 14.0f;
     return i;
 }
@@ -89,11 +48,8 @@ engine::Image& imagen(World& w, const char* name, GameObject& parent, Vec2 ancho
 engine::Button& boton(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
                       engine::Component& target, const char* operation, const char* key, const char* english,
                       Color color = kAmarillo) {
-    engine::Image& face = imagen(w, name, parent, anchor, size, offset, color);
-    engine::Button& b = face.object().add<engine::Button>();
-    b.bind(target, operation);
-    textoFijo(w, key, face.object(), english, 32.0f, {}, Color(0.1f, 0.1f, 0.12f, 1.0f));
-    return b;
+    return scene_ui::button(w, name, parent, anchor, size, offset, target, operation, key, english, 32.0f, std::nullopt,
+                            color);
 }
 
 // A tap hint: a pill at the bottom of its half of the screen, pulsing while its animator says so. Its
@@ -111,101 +67,27 @@ engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float an
     return hint;
 }
 
-// --- the runners ---------------------------------------------------------------------------------------
-
-// As in the run: a runner's glide covers most of a lane in a quarter of a second.
-constexpr float kVelDesplazamiento = 10.0f;
-constexpr float kVelGiro = 8.0f;
-
-Personaje& corredor(World& w, const char* name) {
-    GameObject& o = w.create(name);
-    engine::Rigidbody& body = o.add<engine::Rigidbody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    engine::CapsuleCollider& capsule = o.add<engine::CapsuleCollider>();
-    capsule.radius = 0.3f;
-    capsule.height = 1.8f;
-    capsule.center = Vec3(0.0f, 0.4f, 0.0f);
-    Personaje& p = o.add<Personaje>();
-    p.velDesplazamiento = kVelDesplazamiento;
-    p.velGiro = kVelGiro;
-    return p;
-}
-
 void construirTutorial(World& w) {
     // The run's camera pose, so the tutorial looks like the game it teaches. Its listener is the one the
     // controller switches off.
-    GameObject& camera = w.create("Main Camera");
-    camera.setTag("MainCamera");
-    camera.setLocalPosition(Vec3(0.0f, 5.17f, -5.92f));
-    camera.setLocalRotation(engine::eulerDegrees(19.49f, 0.0f, 0.0f));
-    camera.add<engine::Camera>().fieldOfView = 60.0f;
-    engine::AudioListener& listener = camera.add<engine::AudioListener>();
-
-    GameObject& sun = w.create("Directional Light");
-    sun.setLocalRotation(engine::eulerDegrees(50.0f, -30.0f, 0.0f));
-    sun.add<engine::Light>();
-
-    // The pitch; the tutorial never sets its scale factor, so this designer value is what it scrolls by.
-    GameObject& pitch = w.create("Campo");
-    pitch.setLocalPosition(Vec3(0.0f, 0.0f, 40.0f));
-    pitch.setLocalScale(Vec3(14.0f, 1.0f, 110.0f));
-    engine::MeshRenderer& grass = malla(pitch, engine::Mesh::Plane, kBlanco);
-    grass.material.texture = "pitch";
-    grass.material.textureScale = Vec2(1.0f, 10.0f);
-    runtexture& scroll = pitch.add<runtexture>();
-    scroll.Escala_velocidad = 0.17f;
-
-    // The record line, placed by the controller at x = 1.593582; the stripe is shifted back across the pitch.
-    GameObject& line = w.create("linea");
-    caja(w, "lineaRecord", &line, Vec3(-1.593582f, 0.0f, 0.0f), Vec3(6.0f, 0.02f, 0.15f), Color(1.0f, 0.95f, 0.2f, 1.0f));
+    engine::AudioListener& listener = *pitch_parts::matchCamera(w).get<engine::AudioListener>();
+    pitch_parts::sun(w);
+    // The tutorial never sets the pitch's scale factor, so the designer value is what it scrolls by.
+    runtexture& scroll = pitch_parts::pitch(w);
+    GameObject& line = pitch_parts::recordLine(w);
 
     // Stands along the touchlines; the tutorial raises no scenery, so they simply stand there.
     const Color stand(0.5f, 0.5f, 0.56f, 1.0f);
-    caja(w, "gradaIzquierda", nullptr, Vec3(-15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
-    caja(w, "gradaDerecha", nullptr, Vec3(15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
+    box(w, "gradaIzquierda", nullptr, Vec3(-15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
+    box(w, "gradaDerecha", nullptr, Vec3(15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
 
-    // Runners first: their set-up comes before the pair's and the controller's.
-    Personaje& left = corredor(w, "personajeIzq");
-    Personaje& right = corredor(w, "personajeDer");
-    left.companero = right;
-    right.companero = left;
-
+    const pitch_parts::Runners runners = pitch_parts::runners(w);
+    Personaje& left = runners.left;
+    Personaje& right = runners.right;
     // The ball at the right runner's feet; the script never passes it, but a defender can knock it across.
-    GameObject& ball = w.create("Pelota");
-    ball.setLocalPosition(Vec3(1.5f, 0.2f, 0.6f));
-    ball.setLocalScale(Vec3(0.4f));
-    engine::Rigidbody& ballBody = ball.add<engine::Rigidbody>();
-    ballBody.isKinematic = true;
-    ballBody.useGravity = false;
-    ball.add<engine::SphereCollider>().isTrigger = true;
-    malla(ball, engine::Mesh::Sphere, kBlanco);
-    PelotaAnimatorScript& ballAnimation = ball.add<PelotaAnimatorScript>();
-    pelotica& ballDriver = ball.add<pelotica>();
-    GameObject& ballModel = w.create("animacionPelota", &ball);
-    ballModel.add<engine::Animator>().setController(controladores::pelota());
-    GameObject& detector = w.create("detectorPelota", &ball);
-    detector.setLocalScale(Vec3(2.5f));
-    detector.add<engine::BoxCollider>().isTrigger = true;
-    colisionesPelota& deflection = detector.add<colisionesPelota>();
-    deflection.pelota = ball;
-    ballDriver.jugadorDerecha = right;
-    ballDriver.jugadorIzquierda = left;
-
-    // The line-up dresses the runners as the stored characters before they look for their animators.
-    GameObject& pairObject = w.create("ControladorPersonajes");
-    engine::AudioSource& fall = pairObject.add<engine::AudioSource>();
-    fall.clip = "caida";
-    PersonajesEnJuego& lineUp = pairObject.add<PersonajesEnJuego>();
-    lineUp._Jugador_Izq = left.object();
-    lineUp._Jugador_Der = right.object();
-    lineUp._Animator_Controler = controladores::corredor();
-    lineUp._Personajes = characterModels();
-    ControladorPersonajes& pair = pairObject.add<ControladorPersonajes>();
-    pair.persIzq = left;
-    pair.persDer = right;
-    pair.pelota = ballAnimation;
-    pair.caida = fall;
+    const pitch_parts::Ball ball = pitch_parts::ball(w, runners);
+    pelotica& ballDriver = ball.driver;
+    ControladorPersonajes& pair = pitch_parts::runnerPair(w, runners, ball);
 
     // No input reader: the script makes every move, and a tap of the player's would put the pair out of
     // step with it.
@@ -224,8 +106,7 @@ void construirTutorial(World& w) {
     ballDriver.controlJuego = controllerObject;
 
     // --- the interface --------------------------------------------------------------------------------
-    GameObject& canvas = w.create("Canvas");
-    canvas.add<engine::Canvas>().referenceSize = Vec2(1280.0f, 720.0f);
+    GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
 
     engine::Image& banner = imagen(w, "cabecera", canvas, Vec2(0.5f, 1.0f), Vec2(460.0f, 110.0f), Vec2(0.0f, -65.0f),
                                    Color(0.0f, 0.0f, 0.0f, 0.35f));

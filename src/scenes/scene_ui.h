@@ -1,21 +1,23 @@
-// Building blocks of the front-end scenes' interfaces: panels, labels, translated texts and buttons.
+// Building blocks of the scenes' interfaces: canvases, panels, labels, translated texts and buttons.
 #pragma once
 
 #include <optional>
 
 #include "platform/engine.h"
 
-namespace zintaro::menu_ui {
+namespace zintaro::scene_ui {
 
 // The front-end canvases lay out a square of this many UI units, which fits a landscape screen and a
 // portrait phone alike at about the same scale; elements anchored to an edge stay at that edge.
 inline constexpr engine::Vec2 kReferenceSize{800.0f, 800.0f};
+// The run scenes lay out a landscape screen.
+inline constexpr engine::Vec2 kRunReferenceSize{1280.0f, 720.0f};
 
 inline const engine::Color kButtonYellow{0.98f, 0.78f, 0.12f, 1.0f};
 inline const engine::Color kButtonText{0.1f, 0.1f, 0.12f, 1.0f};
 inline const engine::Color kPanelDark{0.05f, 0.12f, 0.08f, 0.78f};
 
-engine::GameObject& canvas(engine::World& w, const char* name);
+engine::GameObject& canvas(engine::World& w, const char* name, engine::Vec2 referenceSize = kReferenceSize);
 // An element placed at an anchor point of its parent (0..1 from the bottom-left), offset in UI units.
 engine::GameObject& element(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                             engine::Vec2 size, engine::Vec2 offset = {});
@@ -34,10 +36,10 @@ engine::Image& image(engine::World& w, const char* name, engine::GameObject& par
 engine::Button& button(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                        engine::Vec2 size, engine::Vec2 offset, engine::Component& target, const char* operation,
                        const char* key, const char* english, float fontSize = 30.0f,
-                       std::optional<int> argument = std::nullopt);
+                       std::optional<int> argument = std::nullopt, engine::Color face = kButtonYellow);
 // A button whose caption is a symbol, not a text to translate (arrows).
 engine::Button& symbolButton(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                              engine::Vec2 size, engine::Vec2 offset, engine::Component& target, const char* operation,
                              const char* symbol);
 
-}  // namespace zintaro::menu_ui
+}  // namespace zintaro::scene_ui

@@ -1,9 +1,9 @@
-// The front-end scenes' interface helpers.
-#include "scenes/menu_ui.h"
+// The scenes' interface helpers.
+#include "scenes/scene_ui.h"
 
 #include "localisation/i18n.h"
 
-namespace zintaro::menu_ui {
+namespace zintaro::scene_ui {
 
 using engine::Color;
 using engine::GameObject;
@@ -11,9 +11,9 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-GameObject& canvas(World& w, const char* name) {
+GameObject& canvas(World& w, const char* name, Vec2 referenceSize) {
     GameObject& o = w.create(name);
-    o.add<engine::Canvas>().referenceSize = kReferenceSize;
+    o.add<engine::Canvas>().referenceSize = referenceSize;
     return o;
 }
 
@@ -62,8 +62,8 @@ engine::Image& image(World& w, const char* name, GameObject& parent, Vec2 anchor
 
 engine::Button& button(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
                        engine::Component& target, const char* operation, const char* key, const char* english,
-                       float fontSize, std::optional<int> argument) {
-    engine::Image& face = image(w, name, parent, anchor, size, offset, kButtonYellow, "button");
+                       float fontSize, std::optional<int> argument, Color faceColor) {
+    engine::Image& face = image(w, name, parent, anchor, size, offset, faceColor, "button");
     engine::Button& b = face.object().add<engine::Button>();
     b.bind(target, operation, argument);
     fixedText(w, key, face.object(), Vec2(0.5f), {}, english, fontSize, kButtonText, size.x);
@@ -79,4 +79,4 @@ engine::Button& symbolButton(World& w, const char* name, GameObject& parent, Vec
     return b;
 }
 
-}  // namespace zintaro::menu_ui
+}  // namespace zintaro::scene_ui
