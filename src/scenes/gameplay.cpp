@@ -180,20 +180,21 @@ void construirGameplay(World& w) {
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
     engine::Button& playAgain =
         button(w, "play", over, Vec2(0.5f, 0.36f), Vec2(380.0f, 100.0f), {}, game, "juega", "playAgainText", "Play again");
-    const Vec2 small(300.0f, 80.0f);
+    // Three buttons to a row, with room between them.
+    const Vec2 small(250.0f, 80.0f);
     engine::Button& tutorialButton =
-        button(w, "tuto", over, Vec2(0.28f, 0.21f), small, {}, game, "tutorial", "tutorialText", "Tutorial");
+        button(w, "tuto", over, Vec2(0.285f, 0.21f), small, {}, game, "tutorial", "tutorialText", "Tutorial");
     engine::Button& selectButton =
         button(w, "select", over, Vec2(0.5f, 0.21f), small, {}, game, "selector", "charactersText", "Characters");
     engine::Button& shareButton =
-        button(w, "share", over, Vec2(0.72f, 0.21f), small, {}, game, "AnalyticsShare", "shareText", "Share");
+        button(w, "share", over, Vec2(0.715f, 0.21f), small, {}, game, "AnalyticsShare", "shareText", "Share");
     engine::Button& achievements =
-        button(w, "logros", over, Vec2(0.28f, 0.08f), small, {}, gamesService, "mostrarLogros", "achievementsText", "Achievements");
+        button(w, "logros", over, Vec2(0.285f, 0.08f), small, {}, gamesService, "mostrarLogros", "achievementsText", "Achievements");
     engine::Button& rankingButton =
         button(w, "ranking", over, Vec2(0.5f, 0.08f), small, {}, gamesService, "MostrarRanking", "rankingText", "Ranking");
     engine::Button& moreGames =
-        button(w, "moregames", over, Vec2(0.72f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
-    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(120.0f, 80.0f), Vec2(-80.0f, -60.0f), game,
+        button(w, "moregames", over, Vec2(0.715f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
+    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
                                   "salir", "exitText", "Exit");
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
