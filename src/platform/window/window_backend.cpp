@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/device.h"
@@ -71,6 +72,9 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     ensureFramebuffer();
     if (settings.withAudio) audio_ = openMixerAudio();
     lastCounter_ = SDL_GetPerformanceCounter();
+    // Lets a screenshot from the command line show the inspector, which no script key can open.
+    if (const char* inspect = std::getenv("ZINTARO_INSPECTOR"); inspect && std::string(inspect) == "1")
+        inspector_.setOpen(true);
     return true;
 }
 
@@ -154,6 +158,7 @@ void WindowBackend::render(World& world) {
     const Button* hovered = mousePixel_.x >= 0.0f && !overlaid ? ui_layout::buttonAt(layout_, mouse) : nullptr;
     ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
+    if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drewFrame_ = true;
     if (measureGpu_) {
         glEndQuery(GL_TIME_ELAPSED);

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
+#include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
@@ -41,6 +42,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // F1's panel of the current world's objects; ZINTARO_INSPECTOR=1 in the environment opens it at start.
+    const Inspector& inspector() const { return inspector_; }
     // GPU milliseconds of the frame before the last one; negative when not measured.
     double gpuMilliseconds() const { return gpuMilliseconds_; }
 
@@ -75,6 +78,8 @@ private:
     ui_layout::Layout layout_;
     // Drawn over the game's UI; takes the pointer and the keys while a kit's screen is open.
     KitOverlay kitOverlay_;
+    // Drawn over everything; takes only its own keys and no pointer.
+    Inspector inspector_;
     std::unique_ptr<audio::Backend> audio_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.

@@ -1,6 +1,7 @@
 // Window events into the game's input: mouse and fingers as touches, keys and pads as taps on a half
 // of the screen, presses on buttons kept away from the pitch, focus loss as the application's pause;
-// while a kit's screen is open, the pointer and the keys go to it instead.
+// while a kit's screen is open, the pointer and the keys go to it instead; the inspector's own keys
+// are its alone.
 #include <SDL.h>
 
 #include "platform/input.h"
@@ -180,8 +181,11 @@ bool WindowBackend::pollEvents(World& world) {
             }
 
             case SDL_KEYDOWN: {
-                if (event.key.repeat) break;
                 const SDL_Keycode code = event.key.keysym.sym;
+                // Before the kits' screens, so that the inspector can look at the game under one.
+                if (inspector_.takeKeyDown(code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0, world))
+                    break;
+                if (event.key.repeat) break;
                 if (code == SDLK_F11) toggleFullscreen();
                 if (code == SDLK_F12) saveScreenshotToDataDirectory();
                 input::Key key;
@@ -194,6 +198,7 @@ bool WindowBackend::pollEvents(World& world) {
                 break;
             }
             case SDL_KEYUP: {
+                if (inspector_.takeKeyUp(event.key.keysym.sym)) break;
                 input::Key key;
                 if (keyFor(event.key.keysym.sym, key) && !kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
                 break;
