@@ -19,6 +19,7 @@
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "scenes/gameplay.h"
+#include "scenes/scene_lookups.h"
 #include "services/services.h"
 
 namespace zintaro::testing {
@@ -56,7 +57,7 @@ public:
     void activateApp() override { ++activations; }
 };
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public ::testing::Test, protected SceneLookups {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -103,17 +104,6 @@ protected:
     void tapLeft() { tapAt(100.0f); }
     void tapRight() { tapAt(1180.0f); }
 
-    static engine::GameObject& object(const char* name) {
-        engine::GameObject* o = engine::scene::find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    template <class T>
-    static T& on(const char* name) {
-        T* c = object(name).get<T>();
-        EXPECT_NE(c, nullptr) << name;
-        return *c;
-    }
     static ControladorJuego& juego() { return on<ControladorJuego>("ControladorJuegoo"); }
     static ControladorPersonajes& pareja() { return on<ControladorPersonajes>("ControladorPersonajes"); }
     static ControladorEnem& spawner() { return on<ControladorEnem>("ControladorEnemigos"); }
@@ -121,9 +111,6 @@ protected:
     static Personaje& derecho() { return on<Personaje>("personajeDer"); }
     static pelotica& pelota() { return on<pelotica>("Pelota"); }
     static datosEntrePartidas& carried() { return on<datosEntrePartidas>("No se destruye(Clone)"); }
-    // Shown: active in the hierarchy (found by name only then).
-    static bool shown(const char* name) { return engine::scene::find(name) != nullptr; }
-    static std::string text(const char* name) { return on<engine::Label>(name).text; }
 
     // Keeps obstacles off the pitch so that a test decides when a runner falls.
     void withoutObstacles() {

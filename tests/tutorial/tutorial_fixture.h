@@ -17,6 +17,7 @@
 #include "run/runtexture.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
+#include "scenes/scene_lookups.h"
 #include "scenes/tutorial.h"
 #include "tutorial/controlador_enem1.h"
 #include "tutorial/controlador_juego1.h"
@@ -32,7 +33,7 @@ public:
     void onFixedStep() override { each(++paso); }
 };
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public ::testing::Test, protected SceneLookups {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -84,23 +85,10 @@ protected:
         world->create("sonda").add<SondaPaso>().each = std::move(each);
     }
 
-    static engine::GameObject& object(const char* name) {
-        engine::GameObject* o = engine::scene::find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    template <class T>
-    static T& on(const char* name) {
-        T* c = object(name).get<T>();
-        EXPECT_NE(c, nullptr) << name;
-        return *c;
-    }
     static ControladorJuego1& juego() { return on<ControladorJuego1>("ControladorJuegoo"); }
     static ControladorEnem1& spawner() { return on<ControladorEnem1>("ControladorEnemigos"); }
     static Personaje& izquierdo() { return on<Personaje>("personajeIzq"); }
     static Personaje& derecho() { return on<Personaje>("personajeDer"); }
-    static bool shown(const char* name) { return engine::scene::find(name) != nullptr; }
-    static std::string text(const char* name) { return on<engine::Label>(name).text; }
     // Every obstacle copy, shown or not, in the order the spawner made them.
     std::vector<engine::GameObject*> obstacles() const {
         std::vector<engine::GameObject*> found;

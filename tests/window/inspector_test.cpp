@@ -116,15 +116,8 @@ protected:
         if (!display->started()) GTEST_SKIP() << display->reason();
         engine::log::setEchoToStandardError(false);
         world = std::make_unique<engine::World>();
-        engine::WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        engine::WindowBackendSettings settings;
-        settings.vsync = false;
-        settings.withAudio = false;
-        backend = engine::WindowBackend::open(options, settings);
+        backend = window_test::openTestWindow(*world, kWidth, kHeight);
         ASSERT_TRUE(backend) << "a window opens on the test display";
-        world->setRenderHook([this] { backend->render(*world); });
 
         engine::GameObject& camera = world->create("Camera");
         camera.add<engine::Camera>();

@@ -54,15 +54,8 @@ protected:
     void open(int w, int h) {
         width = w;
         height = h;
-        engine::WindowOptions options;
-        options.width = w;
-        options.height = h;
-        engine::WindowBackendSettings settings;
-        settings.vsync = false;
-        settings.withAudio = false;
-        backend = engine::WindowBackend::open(options, settings);
+        backend = window_test::openTestWindow(world, w, h);
         ASSERT_TRUE(backend) << "a window opens on the test display";
-        world.setRenderHook([this] { backend->render(world); });
 
         engine::GameObject& camera = world.create("Camera");
         camera.add<engine::Camera>();

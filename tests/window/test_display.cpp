@@ -82,4 +82,16 @@ TestDisplay::~TestDisplay() {
     ::waitpid(pid_, nullptr, 0);
 }
 
+std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height) {
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    engine::WindowBackendSettings settings;
+    settings.vsync = false;
+    settings.withAudio = false;
+    std::unique_ptr<engine::WindowBackend> backend = engine::WindowBackend::open(options, settings);
+    if (backend) world.setRenderHook([&world, window = backend.get()] { window->render(world); });
+    return backend;
+}
+
 }  // namespace window_test

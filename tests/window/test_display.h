@@ -1,8 +1,12 @@
 // A private X display for windowed tests: Xvfb started on a free display number, stopped at the end.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
+
+#include "platform/window/window_backend.h"
+#include "platform/world.h"
 
 namespace window_test {
 
@@ -21,6 +25,10 @@ private:
     pid_t pid_ = -1;
     std::string reason_;
 };
+
+// A window of the given size on the test display, without vsync or audio, that draws `world` at its
+// rendering step; null when it cannot open.
+std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height);
 
 // The path of a program installed on this machine, or empty.
 std::string findOnPath(const std::string& program);
