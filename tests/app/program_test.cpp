@@ -38,10 +38,10 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    Result run(const std::string& args) {
+    Result run(const std::string& args, const std::string& input = "/dev/null") {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
         const std::string cmd = std::string(ZINTARO_PROGRAM) + " " + args + " --data-dir " + (dir / "data").string() +
-                                " >" + out.string() + " 2>" + err.string() + " </dev/null";
+                                " >" + out.string() + " 2>" + err.string() + " <" + input;
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -157,6 +157,21 @@ TEST_F(ProgramTest, SettingsLastAcrossLaunchesAndSurviveAGarbageFile) {
         if (entry.path().filename() != "settings.db" && slurp(entry.path()) == std::string(4096, 'x'))
             garbageKept = true;
     EXPECT_TRUE(garbageKept);
+}
+
+TEST_F(ProgramTest, ScriptFromStandardInputRunsAsItArrivesAndStopsAtABadLine) {
+    const fs::path input = write("in.txt", "wait 2\ndump\nwait 1\nfly away\ndump\n");
+    Result r = run("--headless --scene probe --script - --trace -", input.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zintaro: script line 4: unknown command \"fly\"\n");
+    // The lines before the bad one have run: one dump, after two frames; the one after it has not.
+    int dumps = 0;
+    for (const auto& e : events(r.out))
+        if (e["ev"] == "dump") {
+            ++dumps;
+            EXPECT_EQ(e["frame"], 2);
+        }
+    EXPECT_EQ(dumps, 1);
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {
