@@ -8,6 +8,7 @@
 #include "play/personaje.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
 #include "run/stored_keys.h"
@@ -15,10 +16,6 @@
 namespace zintaro {
 
 namespace {
-constexpr float kLineaX = 1.593582f;
-constexpr float kLineaY = 0.01f;
-// The record line sits just beyond the best distance.
-constexpr float kMargenLinea = 0.03f;
 constexpr float kPrimerSubirNivel = 8.0f;
 constexpr float kIntervaloSubirNivel = 20.0f;
 constexpr float kEscalaTerrenoEnMarcha = 0.17f;
@@ -26,10 +23,6 @@ constexpr float kAlturaFinalEstadio = 11.0f;
 constexpr float kSubidaEstadio = 0.05f;
 constexpr float kAlturaFinalPorteria = -8.97f;
 constexpr float kSubidaPorteria = 0.1f;
-
-void mostrar(const auto& ref, bool shown) {
-    if (auto* c = ref.get()) c->object().setActive(shown);
-}
 
 bool esCero(const engine::Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 }  // namespace

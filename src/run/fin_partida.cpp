@@ -7,6 +7,7 @@
 #include "play/personaje.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
+#include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/stored_keys.h"
 #include "services/run_reports.h"
@@ -22,10 +23,6 @@ constexpr int kMetrosTutorial = 14;
 // ...for as long as the redirect count is at most this.
 constexpr int kMaxRedireccionesTutorial = 2;
 constexpr float kPasoBarra = 0.005f;
-
-void mostrar(const auto& ref, bool shown) {
-    if (auto* c = ref.get()) c->object().setActive(shown);
-}
 
 void reproducir(const engine::Ref<engine::GameObject>& holder, const char* state) {
     if (engine::GameObject* o = holder.get())

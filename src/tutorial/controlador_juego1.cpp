@@ -7,6 +7,7 @@
 #include "platform/kits/kit_config.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
+#include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/stored_keys.h"
 #include "tutorial/controlador_enem1.h"
@@ -14,9 +15,6 @@
 namespace zintaro {
 
 namespace {
-constexpr float kLineaX = 1.593582f;
-constexpr float kLineaY = 0.01f;
-constexpr float kMargenLinea = 0.03f;
 constexpr float kEscalaTiempoTutorial = 1.5f;
 constexpr int kNivelEnMarcha = 3;
 // Far enough below its home that no hint shows before the script brings it in.
@@ -25,10 +23,6 @@ constexpr int kFueraDeVista = 500;
 constexpr int kPasoDeslizamiento = 5;
 constexpr int kRecorridoEntrada = 100;
 constexpr const char* kPulso = "playable";
-
-void mostrar(const auto& ref, bool shown) {
-    if (auto* c = ref.get()) c->object().setActive(shown);
-}
 
 void ponerTexto(const engine::Ref<engine::Label>& ref, const std::string& text) {
     if (engine::Label* l = ref.get()) l->text = text;
