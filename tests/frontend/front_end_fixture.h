@@ -15,13 +15,13 @@ namespace zintaro::testing {
 
 class FrontEndTest : public GameplayTest {
 protected:
-    void SetUp() override {
-        GameplayTest::SetUp();
-        registerLogoScene(*world);
-        registerTutorialScene(*world);
-        registerInicioScene(*world);
-        registerCreditosScene(*world);
-        registerSelectorPersonajesScene(*world);
+    void registerScenesUnderTest(engine::World& w) override {
+        GameplayTest::registerScenesUnderTest(w);
+        registerLogoScene(w);
+        registerTutorialScene(w);
+        registerInicioScene(w);
+        registerCreditosScene(w);
+        registerSelectorPersonajesScene(w);
     }
 
     // Runs frames until the scene has been loaded anew, at most `limit` frames; true when it was.

@@ -57,7 +57,9 @@ public:
     void activateApp() override { ++activations; }
 };
 
-class GameplayTest : public ::testing::Test, protected SceneLookups {
+// A fresh world with fresh stored settings, a fixed seed and recording kits; each fixture registers the
+// scenes it tests.
+class RunWorldTest : public ::testing::Test, protected SceneLookups {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -72,9 +74,7 @@ protected:
         engine::kits::installSocial(&social);
         world = std::make_unique<engine::World>();
         engine::input::setScreenSize(1280, 720);
-        // Only the run scene: the scenes it leaves for (home, tutorial) stay unknown, so a test sees the
-        // load being asked for while the run scene stays in place.
-        registerGameplayScene(*world);
+        registerScenesUnderTest(*world);
     }
 
     void TearDown() override {
@@ -87,7 +87,8 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    void loadGameplay() { ASSERT_TRUE(world->loadSceneNow("gameplay")); }
+    virtual void registerScenesUnderTest(engine::World& w) = 0;
+
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) world->runFrame(kFrame);
     }
@@ -96,6 +97,20 @@ protected:
         const std::int64_t target = engine::time::fixedStepCount() + n;
         while (engine::time::fixedStepCount() < target) world->runFrame(kFrame);
     }
+
+    std::filesystem::path dataDir;
+    RecordingAttribution attribution;
+    RecordingSocial social;
+    std::unique_ptr<engine::World> world;
+};
+
+class GameplayTest : public RunWorldTest {
+protected:
+    // Only the run scene: the scenes it leaves for (home, tutorial) stay unknown, so a test sees the load
+    // being asked for while the run scene stays in place.
+    void registerScenesUnderTest(engine::World& w) override { registerGameplayScene(w); }
+
+    void loadGameplay() { ASSERT_TRUE(world->loadSceneNow("gameplay")); }
     // A touch that comes down in one frame and is lifted in the next.
     void tapAt(float x) {
         engine::input::queueTap(0, engine::Vec2(x, 360.0f));
@@ -126,11 +141,6 @@ protected:
         tapLeft();
         frames();
     }
-
-    std::filesystem::path dataDir;
-    RecordingAttribution attribution;
-    RecordingSocial social;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace zintaro::testing

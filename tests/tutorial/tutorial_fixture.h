@@ -33,48 +33,18 @@ public:
     void onFixedStep() override { each(++paso); }
 };
 
-class TutorialTest : public ::testing::Test, protected SceneLookups {
+class TutorialTest : public RunWorldTest {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    void SetUp() override {
-        engine::log::setEchoToStandardError(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-tuto-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
-        ASSERT_TRUE(engine::settings::open(dataDir));
-        engine::random::overrideClockSeed(1u);
-        engine::kits::installAttribution(&attribution);
-        engine::kits::installSocial(&social);
-        world = std::make_unique<engine::World>();
-        engine::input::setScreenSize(1280, 720);
-        registerTutorialScene(*world);
-        registerGameplayScene(*world);
+    void registerScenesUnderTest(engine::World& w) override {
+        registerTutorialScene(w);
+        registerGameplayScene(w);
         // The home scene is the front end's; here it only has to exist so that loads of it can land.
-        world->registerScene("inicio", [](engine::World&) {});
-    }
-
-    void TearDown() override {
-        Services::instance = nullptr;
-        world.reset();
-        engine::kits::installAttribution(nullptr);
-        engine::kits::installSocial(nullptr);
-        engine::random::overrideClockSeed(std::nullopt);
-        engine::settings::close();
-        std::filesystem::remove_all(dataDir);
+        w.registerScene("inicio", [](engine::World&) {});
     }
 
     void loadTutorial() {
         ASSERT_TRUE(world->loadSceneNow("Tutorial"));
         firstStep = engine::time::fixedStepCount();
-    }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world->runFrame(kFrame);
-    }
-    // Frames until the fixed-step counter has moved on by n steps.
-    void steps(std::int64_t n) {
-        const std::int64_t target = engine::time::fixedStepCount() + n;
-        while (engine::time::fixedStepCount() < target) world->runFrame(kFrame);
     }
     // Frames until the scene has run at least n fixed steps since it was loaded; a frame may hold two.
     void untilStep(std::int64_t n) {
@@ -96,11 +66,6 @@ protected:
             if (o->get<Enemigo>() && o->name().ends_with("(Clone)")) found.push_back(o.get());
         return found;
     }
-
-    std::filesystem::path dataDir;
-    RecordingAttribution attribution;
-    RecordingSocial social;
-    std::unique_ptr<engine::World> world;
 
     std::int64_t firstStep = 0;
 };
