@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art/art.h"
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "run/controlador_juego.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::string renderer;
     {
         engine::World world;
+        engine::presentation::install(zintaro::art::table());
         engine::WindowOptions options;
         options.width = width;
         options.height = height;

@@ -7,7 +7,9 @@
 
 #include "app/dump.h"
 #include "app/scene_registry.h"
+#include "art/art.h"
 #include "platform/engine.h"
+#include "platform/presentation.h"
 
 namespace zintaro::app {
 
@@ -85,7 +87,9 @@ bool Runner::setUp() {
     }
 
     if (!options_.headless) {
+        engine::presentation::install(art::table());
         engine::WindowOptions window;
+        window.title = engine::presentation::current().windowTitle;
         window.width = options_.screenWidth;
         window.height = options_.screenHeight;
         backend_ = engine::createWindowBackend(window);

@@ -28,7 +28,7 @@ public:
 struct WindowOptions {
     int width = 1280;
     int height = 720;
-    std::string title = "Zintaro";
+    std::string title;
     bool fullscreen = false;
 };
 

@@ -84,6 +84,12 @@ bool World::hasScene(std::string_view name) const {
     return std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.first == name; });
 }
 
+std::vector<std::string> World::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : scenes_) names.push_back(s.first);
+    return names;
+}
+
 void World::loadScene(std::string_view name) {
     pendingScene_ = std::string(name);
     hasPendingScene_ = true;

@@ -44,6 +44,8 @@ public:
     // Scenes.
     void registerScene(std::string name, std::function<void(World&)> build);
     bool hasScene(std::string_view name) const;
+    // Registered scene names, in registration order.
+    std::vector<std::string> sceneNames() const;
     // Takes effect after the current frame.
     void loadScene(std::string_view name);
     // Builds a scene at once (the first scene, tests). Returns false for an unknown name.

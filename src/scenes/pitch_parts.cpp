@@ -99,7 +99,7 @@ Ball ball(World& w, const Runners& pair) {
     body.isKinematic = true;
     body.useGravity = false;
     o.add<engine::SphereCollider>().isTrigger = true;
-    mesh(o, engine::Mesh::Sphere, Color(1.0f));
+    mesh(o, engine::Mesh::Sphere, Color(1.0f)).material.texture = "ball";
     PelotaAnimatorScript& animation = o.add<PelotaAnimatorScript>();
     pelotica& driver = o.add<pelotica>();
     driver.jugadorDerecha = pair.right;

@@ -1,9 +1,7 @@
 // Figure poses: where the head, hands and feet end up for the poses the game shows.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/window/figure_pose.h"
 
 namespace {
@@ -83,42 +81,6 @@ TEST(FigurePose, HairStylesDifferAndBaldHasNone) {
     EXPECT_EQ(hairParts(engine::Figure::Hair::Bald), 0);
     EXPECT_GT(hairParts(engine::Figure::Hair::Curly), hairParts(engine::Figure::Hair::Short));
     EXPECT_GT(hairParts(engine::Figure::Hair::Long), hairParts(engine::Figure::Hair::Short));
-}
-
-TEST(FigurePose, PoseComesFromTheParametersTheGameSetsThenTheState) {
-    engine::World world;
-    engine::GameObject& o = world.create("runner");
-    engine::Animator& animator = o.add<engine::Animator>();
-    animator.setController(std::make_shared<const engine::AnimatorController>(engine::AnimatorController{
-        "c",
-        {"Correr", "CaidaEspaldas", "Tirarse"},
-        {{"Caida", engine::AnimatorParameter::Kind::Bool, 0},
-         {"CorrerConBalon", engine::AnimatorParameter::Kind::Bool, 0},
-         {"Pase", engine::AnimatorParameter::Kind::Float, 0}}}));
-    struct Case {
-        const char* state;
-        bool caida, conBalon;
-        float pase, speed;
-        figure::Pose expected;
-    };
-    const Case cases[] = {
-        {"Correr", false, false, 0.0f, 1.0f, figure::Pose::Run},
-        {"Correr", false, true, 0.0f, 1.0f, figure::Pose::RunWithBall},
-        {"Correr", false, true, 1.0f, 1.0f, figure::Pose::Pass},
-        {"Correr", true, true, 1.0f, 1.0f, figure::Pose::FallForward},
-        {"CaidaEspaldas", false, false, 0.0f, 1.0f, figure::Pose::FallBackward},
-        {"Tirarse", false, false, 0.0f, 1.0f, figure::Pose::SlideTackle},
-        {"Correr", false, false, 0.0f, 0.0f, figure::Pose::Idle},
-    };
-    for (const Case& c : cases) {
-        animator.play(c.state);
-        animator.setBool("Caida", c.caida);
-        animator.setBool("CorrerConBalon", c.conBalon);
-        animator.setFloat("Pase", c.pase);
-        animator.speed = c.speed;
-        EXPECT_EQ(figure::choosePose(&animator), c.expected) << c.state << " caida " << c.caida << " pase " << c.pase;
-    }
-    EXPECT_EQ(figure::choosePose(nullptr), figure::Pose::Idle);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ protected:
         engine::GameObject& pitch = world->create("Pitch");
         auto& mesh = pitch.add<engine::MeshRenderer>();
         mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "pitch";
+        mesh.material.texture = "grass";
         pitch.setLocalScale(Vec3(4, 1, 4));
         world->create("Marker", &pitch).add<Probe>();
         frame();

@@ -65,7 +65,7 @@ protected:
         engine::GameObject& pitch = world.create("Pitch");
         auto& mesh = pitch.add<engine::MeshRenderer>();
         mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "pitch";
+        mesh.material.texture = "grass";
         pitch.setLocalScale(Vec3(1, 1, 4));
         engine::GameObject& canvas = world.create("Canvas");
         canvas.add<engine::Canvas>();

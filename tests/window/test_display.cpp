@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <poll.h>
 
+#include "platform/presentation.h"
+
 namespace window_test {
 
 std::string findOnPath(const std::string& program) {
@@ -83,6 +85,19 @@ TestDisplay::~TestDisplay() {
 }
 
 std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height) {
+    // The tests' own look: a "grass" texture of two greens, so pictures can be checked for grass.
+    engine::presentation::Table looks;
+    looks.windowTitle = "window test";
+    looks.textures.emplace_back("grass", [] {
+        engine::presentation::Texture t;
+        t.width = t.height = 8;
+        for (int i = 0; i < 64; ++i) {
+            const bool light = (i / 8) % 2 == 0;
+            t.rgba.insert(t.rgba.end(), {60, static_cast<std::uint8_t>(light ? 170 : 140), 50, 255});
+        }
+        return t;
+    });
+    engine::presentation::install(std::move(looks));
     engine::WindowOptions options;
     options.width = width;
     options.height = height;

@@ -57,7 +57,7 @@ protected:
         engine::GameObject& pitch = w.create("Pitch");
         auto& mesh = pitch.add<engine::MeshRenderer>();
         mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "pitch";
+        mesh.material.texture = "grass";
         pitch.setLocalScale(Vec3(1, 1, 4));
         engine::GameObject& runner = w.create("Runner");
         runner.add<engine::Figure>();

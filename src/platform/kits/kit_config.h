@@ -8,8 +8,8 @@
 //   ads.interstitial_unit_id   as above
 //   mediation.app_key          8 hexadecimal characters
 //   games.achievements         22 identifiers of 18 characters sharing their first 16 (slot order)
-//   games.other_achievements   further achievements registered with the service ("Achievement01")
-//   games.leaderboards         leaderboards registered with the service ("Ranking")
+//   games.other_achievements   further achievements registered with the service, by the names the game reports
+//   games.leaderboards         leaderboards registered with the service, by the names the game reports
 //   share.microblog_intent     http(s) address ending in "intent/tweet"
 //   share.feed_dialog          http(s) address ending in "dialog/feed"
 //   share.social_app_id        decimal digits

@@ -151,21 +151,6 @@ private:
 
 }  // namespace
 
-Pose choosePose(const Animator* animator) {
-    if (!animator) return Pose::Idle;
-    auto flag = [&](std::string_view name) { return animator->hasParameter(name) && animator->getBool(name); };
-    const std::string& state = animator->state();
-    if (flag("Caida") || state == "Caida") return Pose::FallForward;
-    if (flag("CaidaEspaldas") || state == "CaidaEspaldas") return Pose::FallBackward;
-    if (flag("Lamento") || state == "Lamento") return Pose::Lament;
-    if (flag("Win") || state == "Win") return Pose::Celebrate;
-    if (flag("Tirarse") || state == "Tirarse") return Pose::SlideTackle;
-    if (state == "Idle" || animator->speed == 0.0f) return Pose::Idle;
-    if ((animator->hasParameter("Pase") && animator->getFloat("Pase") > 0.0f) || state == "Pase") return Pose::Pass;
-    if (flag("CorrerConBalon") || state == "CorrerConBalon") return Pose::RunWithBall;
-    return Pose::Run;
-}
-
 void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts) {
     parts.clear();
     Builder b(parts);

@@ -7,17 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation.h"
 #include "platform/math.h"
+#include "platform/presentation.h"
 #include "platform/render.h"
 
 namespace engine::figure {
 
-enum class Pose { Idle, Run, RunWithBall, Pass, FallForward, FallBackward, Lament, SlideTackle, Celebrate };
-
-// The pose for an animator (none: idle). Parameters that the game sets and never clears win over the
-// state name, since the controllers have no transitions of their own.
-Pose choosePose(const Animator* animator);
+// Which pose an animator asks for is the game's pose table (platform/presentation.h).
+using presentation::Pose;
 
 enum class Part { Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair };
 

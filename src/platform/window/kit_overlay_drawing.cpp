@@ -8,8 +8,8 @@
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_config.h"
+#include "platform/presentation.h"
 #include "platform/window/kit_overlay.h"
-#include "platform/window/kit_screen_titles.h"
 
 namespace engine {
 
@@ -44,6 +44,17 @@ enum Line : std::uint32_t {
     kRowLines = 100,  // three lines a row
 };
 
+// 12345 as "12,345".
+std::string groupedDigits(std::int64_t value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string grouped = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 PixelRect rect(float x, float y, float w, float h) { return {Vec2(x, y), Vec2(w, h)}; }
 int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 Color lighter(Color c) { return Color(glm::mix(Vec3(c), Vec3(1.0f), 0.2f), c.a); }
@@ -57,8 +68,9 @@ void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
 void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool rewarded) {
     const float u = f.unit;
     ui.fill(f.panel, kit_overlay::kVideoBackdrop);
-    ui.text(kTitleLine, rewarded ? "Zintaro \u2014 sponsored video" : "Zintaro \u2014 sponsored break", pixels(32.0f * u),
-            true, kWhite, f.title, Label::Align::Center);
+    const presentation::Table& texts = presentation::current();
+    ui.text(kTitleLine, rewarded ? texts.rewardedVideoTitle : texts.interstitialTitle, pixels(32.0f * u), true,
+            kWhite, f.title, Label::Align::Center);
 
     // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
@@ -140,7 +152,7 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
                                            a.completed ? kDone : kSoftText, upper, Label::Align::Right);
         PixelRect titleBox = upper;
         titleBox.size.x = std::max(0.0f, upper.size.x - percentWidth - pad);
-        ui.text(lines + 2, kit_overlay::achievementTitle(a.id, slotIds, static_cast<std::size_t>(i)),
+        ui.text(lines + 2, presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i)),
                 pixels(rowHeight * 0.36f), a.completed, kWhite, titleBox, Label::Align::Left);
         const PixelRect track = rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
         ui.fill(track, kTrack, track.size.y * 0.5f);
@@ -180,7 +192,7 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
         ui.text(lines, std::to_string(i + 1), size, true, i < 3 ? kGold : kSoftText, rank, Label::Align::Left);
         const PixelRect inner = rect(rank.position.x + rank.size.x, box.position.y,
                                      box.size.x - 2.0f * pad - rank.size.x, rowHeight);
-        const float scoreWidth = ui.text(lines + 1, kit_overlay::groupedDigits(scores[i].value), size, true, kWhite, inner,
+        const float scoreWidth = ui.text(lines + 1, groupedDigits(scores[i].value), size, true, kWhite, inner,
                                          Label::Align::Right);
         PixelRect nameBox = inner;
         nameBox.size.x = std::max(0.0f, inner.size.x - scoreWidth - pad);

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -12,13 +13,27 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/window/sound_synth.h"
+#include "platform/presentation.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kChannels = 24;
+
+// The soft sound played for a clip the game asks for but has not made.
+presentation::Clip blip() {
+    constexpr double kTau = 6.283185307179586;
+    presentation::Clip clip;
+    const auto frames = static_cast<std::size_t>(0.12 * presentation::kSampleRate);
+    clip.samples.resize(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / presentation::kSampleRate;
+        const double v = 0.3 * std::sin(kTau * 660.0 * t) * std::min(1.0, t / 0.005) * std::exp(-t * 30.0);
+        clip.samples[i * 2] = clip.samples[i * 2 + 1] = static_cast<std::int16_t>(v * 32000.0);
+    }
+    return clip;
+}
 
 class MixerAudio final : public audio::Backend {
 public:
@@ -60,7 +75,7 @@ public:
     }
 
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(sound::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(presentation::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
             log::info(std::string("audio: no audio device (") + SDL_GetError() + "); the game is silent");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -68,7 +83,7 @@ public:
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
-        if (frequency != sound::kSampleRate || format != AUDIO_S16SYS || channels != 2) {
+        if (frequency != presentation::kSampleRate || format != AUDIO_S16SYS || channels != 2) {
             // The clips are made for one layout; a device that insists on another stays silent rather than garbled.
             log::info("audio: no audio device (it offers " + std::to_string(frequency) + " Hz, " +
                       std::to_string(channels) + " channels); the game is silent");
@@ -78,11 +93,9 @@ public:
         }
         Mix_AllocateChannels(kChannels);
         owners_.assign(kChannels, Handle{});
-        for (const char* name : {"pase", "caida", "awww", "silbato", "musica"}) {
-            sound::Clip clip;
-            if (sound::synthesise(name, clip)) load(name, std::move(clip));
-        }
-        load("", sound::blip());
+        for (const auto& [name, make] : presentation::current().clips)
+            if (!name.empty()) load(name, make());
+        load("", blip());
         return true;
     }
 
@@ -92,7 +105,7 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    void load(const std::string& name, sound::Clip clip) {
+    void load(const std::string& name, presentation::Clip clip) {
         Loaded& loaded = chunks_[name];
         loaded.samples = std::move(clip.samples);
         loaded.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded.samples.data()),

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/window/gl_program.h"
-#include "platform/window/named_textures.h"
+#include "platform/presentation.h"
 
 namespace engine {
 
@@ -163,8 +163,7 @@ bool SceneRenderer::create() {
     streaks_ = upload({}, true);
     glGenVertexArrays(1, &skyVertexArray_);
     // Painted up front so the first frames of a run do not stall on texture work.
-    textureFor("pitch");
-    textureFor("ball");
+    for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
     return true;
 }
 
@@ -172,9 +171,11 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     if (name.empty()) return 0;
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    textures::Painted painted;
+    const auto& known = presentation::current().textures;
+    const auto made = std::find_if(known.begin(), known.end(), [&](const auto& t) { return t.first == name; });
     GLuint texture = 0;
-    if (textures::paint(name, painted)) {
+    if (made != known.end()) {
+        const presentation::Texture painted = made->second();
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -262,7 +263,6 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
             const float angle = glm::length(axisAngle);
             if (angle > 1e-5f) r.spin = glm::normalize(glm::angleAxis(angle, axisAngle / angle) * r.spin);
             placed = model * glm::mat4_cast(glm::inverse(o.rotation()) * r.spin * o.rotation());
-            if (!texture) texture = textureFor("ball");
         }
     }
     if (material.color.a < 0.999f) {
@@ -276,7 +276,7 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     const GameObject& o = f.object();
     const Animator* animator = o.getInParent<Animator>();
     Remembered& r = remember(o);
-    const figure::Pose pose = figure::choosePose(animator);
+    const figure::Pose pose = presentation::choosePose(presentation::current().poses, animator);
     const float animated = deltaTime * (animator ? animator->speed : 1.0f);
     if (pose != r.pose) {
         r.pose = pose;

@@ -1,13 +1,17 @@
-// Sound synthesis: each clip is a few oscillators, noise and envelopes, mixed down to stereo.
-#include "platform/window/sound_synth.h"
+// The game's sounds, synthesised at start so that no sound file ships: each clip is a few
+// oscillators, noise and envelopes, mixed down to stereo.
+#include "art/art.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace engine::sound {
+namespace zintaro::art {
 
 namespace {
+
+using engine::presentation::Clip;
+using engine::presentation::kSampleRate;
 
 constexpr double kTau = 2.0 * std::numbers::pi;
 
@@ -166,27 +170,94 @@ Mono music() {
     return out;
 }
 
-Mono softBlip() {
-    Mono out = silence(0.12);
+// A loop must end where it began: the last `fade` seconds are blended into the first ones and cut off,
+// so the seam has neither a click nor a gap.
+Mono closeLoop(Mono out, double fade) {
+    const auto n = static_cast<std::size_t>(fade * kSampleRate);
+    if (n * 2 >= out.size()) return out;
+    const std::size_t body = out.size() - n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(n);
+        out[i] = out[i] * w + out[body + i] * (1.0f - w);
+    }
+    out.resize(body);
+    return out;
+}
+
+// A one-pole low-pass: keeps what is below roughly `hz`.
+struct LowPass {
+    float k, value = 0.0f;
+    explicit LowPass(double hz) : k(static_cast<float>(1.0 - std::exp(-kTau * hz / kSampleRate))) {}
+    float operator()(float in) { return value += k * (in - value); }
+};
+
+// The crowd in the stands: a murmur of voices as noise in the band of speech, swelling and ebbing,
+// with scattered claps. Loops.
+Mono crowd() {
+    const double seconds = 6.0, fade = 0.5;
+    Mono out = silence(seconds + fade);
+    Noise noise;
+    LowPass voiceTop(1800.0), voiceBottom(250.0), claps(3000.0);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        out[i] = static_cast<float>(0.3 * std::sin(kTau * 660.0 * t) * std::min(1.0, t / 0.005) * std::exp(-t * 30.0));
+        const float n = noise.next();
+        const float voices = voiceTop(n) - voiceBottom(n);
+        // Two slow swells of different lengths, so the crowd never breathes in step.
+        const double swell = 0.75 + 0.15 * std::sin(kTau * t / 3.0) + 0.1 * std::sin(kTau * t / 1.3 + 1.0);
+        out[i] = static_cast<float>(voices * 2.2 * swell);
     }
-    return out;
+    // Claps: short bursts of bright noise at uneven times.
+    Noise when{0x2545f491u};
+    for (double at = 0.05; at < seconds; at += 0.08 + 0.25 * (when.next() + 1.0) * 0.5) {
+        const auto start = static_cast<std::size_t>(at * kSampleRate);
+        const float level = 0.12f + 0.1f * (when.next() + 1.0f) * 0.5f;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(0.03 * kSampleRate) && start + i < out.size(); ++i) {
+            const float n = noise.next();
+            const float bright = n - claps(n);
+            out[start + i] += level * bright * static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate * 120.0));
+        }
+    }
+    return closeLoop(std::move(out), fade);
+}
+
+// The stadium around the run: a low rumble of the far stands and wind, and a distant chant of two
+// held vowels every two seconds. Loops.
+Mono stadium() {
+    const double seconds = 8.0, fade = 0.5;
+    Mono out = silence(seconds + fade);
+    Noise noise;
+    LowPass rumble(140.0), wind(600.0);
+    double phase[3] = {0, 0, 0};
+    const double voices[3] = {0.99, 1.0, 1.015};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const float n = noise.next();
+        const double gust = 0.6 + 0.4 * std::sin(kTau * t / 4.0);
+        double chant = 0.0;
+        const double inBar = std::fmod(t, 2.0);
+        const double pitch = inBar < 1.0 ? 196.0 : 165.0;  // "o-le": down a third
+        const double shape = std::sin(std::numbers::pi * std::fmod(inBar, 1.0));
+        for (int v = 0; v < 3; ++v) {
+            phase[v] += kTau * pitch * voices[v] / kSampleRate;
+            chant += std::sin(phase[v]) + 0.3 * std::sin(2.0 * phase[v]);
+        }
+        out[i] = static_cast<float>(rumble(n) * 2.5 + wind(n) * 0.35 * gust + 0.05 * chant * shape * shape);
+    }
+    return closeLoop(std::move(out), fade);
 }
 
 }  // namespace
 
-bool synthesise(std::string_view name, Clip& clip) {
-    if (name == "pase") clip = toClip(kick(), 0.9f);
-    else if (name == "caida") clip = toClip(fall(), 0.9f);
-    else if (name == "awww") clip = toClip(groan(), 1.4f);
-    else if (name == "silbato") clip = toClip(whistle(), 0.6f);
-    else if (name == "musica") clip = toClip(music(), 0.6f);
-    else return false;
-    return true;
+std::vector<std::pair<std::string, std::function<Clip()>>> sounds() {
+    return {
+        {"pase", [] { return toClip(kick(), 0.9f); }},
+        {"caida", [] { return toClip(fall(), 0.9f); }},
+        {"awww", [] { return toClip(groan(), 1.4f); }},
+        {"silbato", [] { return toClip(whistle(), 0.6f); }},
+        {"musica", [] { return toClip(music(), 0.6f); }},
+        {"publico", [] { return toClip(crowd(), 1.0f); }},
+        {"ambiente", [] { return toClip(stadium(), 1.0f); }},
+    };
 }
 
-Clip blip() { return toClip(softBlip(), 1.0f); }
-
-}  // namespace engine::sound
+}  // namespace zintaro::art

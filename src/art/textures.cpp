@@ -1,12 +1,15 @@
-// Texture painting: one repeat of the pitch along its length, and a ball's panels.
-#include "platform/window/named_textures.h"
+// The textures the game's materials name, painted in code: one repeat of the pitch along its length
+// ("pitch": mown stripes and white lines) and a ball's panels ("ball", enough to see it roll).
+#include "art/art.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::textures {
+namespace zintaro::art {
 
 namespace {
+
+using Painted = engine::presentation::Texture;
 
 void put(Painted& p, int x, int y, float r, float g, float b) {
     std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
@@ -62,11 +65,15 @@ void ball(Painted& p) {
 
 }  // namespace
 
-bool paint(std::string_view name, Painted& out) {
-    if (name == "pitch") pitch(out);
-    else if (name == "ball") ball(out);
-    else return false;
-    return true;
+std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures() {
+    auto painted = [](void (*paint)(Painted&)) {
+        return [paint] {
+            Painted p;
+            paint(p);
+            return p;
+        };
+    };
+    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}};
 }
 
-}  // namespace engine::textures
+}  // namespace zintaro::art

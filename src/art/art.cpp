@@ -1,0 +1,19 @@
+// The game's presentation table: its window title, the titles of the local ad screens, and the parts
+// made in the other files of this folder.
+#include "art/art.h"
+
+namespace zintaro::art {
+
+engine::presentation::Table table() {
+    engine::presentation::Table t;
+    t.windowTitle = "Zintaro";
+    t.poses = poses();
+    t.clips = sounds();
+    t.textures = textures();
+    t.rewardedVideoTitle = "Zintaro \u2014 sponsored video";
+    t.interstitialTitle = "Zintaro \u2014 sponsored break";
+    t.achievements = achievementTitles();
+    return t;
+}
+
+}  // namespace zintaro::art

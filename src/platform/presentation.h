@@ -1,0 +1,80 @@
+// What a game hands the windowed presentation: how its animators pose figures, the sounds its clips
+// are made of, the textures its materials name, and the titles on the local kits' screens.
+//
+// The engine knows none of these names; the game installs its table once at start, before the window
+// opens. Headless runs never read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Animator;
+
+namespace presentation {
+
+// The poses a figure can take.
+enum class Pose { Idle, Run, RunWithBall, Pass, FallForward, FallBackward, Lament, SlideTackle, Celebrate };
+
+// One row of the pose table. The pose shows when the animator plays the state `name`, or when:
+//  Flag:    its bool parameter `name` is set;
+//  Amount:  its float parameter `name` is above zero;
+//  Stopped: its playback speed is 0.
+// Rows are tried in order and the first that holds wins; when none holds the figure runs (or
+// stands, at speed 0). Parameters come first in a game whose controllers have no transitions.
+struct PoseRule {
+    enum class Signal { Flag, Amount, Stopped };
+    std::string name;
+    Signal signal = Signal::Flag;
+    Pose pose = Pose::Run;
+};
+Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator);
+
+// Interleaved stereo 16-bit samples at kSampleRate.
+constexpr int kSampleRate = 44100;
+struct Clip {
+    std::vector<std::int16_t> samples;
+    double seconds() const { return static_cast<double>(samples.size()) / 2.0 / kSampleRate; }
+};
+
+// RGBA pixels, rows from v = 0.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Titles of the local games service's achievement screen. A real service shows the titles
+// registered with it; the local one knows an identifier by name or by its slot (its place in the
+// configured list of achievements).
+struct AchievementTitles {
+    std::vector<std::pair<std::string, std::string>> byName;  // identifier, title
+    std::vector<std::string> bySlot;
+    // An identifier in neither: "Achievement N", N its 1-based place on the screen.
+    std::string titleFor(std::string_view id, const std::vector<std::string>& slotIds, std::size_t position) const;
+};
+
+struct Table {
+    std::string windowTitle;
+    std::vector<PoseRule> poses;
+    // Made once when the audio device opens, in this order.
+    std::vector<std::pair<std::string, std::function<Clip()>>> clips;
+    // Painted when the renderer starts (so the first frames never stall on them).
+    std::vector<std::pair<std::string, std::function<Texture()>>> textures;
+    std::string rewardedVideoTitle = "Sponsored video";
+    std::string interstitialTitle = "Sponsored break";
+    AchievementTitles achievements;
+};
+
+// Replaces the table in use (empty until the game installs one).
+void install(Table table);
+const Table& current();
+
+}  // namespace presentation
+}  // namespace engine

@@ -1,0 +1,83 @@
+// The game's synthesised clips: every clip a scene names is made, audible, unclipped, of a fitting
+// length, and the looping ones meet at their seam.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "art/art.h"
+#include "platform/engine.h"
+#include "scenes/scene_list.h"
+
+namespace {
+
+using engine::presentation::Clip;
+
+std::map<std::string, Clip> madeClips() {
+    std::map<std::string, Clip> made;
+    for (const auto& [name, make] : zintaro::art::sounds()) made[name] = make();
+    return made;
+}
+
+struct ClipCase {
+    const char* name;
+    double minSeconds, maxSeconds;
+    bool loops;
+};
+
+TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
+    const std::map<std::string, Clip> made = madeClips();
+    for (const ClipCase c : {ClipCase{"pase", 0.1, 0.5, false}, ClipCase{"caida", 0.2, 1.0, false},
+                             ClipCase{"awww", 0.8, 3.0, false}, ClipCase{"silbato", 0.5, 2.0, false},
+                             ClipCase{"musica", 4.0, 20.0, true}, ClipCase{"publico", 3.0, 20.0, true},
+                             ClipCase{"ambiente", 3.0, 20.0, true}}) {
+        ASSERT_TRUE(made.count(c.name)) << c.name;
+        const Clip& clip = made.at(c.name);
+        EXPECT_GE(clip.seconds(), c.minSeconds) << c.name;
+        EXPECT_LE(clip.seconds(), c.maxSeconds) << c.name;
+        ASSERT_EQ(clip.samples.size() % 2, 0u) << "stereo frames";
+        double energy = 0.0;
+        int peak = 0, atTheRails = 0;
+        for (std::int16_t s : clip.samples) {
+            energy += static_cast<double>(s) * s;
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+            atTheRails += std::abs(static_cast<int>(s)) >= 32000;
+        }
+        const double rms = std::sqrt(energy / static_cast<double>(clip.samples.size()));
+        EXPECT_GT(rms, 600.0) << c.name << " is too quiet";
+        EXPECT_GT(peak, 6000) << c.name;
+        EXPECT_LT(atTheRails, static_cast<int>(clip.samples.size() / 200)) << c.name << " clips";
+        if (c.loops) {
+            // Played round, the last sample runs into the first: a jump there larger than any step
+            // inside the clip is a click every loop.
+            int largestStep = 0;
+            for (std::size_t i = 2; i < clip.samples.size(); i += 2)
+                largestStep = std::max(largestStep, std::abs(clip.samples[i] - clip.samples[i - 2]));
+            const int seam = std::abs(clip.samples.front() - clip.samples[clip.samples.size() - 2]);
+            EXPECT_LE(seam, largestStep / 2) << c.name << " clicks at its seam";
+        }
+    }
+}
+
+// Every clip that a sound source of a scene names has a sound of its own, never the placeholder blip.
+TEST(GameSounds, EveryClipTheScenesNameIsMade) {
+    const std::map<std::string, Clip> made = madeClips();
+    std::set<std::string> named;
+    {
+        engine::World world;
+        zintaro::registerScenes(world);
+        for (const char* scene : {"gameplay", "Tutorial", "inicio", "creditos", "selectorPersonajes"}) {
+            ASSERT_TRUE(world.loadSceneNow(scene)) << scene;
+            for (const auto& o : world.objects())
+                for (const auto& c : o->components())
+                    if (auto* source = dynamic_cast<engine::AudioSource*>(c.get()); source && !source->clip.empty())
+                        named.insert(source->clip);
+        }
+    }
+    EXPECT_TRUE(named.count("publico") && named.count("ambiente"));
+    for (const std::string& clip : named) EXPECT_TRUE(made.count(clip)) << "no sound made for \"" << clip << "\"";
+}
+
+}  // namespace
