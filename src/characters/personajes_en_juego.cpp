@@ -4,12 +4,15 @@
 #include <cassert>
 #include <string>
 
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
+#include "characters/personaje_data.h"
 #include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
 namespace zintaro {
+
+bool PersonajesEnJuego::characterAvailable(int id) const { return PersonajeData(id).UnLocked(); }
 
 namespace {
 const engine::Vec3 kUnderRunner{0.0f, -0.5f, 0.0f};

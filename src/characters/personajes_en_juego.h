@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/character_roster.h"
 #include "platform/animation.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -15,8 +16,8 @@ namespace zintaro {
 
 // Sits on "ControladorPersonajes" in the run scene and acts once, when it is created, so that the
 // runners find their character's animator before their first frame. Its model list is the roster
-// as far as the run is concerned: N = _Personajes.size().
-class PersonajesEnJuego : public engine::ComponentOf<PersonajesEnJuego> {
+// as far as the run is concerned: N = _Personajes.size(); the games service counts characters through it.
+class PersonajesEnJuego : public engine::ComponentOf<PersonajesEnJuego>, public CharacterRoster {
 public:
     static constexpr const char* kTypeName = "PersonajesEnJuego";
 
@@ -31,6 +32,9 @@ public:
 
     void onCreate() override;
     void listFields(engine::Fields& f) const override;
+
+    int lineUpLength() const override { return static_cast<int>(_Personajes.size()); }
+    bool characterAvailable(int id) const override;
 
 private:
     // The stored id under key, or 0 with a warning when the list no longer has that id (the list

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
 #include "play/personaje_animator_script.h"
 #include "platform/object.h"
 #include "platform/render.h"

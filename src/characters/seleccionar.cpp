@@ -7,7 +7,7 @@
 #include "characters/personaje_data.h"
 #include "frontend/home_controller.h"
 #include "localisation/i18n_dictionary.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace zintaro {
 

@@ -1,7 +1,7 @@
 // Playing the intro once per launch: the launch scene clears "Animacion_inicio", this sets it.
 #include "frontend/control_first_time.h"
 
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace zintaro {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frontend/inicio.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace zintaro {
 

@@ -5,7 +5,7 @@
 
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 #include "services/social_activation.h"
 
 namespace zintaro {

@@ -30,14 +30,10 @@ trace::Json fieldValue(const Template* v);
 trace::Json fieldValue(const Template& v);
 trace::Json referenceName(const void* resolvedTarget, bool isObject);
 
+// Resolved through the handle, so that a field may refer to a type known only by its declaration.
 template <class T>
 trace::Json fieldValue(const Ref<T>& ref) {
-    T* target = ref.get();
-    if constexpr (std::is_same_v<T, GameObject>) {
-        return referenceName(target, true);
-    } else {
-        return referenceName(static_cast<const Component*>(target), false);
-    }
+    return referenceName(detail::resolveHandle(ref.handle()), std::is_same_v<T, GameObject>);
 }
 
 template <class T>

@@ -2,7 +2,6 @@
 #include "play/colisiones_pelota.h"
 
 #include "play/pelotica.h"
-#include "run/controlador_juego.h"
 
 namespace zintaro {
 

@@ -2,7 +2,7 @@
 #include "play/controlador_enem.h"
 
 #include "play/enemigo.h"
-#include "run/datos_partida.h"
+#include "common/datos_partida.h"
 
 namespace zintaro {
 

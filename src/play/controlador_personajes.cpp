@@ -1,7 +1,7 @@
 // Formation moves, animation pace and the once-per-scene fall reaction.
 #include "play/controlador_personajes.h"
 
-#include "run/controlador_juego.h"
+#include "common/run_pace.h"
 
 namespace zintaro {
 
@@ -18,7 +18,7 @@ void ControladorPersonajes::onStart() { controlator = engine::scene::find("Contr
 void ControladorPersonajes::soltarPrimeraPausa() {
     if (!unaVezPause) return;
     if (engine::GameObject* o = controlator.get())
-        if (ControladorJuego* juego = o->get<ControladorJuego>()) juego->pause = false;
+        if (RunPace* juego = o->get<RunPace>()) juego->pause = false;
     unaVezPause = false;
 }
 

@@ -6,7 +6,6 @@
 #include "play/pelota_animator_script.h"
 #include "play/personaje.h"
 #include "play/personaje_animator_script.h"
-#include "run/controlador_juego.h"
 
 namespace zintaro {
 

@@ -1,7 +1,7 @@
 // Obstacle approach, return to the pool and slide tackle.
 #include "play/enemigo.h"
 
-#include "run/controlador_juego.h"
+#include "common/run_pace.h"
 
 namespace zintaro {
 
@@ -31,7 +31,7 @@ void Enemigo::onFixedStep() {
 void Enemigo::onTriggerEnter(engine::GameObject& other) {
     engine::Animator* a = animator.get();
     engine::GameObject* c = controlador.get();
-    const ControladorJuego* juego = c ? c->get<ControladorJuego>() : nullptr;
+    const RunPace* juego = c ? c->get<RunPace>() : nullptr;
     if (!a || !juego) return;
     for (const VolumenDeslizamiento& v : kVolumenesDeslizamiento) {
         if (other.tag() == v.tag && juego->nivel == v.nivel) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "run/datos_partida.h"
+#include "common/datos_partida.h"
 
 namespace zintaro {
 

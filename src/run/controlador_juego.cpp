@@ -11,7 +11,7 @@
 #include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 
 namespace zintaro {
 

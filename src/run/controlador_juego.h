@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/run_pace.h"
 #include "platform/engine.h"
 
 namespace zintaro {
@@ -13,7 +14,8 @@ class Personaje;
 class runtexture;
 class datosEntrePartidas;
 
-class ControladorJuego : public engine::ComponentOf<ControladorJuego> {
+// `pause` and `nivel` come from RunPace, where the runners and obstacles reach them.
+class ControladorJuego : public engine::ComponentOf<ControladorJuego>, public RunPace {
 public:
     static constexpr const char* kTypeName = "ControladorJuego";
 
@@ -25,7 +27,6 @@ public:
     engine::Ref<engine::GameObject> datos;
     const engine::Template* noDestruible = nullptr;
     float tiempoSubirNivel = 0.0f;
-    float nivel = 2.75f;
     float velJuego = 0.0f;
     float timerNivel = 0.0f;
     bool subreMedioNivel = true;
@@ -67,7 +68,6 @@ public:
     bool unavezFinishGame = true;
     engine::Ref<engine::AudioSource> musica;
     std::string awww;
-    bool pause = true;
     bool pauseUnaVez = true;
     engine::Ref<engine::Image> tapDerecha;
     engine::Ref<engine::Image> tapIzquierda;

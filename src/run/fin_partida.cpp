@@ -9,7 +9,7 @@
 #include "run/datos_entre_partidas.h"
 #include "run/record_line.h"
 #include "run/runtexture.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 #include "services/run_reports.h"
 #include "services/services.h"
 #include "services/social_activation.h"

@@ -1,18 +1,26 @@
-// Counting characters for the achievements: the run's line-up list and fresh roster entries.
+// Counting characters for the achievements: asked of the roster on the run's line-up object.
 #include "services/character_count.h"
 
-#include "characters/personaje_data.h"
-#include "characters/personajes_en_juego.h"
+#include "common/character_roster.h"
 #include "platform/engine.h"
 
 namespace zintaro {
 
-int lineUpLength() {
+namespace {
+const CharacterRoster* roster() {
     engine::GameObject* holder = engine::scene::find("ControladorPersonajes");
-    const PersonajesEnJuego* lineUp = holder ? holder->get<PersonajesEnJuego>() : nullptr;
-    return lineUp ? static_cast<int>(lineUp->_Personajes.size()) : 0;
+    return holder ? holder->get<CharacterRoster>() : nullptr;
+}
+}  // namespace
+
+int lineUpLength() {
+    const CharacterRoster* r = roster();
+    return r ? r->lineUpLength() : 0;
 }
 
-bool characterAvailable(int id) { return PersonajeData(id).UnLocked(); }
+bool characterAvailable(int id) {
+    const CharacterRoster* r = roster();
+    return r && r->characterAvailable(id);
+}
 
 }  // namespace zintaro

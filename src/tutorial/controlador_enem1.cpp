@@ -2,7 +2,7 @@
 #include "tutorial/controlador_enem1.h"
 
 #include "play/enemigo.h"
-#include "run/datos_partida.h"
+#include "common/datos_partida.h"
 
 namespace zintaro {
 

@@ -9,7 +9,7 @@
 #include "play/personaje.h"
 #include "run/record_line.h"
 #include "run/runtexture.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 #include "tutorial/controlador_enem1.h"
 
 namespace zintaro {

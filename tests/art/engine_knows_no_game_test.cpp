@@ -8,7 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/scene_registry.h"
+#include "localisation/i18n_dictionary.h"
+#include "scenes/logo.h"
+#include "scenes/probe.h"
+#include "scenes/scene_list.h"
 #include "art/art.h"
 #include "scenes/gameplay_fixture.h"
 
@@ -28,7 +31,11 @@ const std::set<std::string> kEngineNames{
 
 class EngineKnowsNoGame : public zintaro::testing::RunWorldTest {
 protected:
-    void registerScenesUnderTest(engine::World& w) override { zintaro::app::registerAllScenes(w); }
+    void registerScenesUnderTest(engine::World& w) override {
+        zintaro::registerLogoScene(w);
+        zintaro::registerScenes(w);
+        zintaro::registerProbeScene(w);
+    }
 
     void collectFrom(const engine::GameObject& o) {
         add(o.name());
@@ -79,7 +86,7 @@ bool containsWord(const std::string& text, const std::string& word) {
 TEST_F(EngineKnowsNoGame, NoStringOfTheEngineLayerNamesAThingOfTheGame) {
     for (const std::string& scene : world->sceneNames()) {
         add(scene);
-        zintaro::app::prepareFirstScene(scene);
+        zintaro::I18NDictionary::InitXML();  // labels then show texts, not keys
         ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
         frames(2);
         for (const auto& o : world->objects()) collectFrom(*o);

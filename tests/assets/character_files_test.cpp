@@ -11,7 +11,7 @@
 #include "characters/data_integer.h"
 #include "characters/personaje_data.h"
 #include "characters/roster_models.h"
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 #include "platform/xml.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 
 #include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 
 using namespace engine;

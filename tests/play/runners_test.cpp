@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "play/controlador_inputs.h"
-#include "run/datos_partida.h"
+#include "common/datos_partida.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
 

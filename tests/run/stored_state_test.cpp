@@ -3,7 +3,7 @@
 
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
-#include "run/stored_keys.h"
+#include "common/stored_keys.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
 

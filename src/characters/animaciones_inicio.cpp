@@ -1,5 +1,5 @@
 // Picking and holding the menu idle animations of a character model.
-#include "frontend/animaciones_inicio.h"
+#include "characters/animaciones_inicio.h"
 
 #include <cassert>
 

@@ -1,5 +1,5 @@
 // The lane table's values.
-#include "run/datos_partida.h"
+#include "common/datos_partida.h"
 
 namespace zintaro {
 const std::array<float, 3> DatosPartida::carriles = {-1.5f, 0.0f, 1.5f};
