@@ -1,4 +1,5 @@
-// Safe references to objects and components: a slot and a generation, absent once the target is gone.
+// Safe references to objects and components: a world, a slot and a generation; absent once the target
+// is gone, and absent in any world but the one they were taken in.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,12 @@ class Component;
 struct Handle {
     std::uint32_t slot = 0;  // slot 0 is never used: a zero handle is "none"
     std::uint32_t generation = 0;
+    std::uint32_t world = 0;  // the serial number of the world that gave it out
     bool operator==(const Handle&) const = default;
 };
 
 namespace detail {
-// Resolves a handle through the current world's slot table; null when stale.
+// Resolves a handle through the current world's slot table; null when stale or from another world.
 void* resolveHandle(Handle h);
 Handle handleOf(const GameObject& object);
 Handle handleOf(const Component& component);

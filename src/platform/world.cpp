@@ -14,9 +14,10 @@ namespace engine {
 
 namespace {
 World* currentWorld = nullptr;
-}
+std::uint32_t lastSerial = 0;
+}  // namespace
 
-World::World() {
+World::World() : serial_(++lastSerial) {
     assert(!currentWorld && "one world at a time");
     currentWorld = this;
     slots_.push_back({});  // slot 0 stands for "none"
@@ -50,7 +51,7 @@ Handle World::allocateSlot(void* target) {
         slots_.push_back({});
     }
     slots_[index].target = target;
-    return Handle{index, slots_[index].generation};
+    return Handle{index, slots_[index].generation, serial_};
 }
 
 void World::releaseSlot(Handle h) {
@@ -63,7 +64,7 @@ void World::releaseSlot(Handle h) {
 }
 
 void* World::resolve(Handle h) const {
-    if (h.slot == 0 || h.slot >= slots_.size()) return nullptr;
+    if (h.world != serial_ || h.slot == 0 || h.slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[h.slot];
     return s.generation == h.generation ? s.target : nullptr;
 }
@@ -186,6 +187,12 @@ std::vector<GameObject*> World::roots() const {
 // --- components ----------------------------------------------------------------------------
 
 int World::listIndex(std::uint32_t bit) { return std::countr_zero(bit); }
+
+std::size_t World::listedFor(Callback callback) const {
+    std::size_t n = 0;
+    for (const Component* c : lists_[listIndex(callback)]) n += c->removed_ ? 0 : 1;
+    return n;
+}
 
 void World::registerComponent(Component& c) {
     c.handle_ = allocateSlot(&c);

@@ -40,6 +40,8 @@ public:
     // The world that scene functions, references and finds use.
     static World& current();
     static bool exists();
+    // Every world gets a serial number of its own, never 0; handles carry it.
+    std::uint32_t serial() const { return serial_; }
 
     // Scenes.
     void registerScene(std::string name, std::function<void(World&)> build);
@@ -93,17 +95,23 @@ public:
     void sendCollisionEnter(GameObject& a, GameObject& b);
     void sendTriggerEnter(GameObject& a, GameObject& b);
 
+    // How many components are on the dispatch list of a callback (only those that define it are; the
+    // lists are those of fixed steps, frames, pauses and animation).
+    std::size_t listedFor(Callback callback) const;
+
     // Creation batches: components made inside one get onCreate, in creation order, when it ends.
     void beginCreation();
     void endCreation();
 
-    // Internal: handle slots and component registration.
+    // The object or component a handle names; null when it is gone or the handle is another world's.
     void* resolve(Handle h) const;
+
+private:
+    friend class GameObject;
     void registerComponent(Component& component);
     void componentRemoved(Component& component);
     void objectActivated(GameObject& object);
 
-private:
     struct Slot {
         void* target = nullptr;
         std::uint32_t generation = 1;
@@ -120,6 +128,7 @@ private:
     void freeObject(GameObject* object);
     static int listIndex(std::uint32_t bit);
 
+    std::uint32_t serial_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -7,19 +7,10 @@
 namespace zintaro {
 
 engine::Ref<Services> Services::instance;
-const Services* Services::instanceOwner = nullptr;
-
-Services::~Services() {
-    if (instanceOwner == this) {
-        instance = nullptr;
-        instanceOwner = nullptr;
-    }
-}
 
 void Services::onCreate() {
     engine::scene::keepAcrossLoads(object());
     instance = this;
-    instanceOwner = this;
     activarRedSocial();
 }
 

@@ -191,6 +191,44 @@ TEST_F(WorldTest, ReferencesReadAbsentOnceTheTargetIsDestroyedOrRemoved) {
     EXPECT_FALSE(probeRef);
 }
 
+TEST(WorldReferences, AReferenceIntoAnEndedWorldReadsAbsentInTheNextOne) {
+    log::setEchoToStandardError(false);
+    Ref<GameObject> objectRef;
+    Ref<Inert> componentRef;
+    {
+        World first;
+        GameObject& o = first.create("first");
+        objectRef = o;
+        componentRef = o.add<Inert>();
+        ASSERT_TRUE(objectRef && componentRef);
+    }
+    // The next world hands out the same slots with the same generations.
+    World second;
+    GameObject& o = second.create("second");
+    Inert& inert = o.add<Inert>();
+    EXPECT_EQ(Ref<GameObject>(o).handle().slot, objectRef.handle().slot);
+    EXPECT_EQ(Ref<Inert>(inert).handle().generation, componentRef.handle().generation);
+    EXPECT_EQ(objectRef.get(), nullptr);
+    EXPECT_EQ(componentRef.get(), nullptr);
+    EXPECT_TRUE(Ref<Inert>(inert));
+}
+
+TEST_F(WorldTest, OnlyComponentsThatDefineACallbackAreOnItsList) {
+    GameObject& o = world.create("o");
+    for (int i = 0; i < 50; ++i) o.add<Inert>();
+    Probe& p = probe(o, "p");
+    std::vector<float> read;
+    world.create("reader").add<Reader>().seen = &read;
+    EXPECT_EQ(world.listedFor(kOnFrame), 2u);
+    EXPECT_EQ(world.listedFor(kOnFixedStep), 2u);
+    EXPECT_EQ(world.listedFor(kOnPause), 1u);
+    EXPECT_EQ(world.listedFor(kOnAnimate), 0u);
+    o.removeComponent(p);
+    EXPECT_EQ(world.listedFor(kOnPause), 0u) << "a removed component leaves the lists at once";
+    world.runFrame(0.02);
+    EXPECT_EQ(world.listedFor(kOnFrame), 1u);
+}
+
 TEST_F(WorldTest, ObjectsMadeOrDestroyedDuringAFrameDoNotUpsetTheLoop) {
     world.registerScene("s", [this](World& w) {
         w.create("Spawner").add<Spawner>();

@@ -75,7 +75,9 @@ TEST_F(SocialActivationTest, AFreedServicesObjectLeavesNoInstanceBehind) {
     world.destroy(o);
     runFrames(1);
     EXPECT_EQ(zintaro::Services::instance.get(), nullptr);
-    EXPECT_EQ(zintaro::Services::instance.handle().slot, 0u);
+    // Objects and components made afterwards take the freed slots; none of them is the instance.
+    for (int i = 0; i < 4; ++i) world.create("other").add<engine::AudioSource>();
+    EXPECT_EQ(zintaro::Services::instance.get(), nullptr);
 }
 
 class LocalSocialActivationTest : public KitFixture {};
