@@ -122,4 +122,33 @@ TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// The Debian package: Depends from the linked libraries, plus the font found at run time.
+TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFont) {
+    if (!found("dpkg-shlibdeps") || !found("dpkg-deb") || !found("file"))
+        GTEST_SKIP() << "dpkg-dev or file is not installed (scripts/setup.sh installs them)";
+    const fs::path packages = dir / "packages";
+    const Result made = shell(std::string(CPACK_COMMAND) + " -G DEB --config " + quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") +
+                              " -B " + quoted(packages));
+    ASSERT_EQ(made.status, 0) << made.out;
+    std::vector<fs::path> debs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(packages))
+        if (entry.path().extension() == ".deb") debs.push_back(entry.path());
+    ASSERT_EQ(debs.size(), 1u) << made.out;
+    EXPECT_TRUE(debs[0].filename().string().starts_with("zintaro_")) << debs[0];
+
+    const Result depends = shell("dpkg-deb -f " + quoted(debs[0]) + " Depends");
+    ASSERT_EQ(depends.status, 0) << depends.out;
+    for (const char* package : {"fonts-dejavu-core", "fontconfig", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0",
+                                "libbullet", "libsqlite3-0", "libepoxy0", "libc6"})
+        EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
+
+    const Result contents = shell("dpkg-deb -c " + quoted(debs[0]));
+    ASSERT_EQ(contents.status, 0) << contents.out;
+    const std::vector<std::string> files = {"./usr/bin/zintaro", "./usr/share/zintaro/config/services.json",
+                                            "./usr/share/applications/" + std::string(ZINTARO_APP_ID) + ".desktop",
+                                            "./usr/share/man/man6/zintaro.6"};
+    for (const std::string& file : files)
+        EXPECT_NE(contents.out.find(file), std::string::npos) << file;
+}
+
 }  // namespace
