@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "icon/icon_painter.h"
-#include "platform/window/png_file.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/png_file.h"
+#include "platform/png.h"
 
 namespace fs = std::filesystem;
 

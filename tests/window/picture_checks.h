@@ -1,7 +1,7 @@
 // What a screenshot shows, in counts of pixels: grass green, near-white text.
 #pragma once
 
-#include "platform/window/png_file.h"
+#include "platform/png.h"
 
 namespace window_test {
 

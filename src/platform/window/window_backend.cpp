@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/window/mixer_audio.h"
-#include "platform/window/png_file.h"
+#include "platform/png.h"
 
 namespace engine {
 

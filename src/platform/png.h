@@ -1,4 +1,4 @@
-// PNG files of RGBA pixels: screenshots written by the window backend, and read back by tools and tests.
+// PNG files of RGBA pixels through libpng: screenshots, the icon, and pictures read back by tools and tests.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,10 @@ struct Picture {
     }
 };
 
-// Writes 8-bit RGBA; false (with a log line) when the file cannot be written.
+// Writes 8-bit RGBA; false (with a log line) when there is nothing to write or the file cannot be written.
 bool write(const std::filesystem::path& file, const Picture& picture);
-// Reads the 8-bit RGB and RGBA non-interlaced files that write() and common tools make; false otherwise.
+// Reads any PNG that libpng reads, as 8-bit RGBA; false (with a log line) for a missing, broken or
+// damaged file (a chunk whose CRC does not match included).
 bool read(const std::filesystem::path& file, Picture& picture);
 
 }  // namespace engine::png
