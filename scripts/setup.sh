@@ -40,8 +40,24 @@ export CCACHE_NOHASHDIR=1
 
 build_dir=${1:-build}
 shift || true
-if [[ ! -f "$build_dir/build.ninja" ]]; then
-  cmake -S . -B "$build_dir" -G Ninja "$@"
+# The cmake options this folder was last configured with. Other options configure it again; an option
+# given last time and not now is dropped from the cache, so that it falls back to its default.
+options_file="$build_dir/.setup-options"
+wanted=$(printf '%s\n' "$@")
+if [[ ! -f "$build_dir/build.ninja" || ! -f $options_file || "$(cat "$options_file")" != "$wanted" ]]; then
+  unset_old=()
+  if [[ -f $options_file ]]; then
+    while IFS= read -r old; do
+      [[ $old == -D* ]] || continue
+      name=${old#-D}
+      name=${name%%[:=]*}
+      grep -q -e "^-D$name[:=]" <<< "$wanted" || unset_old+=(-U "$name")
+    done < "$options_file"
+  fi
+  cmake -S . -B "$build_dir" -G Ninja "${unset_old[@]}" "$@"
+  printf '%s\n' "$@" > "$options_file"
 fi
+# ZINTARO_SETUP_CONFIGURE_ONLY=1 stops here (the test of this script uses it).
+[[ ${ZINTARO_SETUP_CONFIGURE_ONLY:-} == 1 ]] && exit 0
 jobs=$(nproc)
 ninja -C "$build_dir" -j "$jobs"
