@@ -3,6 +3,7 @@
 #include "scenes/tutorial.h"
 
 #include <initializer_list>
+#include <map>
 
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
@@ -67,6 +68,22 @@ engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float an
     return hint;
 }
 
+// The tutorial's obstacles: the run's defender and cone, with the same names, looks and approach, whose
+// colliders only overlap. The spawner sends its obstacles into any lane but the previous one, and the
+// runners hold two of the three lanes, so with solid obstacles nearly every pass ended in a fall long
+// before the first hint. Overlapping obstacles still deflect the ball and meet the slide volumes, but
+// never bring a runner down: the script shows all three of its hints.
+const engine::Template& plantillaTutorial(const engine::Template& run) {
+    static std::map<const engine::Template*, engine::Template> made;
+    auto [it, fresh] = made.try_emplace(&run, run);
+    if (fresh)
+        it->second.build = [inner = run.build](GameObject& root) {
+            inner(root);
+            if (engine::Collider* c = root.get<engine::Collider>()) c->isTrigger = true;
+        };
+    return it->second;
+}
+
 void construirTutorial(World& w) {
     // The run's camera pose, so the tutorial looks like the game it teaches. Its listener is the one the
     // controller switches off.
@@ -97,7 +114,7 @@ void construirTutorial(World& w) {
     GameObject& spawnerObject = w.create("ControladorEnemigos");
     ControladorEnem1& spawner = spawnerObject.add<ControladorEnem1>();
     spawner.ACTIVADO = true;
-    spawner.tiposEnemigos = {&plantillaEnem1(), &plantillaConoPrefab()};
+    spawner.tiposEnemigos = {&plantillaTutorial(plantillaEnem1()), &plantillaTutorial(plantillaConoPrefab())};
     spawner.tiempoOleada = 1.0f;
 
     // Named as the run's controller object: the obstacles and the pair look that name up, find no run
@@ -113,9 +130,6 @@ void construirTutorial(World& w) {
     banner.cornerRadius = 20.0f;
     textoFijo(w, "tutorialText", banner.object(), "Tutorial", 32.0f, Vec2(0.0f, 26.0f), kAmarillo);
     engine::Label& score = etiqueta(w, "marcador", banner.object(), Vec2(0.5f, 0.5f), Vec2(0.0f, -16.0f), "", 44.0f);
-
-    engine::Image& tapLeft = pistaTap(w, "tapIzquierdo", canvas, 0.25f);
-    engine::Image& tapRight = pistaTap(w, "tapDerecho", canvas, 0.75f);
 
     ControladorJuego1& game = controllerObject.add<ControladorJuego1>();
 
@@ -155,6 +169,11 @@ void construirTutorial(World& w) {
     for (engine::Component* c :
          std::initializer_list<engine::Component*>{&card, &previous, &best, &newRecord, &retry, &microblog, &feed})
         c->object().setActive(false);
+
+    // The hints come last, so that they are drawn over the end panel: the script goes on behind a
+    // fall, and what it teaches stays in view.
+    engine::Image& tapLeft = pistaTap(w, "tapIzquierdo", canvas, 0.25f);
+    engine::Image& tapRight = pistaTap(w, "tapDerecho", canvas, 0.75f);
 
     // --- the controller's scene values ----------------------------------------------------------------
     game.controlEnem = spawner;
