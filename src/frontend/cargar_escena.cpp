@@ -5,7 +5,14 @@ namespace zintaro {
 
 void CargarEscena::Cargar() { engine::scene::load(escena); }
 
-void CargarEscena::listFields(engine::Fields& f) const { f.add("escena", escena); }
+void CargarEscena::onFrame() {
+    if (conTeclaAtras && engine::input::keyDown(engine::input::Key::Escape)) Cargar();
+}
+
+void CargarEscena::listFields(engine::Fields& f) const {
+    f.add("escena", escena);
+    f.add("conTeclaAtras", conTeclaAtras);
+}
 
 void CargarEscena::listOperations(engine::Operations& ops) { ops.add("Cargar", [this] { Cargar(); }); }
 

@@ -15,8 +15,12 @@ public:
     static constexpr const char* kTypeName = "CargarEscena";
 
     std::string escena;
+    // The back key (Escape) does what the control does, for scenes with no other use for it.
+    bool conTeclaAtras = false;
 
     void Cargar();
+
+    void onFrame() override;
 
     void listFields(engine::Fields& f) const override;
     void listOperations(engine::Operations& ops) override;

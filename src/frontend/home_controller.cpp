@@ -32,13 +32,16 @@ void HomeController::onCreate() {
 
 void HomeController::onStart() {
     flagToPlay = false;
+    starting_ = true;
     applyLastSceneRule();
     ChangeState(engine::settings::getInt(keys::kHomeState));
+    starting_ = false;
 }
 
 void HomeController::applyLastSceneRule() {
-    if (engine::settings::getText(keys::kLastScene) != "gameplay")
-        engine::settings::setText(keys::kLastScene, engine::scene::currentName());
+    const bool openedFromRun = starting_ && engine::settings::getInt(keys::kHomeState) == 2 &&
+                               engine::settings::getText(keys::kLastScene) == "gameplay";
+    if (!openedFromRun) engine::settings::setText(keys::kLastScene, engine::scene::currentName());
 }
 
 void HomeController::ChangeState(int newState) {

@@ -42,12 +42,17 @@ public:
     void listOperations(engine::Operations& ops) override;
 
 private:
-    // "LastScene" holds "gameplay" only while the selection was opened from the run; any other value
-    // becomes this scene's name, so the back controls return here.
+    // "LastScene" holds "gameplay" only while the selection was opened from the run: this scene starts
+    // on the selection because the run asked for it ("HomeState" 2 with "LastScene" "gameplay"). Any
+    // other value, and the value at any later opening of the selection from a control of this scene,
+    // becomes this scene's name, so the back controls return here. (A value of "gameplay" left by the
+    // tutorial redirect or by an earlier visit to the selection is stale and is not kept.)
     void applyLastSceneRule();
     void followCharacters();
     void placeOver(engine::GameObject& panel, const engine::GameObject& character);
     void flyInStep();
+
+    bool starting_ = false;
 };
 
 }  // namespace zintaro

@@ -27,6 +27,47 @@ TEST_F(FrontEndFlowTest, TheCreditsRiseHalfAUnitEveryFrameWhateverTheFrameLasts)
     EXPECT_EQ(world->sceneName(), "inicio");
 }
 
+TEST_F(FrontEndFlowTest, TheBackKeyOnTheCreditsGoesHomeAsItsButtonDoes) {
+    ASSERT_TRUE(world->loadSceneNow("creditos"));
+    frames();
+    engine::input::queueKeyPress(engine::input::Key::Escape);
+    ASSERT_TRUE(framesUntilScene("inicio", 5));
+    EXPECT_FALSE(world->quitRequested());
+    frames();
+    EXPECT_TRUE(shown("homeMenu"));
+}
+
+// A beginner's short run sends them to the tutorial, which leaves "LastScene" at "gameplay"; from home,
+// the selection's back must still come back home, whichever button opened it.
+TEST_F(FrontEndFlowTest, AfterTheTutorialRedirectTheSelectionsBackReturnsHome) {
+    for (const char* opener : {"botonJugar", "botonPersonajes"}) {
+        SCOPED_TRACE(opener);
+        // So that the run re-entered on the second round does not redirect by itself.
+        engine::settings::setInt("tutorial", 100);
+        ASSERT_TRUE(world->loadSceneNow("logo"));
+        ASSERT_TRUE(framesUntilScene("inicio", 5));
+        world->loadScene("gameplay");
+        frames(2);
+        ASSERT_EQ(world->sceneName(), "gameplay");
+        juego().saltaTuto();  // what a run of 14 metres or less does at its end
+        engine::scene::load("Tutorial");
+        ASSERT_TRUE(framesUntilScene("Tutorial", 5));
+        ASSERT_EQ(engine::settings::getText("LastScene"), "gameplay");
+        engine::input::queueKeyPress(engine::input::Key::Escape);
+        ASSERT_TRUE(framesUntilScene("inicio", 5));
+        frames();
+        ASSERT_TRUE(shown("homeMenu"));
+        ASSERT_TRUE(click(opener));
+        frames();
+        ASSERT_TRUE(shown("selectionMenu"));
+        ASSERT_TRUE(click("botonVolverSeleccion"));
+        ASSERT_TRUE(framesUntilScene("inicio", 5));
+        frames();
+        EXPECT_EQ(world->sceneName(), "inicio");
+        EXPECT_TRUE(shown("homeMenu"));
+    }
+}
+
 TEST_F(FrontEndFlowTest, TheMirrorFollowsItsSourceLabel) {
     engine::Label& source = world->create("fuente").add<engine::Label>();
     source.text = "Zintaro";

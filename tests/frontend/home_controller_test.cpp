@@ -61,15 +61,26 @@ TEST_F(HomeControllerTest, AStateChosenFromAControlIsNotStored) {
     EXPECT_TRUE(shown("homeMenu"));
 }
 
-TEST_F(HomeControllerTest, LastSceneKeepsGameplayAndOtherwiseBecomesTheHomeScene) {
-    for (const char* stored : {"gameplay", "caca", "inicio", "", "Tutorial"}) {
-        SCOPED_TRACE(stored);
-        engine::settings::setText("LastScene", stored);
+// "gameplay" is kept only when the run opened the selection ("HomeState" 2 with "LastScene" "gameplay");
+// a "gameplay" left by the tutorial redirect, and any opening of the selection from a control here,
+// make back return home.
+TEST_F(HomeControllerTest, LastSceneKeepsGameplayOnlyWhenTheRunOpenedTheSelection) {
+    const struct {
+        int homeState;
+        const char* stored;
+        const char* atStart;
+    } cases[] = {
+        {2, "gameplay", "gameplay"}, {0, "gameplay", "inicio"}, {-1, "gameplay", "inicio"}, {1, "gameplay", "inicio"},
+        {2, "caca", "inicio"},       {2, "Tutorial", "inicio"}, {0, "", "inicio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.homeState) + " " + c.stored);
+        engine::settings::setInt("HomeState", c.homeState);
+        engine::settings::setText("LastScene", c.stored);
         loadHome();
-        const std::string expected = std::string(stored) == "gameplay" ? "gameplay" : "inicio";
-        EXPECT_EQ(engine::settings::getText("LastScene"), expected);
+        EXPECT_EQ(engine::settings::getText("LastScene"), c.atStart);
         home().ChangeState(2);
-        EXPECT_EQ(engine::settings::getText("LastScene"), expected);
+        EXPECT_EQ(engine::settings::getText("LastScene"), "inicio");
     }
 }
 

@@ -122,6 +122,8 @@ TEST_F(MainMenuTest, ItsOperationsLoadTheirScenes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
         engine::settings::setText("LastScene", c.lastScene);
+        // "gameplay" lasts through the home scene's start only as the run leaves it, opening the selection.
+        engine::settings::setInt("HomeState", std::string_view(c.lastScene) == "gameplay" ? 2 : 0);
         loadHome();
         engine::Operations ops;
         menu().listOperations(ops);
