@@ -1,8 +1,10 @@
-// Script line parsing: words, quoted names, numbers and comments.
+// Script line parsing: words, quoted names, numbers and comments, then the verb's row of the table.
 #include "app/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace zintaro::app {
@@ -59,14 +61,120 @@ bool toFloat(const std::string& s, float& out) {
     }
 }
 
+// What a verb's words are, in order, and where each goes in the command.
+enum class Arg {
+    Key,            // a settings key: name
+    Int32,          // a 32-bit integer to store: number
+    Count,          // a whole number of frames or steps: number
+    RestOfLine,     // the rest of the line as written: text
+    SceneName,      // name
+    KeyName,        // a key the input knows: key
+    X,              // pixels: x
+    Y,              // pixels: y
+    ObjectName,     // the rest of the words, joined by one blank (unquoted names with blanks): name
+    Object,         // one word or a quoted name: name
+    Type,           // a component type: text
+    Operation,      // operation
+    OptionalInt32,  // an integer argument, or none: argument
+};
+
+const char* placeholder(Arg a) {
+    switch (a) {
+        case Arg::Key: return "KEY";
+        case Arg::Int32:
+        case Arg::Count: return "N";
+        case Arg::RestOfLine: return "TEXT";
+        case Arg::SceneName:
+        case Arg::KeyName: return "NAME";
+        case Arg::X: return "X";
+        case Arg::Y: return "Y";
+        case Arg::ObjectName:
+        case Arg::Object: return "OBJECT";
+        case Arg::Type: return "TYPE";
+        case Arg::Operation: return "OP";
+        case Arg::OptionalInt32: return "[INT]";
+    }
+    return "?";
+}
+
+struct Verb {
+    const char* name;
+    Command::Kind kind;
+    std::vector<Arg> args;
+    // What the verb takes, as a bad line's message names it.
+    const char* takes;
+};
+
+const std::vector<Verb>& verbs() {
+    using K = Command::Kind;
+    static const std::vector<Verb> table = {
+        {"set", K::Set, {Arg::Key, Arg::Int32}, "KEY N"},
+        {"set-text", K::SetText, {Arg::Key, Arg::RestOfLine}, "KEY TEXT"},
+        {"wait", K::Wait, {Arg::Count}, "a number"},
+        {"wait-steps", K::WaitSteps, {Arg::Count}, "a number"},
+        {"wait-scene", K::WaitScene, {Arg::SceneName}, "a scene name"},
+        {"tap", K::Tap, {Arg::X, Arg::Y}, "X Y in pixels"},
+        {"touch-down", K::TouchDown, {Arg::X, Arg::Y}, "X Y in pixels"},
+        {"touch-up", K::TouchUp, {}, "no arguments"},
+        {"key", K::Key, {Arg::KeyName}, "a key name"},
+        {"key-down", K::KeyDown, {Arg::KeyName}, "a key name"},
+        {"key-up", K::KeyUp, {Arg::KeyName}, "a key name"},
+        {"press", K::Press, {Arg::ObjectName}, "an object name"},
+        {"call", K::Call, {Arg::Object, Arg::Type, Arg::Operation, Arg::OptionalInt32},
+         "OBJECT TYPE OP [INT] (quote names with blanks)"},
+        {"pause", K::Pause, {}, "no arguments"},
+        {"resume", K::Resume, {}, "no arguments"},
+        {"load", K::Load, {Arg::SceneName}, "a scene name"},
+        {"dump", K::Dump, {}, "no arguments"},
+        {"quit", K::Quit, {}, "no arguments"},
+    };
+    return table;
+}
+
+// The words a verb needs at least and may have at most: a trailing [INT] may be left out, the rest of
+// the line may be empty, and an object's name takes every word that follows.
+bool wordCountFits(const Verb& v, std::size_t argc) {
+    const std::size_t most = v.args.size();
+    if (most == 0) return argc == 0;
+    switch (v.args.back()) {
+        case Arg::RestOfLine: return argc + 1 >= most;
+        case Arg::ObjectName: return argc >= most;
+        case Arg::OptionalInt32: return argc + 1 >= most && argc <= most;
+        default: return argc == most;
+    }
+}
+
+bool inInt32(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
+
+// The text after the key word, as written, blanks at both ends and the comment taken off.
+std::string restAfter(const std::string& line, const Words& words, std::size_t word, std::size_t commentAt) {
+    const std::size_t start = words.starts[word];
+    const std::size_t end = start + (line[start] == '"' ? words.items[word].size() + 2 : words.items[word].size());
+    std::string rest = line.substr(end, commentAt - end);
+    const auto first = rest.find_first_not_of(" \t");
+    rest = first == std::string::npos ? std::string() : rest.substr(first);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    return rest;
+}
+
 }  // namespace
+
+std::vector<std::string> scriptCommandForms() {
+    std::vector<std::string> forms;
+    for (const Verb& v : verbs()) {
+        std::string form = v.name;
+        for (Arg a : v.args) form += std::string(" ") + placeholder(a);
+        forms.push_back(form);
+    }
+    return forms;
+}
 
 ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
     ParsedLine result;
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t commentAt = 0;
-    Words words = splitWords(line, commentAt);
+    const Words words = splitWords(line, commentAt);
     if (words.items.empty()) return result;
     auto bad = [&](std::string message) {
         result.error = std::move(message);
@@ -74,91 +182,52 @@ ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
     };
     if (words.unterminatedQuote) return bad("a quoted name has no closing quote");
 
-    const std::string& verb = words.items[0];
+    const std::string& name = words.items[0];
+    const auto found = std::find_if(verbs().begin(), verbs().end(), [&](const Verb& v) { return name == v.name; });
+    if (found == verbs().end()) return bad("unknown command \"" + name + "\"");
+    const Verb& verb = *found;
+    const std::string quoted = "\"" + name + "\"";
     const std::size_t argc = words.items.size() - 1;
-    Command c;
-    c.line = lineNumber;
-    auto arg = [&](std::size_t i) -> const std::string& { return words.items[i + 1]; };
-    auto wantArgs = [&](std::size_t n, const char* form) -> bool {
-        if (argc == n) return true;
-        result.error = "\"" + verb + "\" takes " + form;
-        return false;
-    };
-    auto wantCount = [&](const std::string& s, std::int64_t& n) -> bool {
-        if (toInt64(s, n) && n >= 0) return true;
-        result.error = "\"" + verb + "\" needs a whole number, not \"" + s + "\"";
-        return false;
-    };
+    if (!wordCountFits(verb, argc)) return bad(quoted + " takes " + verb.takes);
 
-    if (verb == "set") {
-        if (!wantArgs(2, "KEY N")) return result;
+    Command c;
+    c.kind = verb.kind;
+    c.line = lineNumber;
+    for (std::size_t i = 0; i < verb.args.size() && i < argc; ++i) {
+        const std::string& word = words.items[i + 1];
         std::int64_t n = 0;
-        if (!toInt64(arg(1), n) || n < INT32_MIN || n > INT32_MAX)
-            return bad("\"set\" stores a 32-bit integer, not \"" + arg(1) + "\"");
-        c.kind = Command::Kind::Set;
-        c.name = arg(0);
-        c.number = n;
-    } else if (verb == "set-text") {
-        if (argc < 1) return bad("\"set-text\" takes KEY TEXT");
-        c.kind = Command::Kind::SetText;
-        c.name = arg(0);
-        // The text is the rest of the line after the key, as written (comment removed).
-        std::size_t keyEnd = words.starts[1] + (line[words.starts[1]] == '"' ? arg(0).size() + 2 : arg(0).size());
-        std::string rest = line.substr(keyEnd, commentAt - keyEnd);
-        const auto first = rest.find_first_not_of(" \t");
-        rest = first == std::string::npos ? std::string() : rest.substr(first);
-        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-        c.text = rest;
-    } else if (verb == "wait" || verb == "wait-steps") {
-        if (!wantArgs(1, "a number")) return result;
-        if (!wantCount(arg(0), c.number)) return result;
-        c.kind = verb == "wait" ? Command::Kind::Wait : Command::Kind::WaitSteps;
-    } else if (verb == "wait-scene") {
-        if (!wantArgs(1, "a scene name")) return result;
-        c.kind = Command::Kind::WaitScene;
-        c.name = arg(0);
-    } else if (verb == "tap" || verb == "touch-down") {
-        if (!wantArgs(2, "X Y in pixels")) return result;
-        if (!toFloat(arg(0), c.x) || !toFloat(arg(1), c.y)) return bad("\"" + verb + "\" takes X Y in pixels");
-        c.kind = verb == "tap" ? Command::Kind::Tap : Command::Kind::TouchDown;
-    } else if (verb == "touch-up") {
-        if (!wantArgs(0, "no arguments")) return result;
-        c.kind = Command::Kind::TouchUp;
-    } else if (verb == "key" || verb == "key-down" || verb == "key-up") {
-        if (!wantArgs(1, "a key name")) return result;
-        if (!engine::input::keyFromName(arg(0), c.key)) return bad("unknown key \"" + arg(0) + "\"");
-        c.kind = verb == "key" ? Command::Kind::Key : verb == "key-down" ? Command::Kind::KeyDown : Command::Kind::KeyUp;
-    } else if (verb == "press") {
-        if (argc < 1) return bad("\"press\" takes an object name");
-        c.kind = Command::Kind::Press;
-        // Unquoted names with blanks ("Main Camera") are taken whole.
-        std::string name = words.items[1];
-        for (std::size_t i = 2; i < words.items.size(); ++i) name += " " + words.items[i];
-        c.name = name;
-    } else if (verb == "call") {
-        if (argc != 3 && argc != 4) return bad("\"call\" takes OBJECT TYPE OP [INT] (quote names with blanks)");
-        c.kind = Command::Kind::Call;
-        c.name = arg(0);
-        c.text = arg(1);
-        c.operation = arg(2);
-        if (argc == 4) {
-            std::int64_t n = 0;
-            if (!toInt64(arg(3), n) || n < INT32_MIN || n > INT32_MAX)
-                return bad("\"call\" takes a 32-bit integer argument, not \"" + arg(3) + "\"");
-            c.argument = static_cast<int>(n);
+        switch (verb.args[i]) {
+            case Arg::Key:
+            case Arg::SceneName:
+            case Arg::Object: c.name = word; break;
+            case Arg::Type: c.text = word; break;
+            case Arg::Operation: c.operation = word; break;
+            case Arg::Int32:
+                if (!toInt64(word, n) || !inInt32(n)) return bad(quoted + " stores a 32-bit integer, not \"" + word + "\"");
+                c.number = n;
+                break;
+            case Arg::OptionalInt32:
+                if (!toInt64(word, n) || !inInt32(n))
+                    return bad(quoted + " takes a 32-bit integer argument, not \"" + word + "\"");
+                c.argument = static_cast<int>(n);
+                break;
+            case Arg::Count:
+                if (!toInt64(word, n) || n < 0) return bad(quoted + " needs a whole number, not \"" + word + "\"");
+                c.number = n;
+                break;
+            case Arg::X:
+            case Arg::Y:
+                if (!toFloat(word, verb.args[i] == Arg::X ? c.x : c.y)) return bad(quoted + " takes " + verb.takes);
+                break;
+            case Arg::KeyName:
+                if (!engine::input::keyFromName(word, c.key)) return bad("unknown key \"" + word + "\"");
+                break;
+            case Arg::RestOfLine: c.text = restAfter(line, words, i, commentAt); break;
+            case Arg::ObjectName:
+                c.name = word;
+                for (std::size_t more = i + 2; more < words.items.size(); ++more) c.name += " " + words.items[more];
+                break;
         }
-    } else if (verb == "pause" || verb == "resume" || verb == "dump" || verb == "quit") {
-        if (!wantArgs(0, "no arguments")) return result;
-        c.kind = verb == "pause" ? Command::Kind::Pause
-                 : verb == "resume" ? Command::Kind::Resume
-                 : verb == "dump" ? Command::Kind::Dump
-                                  : Command::Kind::Quit;
-    } else if (verb == "load") {
-        if (!wantArgs(1, "a scene name")) return result;
-        c.kind = Command::Kind::Load;
-        c.name = arg(0);
-    } else {
-        return bad("unknown command \"" + verb + "\"");
     }
     result.command = c;
     return result;

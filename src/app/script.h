@@ -33,4 +33,8 @@ struct ParsedLine {
 
 ParsedLine parseScriptLine(const std::string& line, int lineNumber);
 
+// Every command the script knows, as "verb ARG ..." in the order of the parser's table (the
+// architecture page lists the same).
+std::vector<std::string> scriptCommandForms();
+
 }  // namespace zintaro::app

@@ -1,8 +1,9 @@
 // Obstacle pool, spawn timer, lane choice and speed changes.
 #include "play/controlador_enem.h"
 
-#include "play/enemigo.h"
 #include "common/datos_partida.h"
+#include "play/enemigo.h"
+#include "play/obstaculos.h"
 
 namespace zintaro {
 
@@ -48,19 +49,13 @@ void ControladorEnem::onFrame() {
     }
 }
 
-int ControladorEnem::sortearCarril() const { return engine::random::range(0, 3); }
-
 void ControladorEnem::generarEnemigo() {
     if (carrilActual == carrilUltimo) ++vecesEnCarril;
     if (vecesEnCarril >= kSpawnsHastaCambioForzado) {
-        if (carrilActual == carrilUltimo) {
-            int carril = sortearCarril();
-            while (carril == carrilUltimo) carril = sortearCarril();
-            carrilActual = carril;
-        }
+        if (carrilActual == carrilUltimo) carrilActual = obstaculos::otroCarril(carrilUltimo);
         vecesEnCarril = 0;
     } else {
-        carrilActual = sortearCarril();
+        carrilActual = obstaculos::sortearCarril();
     }
 
     for (const auto& ref : EnemigosInactivos) {
@@ -82,18 +77,7 @@ void ControladorEnem::actualizarDatos(float vel, float nivel) {
     const float v = vel * 1.8f;
     tiempoOleada = (nivel == 3.0f ? kBaseOleadaNivel3 : kBaseOleada) - 0.1f * v;
     velocidad = v;
-    for (engine::GameObject* o : engine::scene::findWithTag("Enemigo")) {
-        Enemigo* e = o->get<Enemigo>();
-        if (v != 0.0f) {
-            if (e) e->velocidad = v;
-            continue;
-        }
-        if (engine::Rigidbody* body = o->get<engine::Rigidbody>()) body->drag = 10.0f;
-        if (!e) continue;
-        e->velocidad = 0.0f;
-        if (e->animator)
-            if (engine::Animator* a = o->getInChildren<engine::Animator>()) a->setBool("Win", true);
-    }
+    obstaculos::fijarVelocidad(v, obstaculos::QuienCelebra::PrimeroDelObjeto);
 }
 
 void ControladorEnem::listFields(engine::Fields& f) const {

@@ -33,7 +33,6 @@ public:
 
 private:
     void generarEnemigo();
-    int sortearCarril() const;
 };
 
 }  // namespace zintaro

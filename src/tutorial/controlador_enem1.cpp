@@ -1,8 +1,9 @@
 // Tutorial spawn timer, alternating lanes and speed changes.
 #include "tutorial/controlador_enem1.h"
 
-#include "play/enemigo.h"
 #include "common/datos_partida.h"
+#include "play/enemigo.h"
+#include "play/obstaculos.h"
 
 namespace zintaro {
 
@@ -11,9 +12,6 @@ namespace {
 constexpr float kZSalida = 15.0f;
 constexpr float kOleadaParada = 1.5f;
 constexpr float kAcortaOleadaPorVelocidad = 0.1f;
-constexpr float kFrenoParado = 10.0f;
-
-int sortearCarril() { return engine::random::range(0, static_cast<int>(DatosPartida::carriles.size())); }
 }  // namespace
 
 void ControladorEnem1::onStart() {
@@ -36,11 +34,7 @@ void ControladorEnem1::generarEnemigo() {
         return;
     }
     // Every spawn leaves both fields on its lane, so this always holds: no lane gets two in a row.
-    if (carrilActual == carrilUltimo) {
-        int carril = sortearCarril();
-        while (carril == carrilUltimo) carril = sortearCarril();
-        carrilActual = carril;
-    }
+    if (carrilActual == carrilUltimo) carrilActual = obstaculos::otroCarril(carrilUltimo);
     const int index = engine::random::range(0, static_cast<int>(tiposEnemigos.size()));
     const engine::Template& tpl = *tiposEnemigos[static_cast<std::size_t>(index)];
     const float x = DatosPartida::carriles[static_cast<std::size_t>(carrilActual)];
@@ -53,18 +47,7 @@ void ControladorEnem1::generarEnemigo() {
 void ControladorEnem1::actualizarDatos(float vel) {
     velocidad = vel;
     tiempoOleada = kOleadaParada - kAcortaOleadaPorVelocidad * vel;
-    for (engine::GameObject* o : engine::scene::findWithTag("Enemigo")) {
-        Enemigo* e = o->get<Enemigo>();
-        if (velocidad != 0.0f) {
-            if (e) e->velocidad = velocidad;
-            continue;
-        }
-        // Braked and celebrating; nothing undoes either when the tutorial moves on again.
-        if (engine::Rigidbody* body = o->get<engine::Rigidbody>()) body->drag = kFrenoParado;
-        if (!e) continue;
-        e->velocidad = 0.0f;
-        if (engine::Animator* a = e->animator.get()) a->setBool("Win", true);
-    }
+    obstaculos::fijarVelocidad(velocidad, obstaculos::QuienCelebra::ElRegistrado);
 }
 
 void ControladorEnem1::listFields(engine::Fields& f) const {

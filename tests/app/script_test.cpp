@@ -56,6 +56,10 @@ TEST(Script, BadLinesSayWhatIsWrong) {
         {"call a b c x", "\"call\" takes a 32-bit integer argument, not \"x\""},
         {"press \"Main Camera", "a quoted name has no closing quote"},
         {"dump now", "\"dump\" takes no arguments"},
+        {"set-text", "\"set-text\" takes KEY TEXT"},
+        {"press", "\"press\" takes an object name"},
+        {"call a b c 1 2", "\"call\" takes OBJECT TYPE OP [INT] (quote names with blanks)"},
+        {"tap 10 y", "\"tap\" takes X Y in pixels"},
     };
     for (const auto& [text, message] : cases) {
         ParsedLine p = parseScriptLine(text, 7);
@@ -79,6 +83,10 @@ TEST(Script, NamesWithBlanksAndTheRestOfTheLine) {
     ParsedLine text = parseScriptLine("set-text LastScene  la escena n#2 # comment", 1);
     ASSERT_TRUE(text.command);
     EXPECT_EQ(text.command->text, "la escena n#2");
+    ParsedLine empty = parseScriptLine("set-text \"Last Scene\"", 1);
+    ASSERT_TRUE(empty.command) << empty.error;
+    EXPECT_EQ(empty.command->name, "Last Scene");
+    EXPECT_EQ(empty.command->text, "");
 }
 
 TEST(Options, BadCommandLinesNameTheOption) {

@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
+#include "localisation/i18n.h"
 #include "platform/engine.h"
 #include "platform/xml.h"
+#include "scenes/gameplay_fixture.h"
+#include "scenes/logo.h"
+#include "scenes/scene_list.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -37,13 +42,45 @@ std::set<std::string> keysOf(const fs::path& file) {
     return keys;
 }
 
-TEST(TranslationFiles, EnglishHoldsEveryKeyTheGameAsksFor) {
+// Every key a label of a built scene shows (its own or, left empty, its object's name), and every key
+// the code asks the dictionary for by name.
+class GameKeys : public zintaro::testing::RunWorldTest {
+protected:
+    void registerScenesUnderTest(engine::World& w) override {
+        zintaro::registerLogoScene(w);
+        zintaro::registerScenes(w);
+    }
+    std::set<std::string> labelKeys() {
+        std::set<std::string> keys;
+        for (const std::string& scene : world->sceneNames()) {
+            EXPECT_TRUE(world->loadSceneNow(scene)) << scene;
+            for (const auto& o : world->objects())
+                for (const auto& c : o->components())
+                    if (const auto* label = dynamic_cast<const zintaro::I18N*>(c.get()))
+                        keys.insert(label->key.empty() ? o->name() : label->key);
+        }
+        return keys;
+    }
+    static std::set<std::string> keysAskedByName() {
+        static const std::regex asked(R"re(I18NDictionary::Get\("([^"]+)"\))re");
+        std::set<std::string> keys;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZINTARO_SOURCE_DIR) / "src")) {
+            if (!entry.is_regular_file()) continue;
+            const std::string text = readFile(entry.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), asked); it != std::sregex_iterator(); ++it)
+                keys.insert((*it)[1].str());
+        }
+        return keys;
+    }
+};
+
+TEST_F(GameKeys, EnglishHoldsEveryKeyTheGameAsksFor) {
     const std::set<std::string> english = keysOf(folder() / "English.xml");
-    for (const char* key : {"unlockedText", "signInText", "tapHintText", "continueQuestion", "watchVideoText",
-                            "gameOverText", "bestText", "distanceText", "playAgainText", "tutorialText",
-                            "charactersText", "achievementsText", "rankingText", "shareText", "moreGamesText",
-                            "exitText"})
-        EXPECT_TRUE(english.count(key)) << key;
+    const std::set<std::string> labels = labelKeys();
+    const std::set<std::string> byName = keysAskedByName();
+    ASSERT_TRUE(labels.count("gameOverText") && byName.count("unlockedText")) << "the keys were not collected";
+    for (const std::string& key : labels) EXPECT_TRUE(english.count(key)) << "a label shows \"" << key << "\"";
+    for (const std::string& key : byName) EXPECT_TRUE(english.count(key)) << "the code asks for \"" << key << "\"";
 }
 
 TEST(TranslationFiles, EveryLanguageIsWellFormedAndHasExactlyEnglishsKeys) {

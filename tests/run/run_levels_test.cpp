@@ -114,7 +114,9 @@ TEST_F(RunLevels, LevelUpTable) {
         {4.75f, 70, 5.0f, 5.0f},  // capped
         {5.0f, 80, 5.0f, 5.0f},   //
         {5.0f, 62, 4.5f, 4.5f},   // 60 to 65 sets 4.5 even from a higher level
+        {4.0f, 59, 5.0f, 5.0f},   // the band's edges: 59 and 66 are outside, 60 and 65 inside
         {4.0f, 60, 4.5f, 4.5f},   //
+        {4.0f, 65, 4.5f, 4.5f},   //
         {4.0f, 66, 5.0f, 5.0f},   //
     };
     startRun();

@@ -13,6 +13,7 @@
 #include "platform/window/inspector.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -119,18 +120,7 @@ protected:
         backend = window_test::openTestWindow(*world, kWidth, kHeight);
         ASSERT_TRUE(backend) << "a window opens on the test display";
 
-        engine::GameObject& camera = world->create("Camera");
-        camera.add<engine::Camera>();
-        camera.setLocalPosition(Vec3(0, 3, -6));
-        camera.setLocalRotation(engine::eulerDegrees(20, 0, 0));
-        engine::GameObject& sun = world->create("Sun");
-        sun.add<engine::Light>();
-        sun.setLocalRotation(engine::eulerDegrees(50, 30, 0));
-        engine::GameObject& pitch = world->create("Pitch");
-        auto& mesh = pitch.add<engine::MeshRenderer>();
-        mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "grass";
-        pitch.setLocalScale(Vec3(4, 1, 4));
+        engine::GameObject& pitch = window_test::grassScene(*world, Vec3(4, 1, 4));
         world->create("Marker", &pitch).add<Probe>();
         frame();
     }
@@ -140,32 +130,15 @@ protected:
         engine::log::setEchoToStandardError(true);
     }
 
-    void frame() {
-        ASSERT_TRUE(backend->pollEvents(*world));
-        world->runFrame(1.0 / 60.0);
-        backend->present();
-    }
-    static void key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        e.key.keysym.mod = mod;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void frame() { window_test::frame(*world, *backend); }
+    static void key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) { window_test::push(window_test::key(type, code, mod)); }
     void press(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
         key(SDL_KEYDOWN, code, mod);
         frame();
         key(SDL_KEYUP, code, mod);
         frame();
     }
-    engine::png::Picture screenshot() {
-        const fs::path file = fs::temp_directory_path() / ("zintaro-inspector-" + std::to_string(std::random_device{}()) + ".png");
-        engine::png::Picture picture;
-        EXPECT_TRUE(backend->saveScreenshot(file));
-        EXPECT_TRUE(engine::png::read(file, picture));
-        fs::remove(file);
-        return picture;
-    }
+    engine::png::Picture screenshot() { return window_test::screenshot(*backend); }
 
     std::unique_ptr<window_test::TestDisplay> display;
     std::unique_ptr<engine::World> world;

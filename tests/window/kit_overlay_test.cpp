@@ -16,6 +16,7 @@
 #include "platform/window/kit_overlay.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ using engine::kit_overlay::Screen;
 namespace kits = engine::kits;
 namespace fs = std::filesystem;
 
-class Counter : public engine::ComponentOf<Counter> {
-public:
-    static constexpr const char* kTypeName = "Counter";
-    int clicks = 0;
-    void listOperations(engine::Operations& ops) override { ops.add("Count", [this] { ++clicks; }); }
-};
+using window_test::Counter;
+using window_test::push;
 
 bool near(const std::uint8_t* p, const engine::Color& c) {
     for (int i = 0; i < 3; ++i)
@@ -57,16 +54,7 @@ protected:
         backend = window_test::openTestWindow(world, w, h);
         ASSERT_TRUE(backend) << "a window opens on the test display";
 
-        engine::GameObject& camera = world.create("Camera");
-        camera.add<engine::Camera>();
-        camera.setLocalPosition(Vec3(0, 3, -6));
-        camera.setLocalRotation(engine::eulerDegrees(20, 0, 0));
-        world.create("Sun").add<engine::Light>();
-        engine::GameObject& pitch = world.create("Pitch");
-        auto& mesh = pitch.add<engine::MeshRenderer>();
-        mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "grass";
-        pitch.setLocalScale(Vec3(1, 1, 4));
+        window_test::grassScene(world, Vec3(1, 1, 4));
         engine::GameObject& canvas = world.create("Canvas");
         canvas.add<engine::Canvas>();
         counter = &canvas.add<Counter>();
@@ -84,28 +72,12 @@ protected:
         ASSERT_TRUE(kits::games().isAuthenticated());
     }
 
-    void frame() {
-        ASSERT_TRUE(backend->pollEvents(world));
-        world.runFrame(1.0 / 60.0);
-        backend->present();
-    }
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void frame() { window_test::frame(world, *backend); }
     static void click(Vec2 topLeft) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(topLeft.x);
-            e.button.y = static_cast<int>(topLeft.y);
-            push(e);
-        }
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+            push(window_test::mouse(type, static_cast<int>(topLeft.x), static_cast<int>(topLeft.y)));
     }
-    static void key(Uint32 type, SDL_Keycode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        push(e);
-    }
+    static void key(Uint32 type, SDL_Keycode code) { push(window_test::key(type, code)); }
     Vec2 middle() const { return Vec2(width / 2.0f, height / 2.0f); }
     // The middle of the open screen's × in window pixels from the top-left.
     Vec2 closeButton(Screen screen) const {
@@ -113,14 +85,7 @@ protected:
         const Vec2 centre = close.position + close.size * 0.5f;
         return Vec2(centre.x, height - centre.y);
     }
-    engine::png::Picture screenshot() {
-        const fs::path file = fs::temp_directory_path() / ("zintaro-overlay-" + std::to_string(std::random_device{}()) + ".png");
-        engine::png::Picture picture;
-        EXPECT_TRUE(backend->saveScreenshot(file));
-        EXPECT_TRUE(engine::png::read(file, picture));
-        fs::remove(file);
-        return picture;
-    }
+    engine::png::Picture screenshot() { return window_test::screenshot(*backend); }
 
     std::unique_ptr<window_test::TestDisplay> display;
     std::unique_ptr<engine::WindowBackend> backend;

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -19,12 +20,10 @@ using engine::Vec2;
 using engine::Vec3;
 namespace fs = std::filesystem;
 
-class Counter : public engine::ComponentOf<Counter> {
-public:
-    static constexpr const char* kTypeName = "Counter";
-    int clicks = 0;
-    void listOperations(engine::Operations& ops) override { ops.add("Count", [this] { ++clicks; }); }
-};
+using window_test::Counter;
+using window_test::key;
+using window_test::mouse;
+using window_test::push;
 
 class WindowBackendTest : public ::testing::Test {
 protected:
@@ -47,18 +46,7 @@ protected:
 
     void buildScene() {
         engine::World& w = *world;
-        engine::GameObject& camera = w.create("Camera");
-        camera.add<engine::Camera>();
-        camera.setLocalPosition(Vec3(0, 3, -6));
-        camera.setLocalRotation(engine::eulerDegrees(20, 0, 0));
-        engine::GameObject& sun = w.create("Sun");
-        sun.add<engine::Light>();
-        sun.setLocalRotation(engine::eulerDegrees(50, 30, 0));
-        engine::GameObject& pitch = w.create("Pitch");
-        auto& mesh = pitch.add<engine::MeshRenderer>();
-        mesh.mesh = engine::Mesh::Plane;
-        mesh.material.texture = "grass";
-        pitch.setLocalScale(Vec3(1, 1, 4));
+        window_test::grassScene(w, Vec3(1, 1, 4));
         engine::GameObject& runner = w.create("Runner");
         runner.add<engine::Figure>();
         runner.setLocalPosition(Vec3(0, 0, 2));
@@ -84,27 +72,7 @@ protected:
         button.add<engine::Button>().bind(*counter, "Count");
     }
 
-    void frame() {
-        ASSERT_TRUE(backend->pollEvents(*world));
-        world->runFrame(1.0 / 60.0);
-        backend->present();
-    }
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static SDL_Event mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.which = 0;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    static SDL_Event key(Uint32 type, SDL_Keycode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        return e;
-    }
+    void frame() { window_test::frame(*world, *backend); }
     static SDL_Event windowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;

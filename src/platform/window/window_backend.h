@@ -62,7 +62,14 @@ private:
     // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
     Vec2 fromBottom(Vec2 topLeftPixel) const { return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y); }
     Vec2 screenPixels() const { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
-    int fingerSlot(SDL_FingerID finger, bool create);
+    // The mouse and the fingers alike, as pointers (the mouse is kMousePointer): a kit's open screen
+    // takes them first, then a button under the press, else they are the game's touches.
+    void pointerDown(SDL_FingerID pointer, Vec2 topLeftPixel);
+    void pointerMove(SDL_FingerID pointer, Vec2 topLeftPixel);
+    void pointerUp(SDL_FingerID pointer, Vec2 topLeftPixel);
+    // The game's touch id of a pointer that touches the game (taking one when `create`); -1 for none.
+    int gameFinger(SDL_FingerID pointer, bool create);
+    void releaseGameFinger(SDL_FingerID pointer);
     void setPausedByWindow(World& world, bool paused);
     void updateListener(const World& world);
 

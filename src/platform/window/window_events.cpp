@@ -64,18 +64,60 @@ void WindowBackend::tapHalf(bool right) {
     nextKeyFinger_ = (nextKeyFinger_ + 1) % kKeyFingers;
 }
 
-int WindowBackend::fingerSlot(SDL_FingerID finger, bool create) {
+int WindowBackend::gameFinger(SDL_FingerID pointer, bool create) {
+    if (pointer == kMousePointer) {
+        if (create) mouseTouching_ = true;
+        return mouseTouching_ ? kMouseFinger : -1;
+    }
     for (std::size_t i = 0; i < fingers_.size(); ++i)
-        if (fingerUsed_[i] && fingers_[i] == finger) return static_cast<int>(i);
+        if (fingerUsed_[i] && fingers_[i] == pointer) return kFirstScreenFinger + static_cast<int>(i);
     if (!create) return -1;
     for (std::size_t i = 0; i < fingers_.size(); ++i) {
         if (!fingerUsed_[i]) {
             fingerUsed_[i] = true;
-            fingers_[i] = finger;
-            return static_cast<int>(i);
+            fingers_[i] = pointer;
+            return kFirstScreenFinger + static_cast<int>(i);
         }
     }
     return -1;  // more fingers than anyone plays with
+}
+
+void WindowBackend::releaseGameFinger(SDL_FingerID pointer) {
+    if (pointer == kMousePointer) {
+        mouseTouching_ = false;
+        return;
+    }
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingerUsed_[i] && fingers_[i] == pointer) fingerUsed_[i] = false;
+}
+
+void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p) {
+    if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), pointer)) return;
+    if (pressButtonAt(p)) {
+        pressedButtonFinger_ = pointer;
+        return;
+    }
+    const int finger = gameFinger(pointer, true);
+    if (finger >= 0) input::queueTouchDown(finger, p);
+}
+
+void WindowBackend::pointerMove(SDL_FingerID pointer, Vec2 p) {
+    const int finger = gameFinger(pointer, false);
+    if (finger >= 0) input::queueTouchMove(finger, p);
+}
+
+void WindowBackend::pointerUp(SDL_FingerID pointer, Vec2 p) {
+    if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), pointer)) return;
+    if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == pointer) {
+        pressedButton_ = nullptr;
+        // A click is a press and a release on the same button, with no kit's screen over it.
+        if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
+        return;
+    }
+    const int finger = gameFinger(pointer, false);
+    if (finger < 0) return;
+    releaseGameFinger(pointer);
+    input::queueTouchUp(finger);
 }
 
 void WindowBackend::setPausedByWindow(World& world, bool paused) {
@@ -110,73 +152,28 @@ bool WindowBackend::pollEvents(World& world) {
                 }
                 break;
 
-            case SDL_MOUSEBUTTONDOWN: {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touch screens also send mouse events for their fingers; those come as fingers below.
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                const Vec2 p = toPixels(event.button.x, event.button.y);
-                mousePixel_ = p;
-                if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), kMousePointer)) break;
-                if (pressButtonAt(p)) {
-                    pressedButtonFinger_ = kMousePointer;
-                    break;
-                }
-                mouseTouching_ = true;
-                input::queueTouchDown(kMouseFinger, p);
+                mousePixel_ = toPixels(event.button.x, event.button.y);
+                if (event.type == SDL_MOUSEBUTTONDOWN) pointerDown(kMousePointer, mousePixel_);
+                else pointerUp(kMousePointer, mousePixel_);
                 break;
             }
             case SDL_MOUSEMOTION: {
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 mousePixel_ = toPixels(event.motion.x, event.motion.y);
-                if (mouseTouching_) input::queueTouchMove(kMouseFinger, mousePixel_);
+                pointerMove(kMousePointer, mousePixel_);
                 break;
             }
-            case SDL_MOUSEBUTTONUP: {
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                const Vec2 p = toPixels(event.button.x, event.button.y);
-                if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), kMousePointer)) break;
-                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == kMousePointer) {
-                    pressedButton_ = nullptr;
-                    // A click is a press and a release on the same button, with no kit's screen over it.
-                    if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
-                    break;
-                }
-                pressedButton_ = nullptr;
-                if (mouseTouching_) {
-                    mouseTouching_ = false;
-                    input::queueTouchUp(kMouseFinger);
-                }
-                break;
-            }
-
-            case SDL_FINGERDOWN: {
-                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
-                if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), event.tfinger.fingerId)) break;
-                if (pressButtonAt(p)) {
-                    pressedButtonFinger_ = event.tfinger.fingerId;
-                    break;
-                }
-                const int slot = fingerSlot(event.tfinger.fingerId, true);
-                if (slot >= 0) input::queueTouchDown(kFirstScreenFinger + slot, p);
-                break;
-            }
-            case SDL_FINGERMOTION: {
-                const int slot = fingerSlot(event.tfinger.fingerId, false);
-                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
-                if (slot >= 0) input::queueTouchMove(kFirstScreenFinger + slot, p);
-                break;
-            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
-                if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), event.tfinger.fingerId)) break;
-                if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == event.tfinger.fingerId) {
-                    pressedButton_ = nullptr;
-                    if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
-                    break;
-                }
-                const int slot = fingerSlot(event.tfinger.fingerId, false);
-                if (slot >= 0) {
-                    fingerUsed_[static_cast<std::size_t>(slot)] = false;
-                    input::queueTouchUp(kFirstScreenFinger + slot);
-                }
+                if (event.type == SDL_FINGERDOWN) pointerDown(event.tfinger.fingerId, p);
+                else if (event.type == SDL_FINGERMOTION) pointerMove(event.tfinger.fingerId, p);
+                else pointerUp(event.tfinger.fingerId, p);
                 break;
             }
 
