@@ -262,6 +262,7 @@ void ControladorJuego::listFields(engine::Fields& f) const {
     f.add("tapDerecha", tapDerecha);
     f.add("tapIzquierda", tapIzquierda);
     f.add("saltaTutorial", saltaTutorial);
+    f.add("nuevoRecord", nuevoRecord);
 }
 
 void ControladorJuego::listOperations(engine::Operations& ops) {
@@ -269,6 +270,7 @@ void ControladorJuego::listOperations(engine::Operations& ops) {
     ops.add("actualizaDatos", [this] { actualizaDatos(); });
     ops.add("subirNivel", [this] { subirNivel(); });
     ops.add("Retry", [this] { Retry(); });
+    ops.add("NoGracias", [this] { NoGracias(); });
     ops.add("continuar", [this] { continuar(); });
     ops.add("VideoVisto", [this] { VideoVisto(); });
     ops.add("juega", [this] { juega(); });

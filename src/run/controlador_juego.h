@@ -72,6 +72,9 @@ public:
     engine::Ref<engine::Image> tapDerecha;
     engine::Ref<engine::Image> tapIzquierda;
     bool saltaTutorial = false;
+    // The game's own additions to the run's end: the game-over screen's call-out of a best beaten in
+    // this run, shown by Retry().
+    engine::Ref<engine::Label> nuevoRecord;
 
     // Set-up and per-step loop.
     void addMarcador(int pnt);
@@ -80,6 +83,8 @@ public:
 
     // Run end, records and continuing.
     void Retry();
+    // The continue offer's "No thanks": the game-over screen at once, as the countdown's end brings it.
+    void NoGracias();
     void continuar();
     void VideoVisto();
     void juega();
@@ -103,6 +108,8 @@ public:
 private:
     void finPartida();
     void pasoCuentaAtras();
+    // Where the continue offer ends without a continue: its bar running out, or its "No thanks".
+    void finCuentaAtras();
     void reentrarGameOver();
     datosEntrePartidas& carried() const;
     bool ambosVivos() const;

@@ -84,9 +84,19 @@ void ControladorJuego::pasoCuentaAtras() {
         s.x -= kPasoBarra;
         bar->setScale(s);
     } else {
-        Retry();
-        empiezaCuentaAtras = false;
+        finCuentaAtras();
     }
+}
+
+void ControladorJuego::finCuentaAtras() {
+    Retry();
+    empiezaCuentaAtras = false;
+}
+
+void ControladorJuego::NoGracias() {
+    // Only while the offer is up: once the game-over screen is there, a stray press changes nothing.
+    if (const engine::Button* b = botonRetry.get(); !b || !b->object().activeInHierarchy()) return;
+    finCuentaAtras();
 }
 
 void ControladorJuego::saltaTuto() {
@@ -105,6 +115,8 @@ void ControladorJuego::Retry() {
     mostrar(marcador, false);
     mostrar(Sombramarcador, false);
     mostrar(recordActual, true);
+    // `record` still holds the best before this run: a run above it has set a new one.
+    if (engine::Label* l = nuevoRecord.get()) l->object().setActive(record < puntos);
     if (record < puntos) record = puntos;
     if (engine::Label* l = recordActual.get()) l->text = enMetros(record);
     engine::log::info("Logging Game over event");

@@ -160,6 +160,10 @@ void construirGameplay(World& w) {
     textoFijo(w, "continueQuestion", offerBack.object(), "Continue?", 56.0f, Vec2(0.0f, 100.0f));
     engine::Button& retry = button(w, "botonRetry", offer, Vec2(0.5f, 0.52f), Vec2(440.0f, 110.0f), {}, game, "continuar",
                                   "watchVideoText", "Watch a video");
+    // Declining is as plain as accepting: the game-over screen comes at once, as when the bar runs out.
+    // A child of the backdrop, so that it leaves with the rest of the offer.
+    button(w, "botonNoGracias", offerBack.object(), Vec2(0.5f, 0.0f), Vec2(300.0f, 70.0f), Vec2(0.0f, -55.0f), game,
+           "NoGracias", "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
     GameObject& barAnchor = element(w, "timeBar", offer, Vec2(0.5f, 0.38f), Vec2(520.0f, 26.0f), Vec2(-260.0f, 0.0f));
     barAnchor.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // shrinks toward its left end
     engine::Image& bar = barAnchor.add<engine::Image>();
@@ -174,6 +178,9 @@ void construirGameplay(World& w) {
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
     engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.66f), {}, "", 44.0f);
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
+    engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(250.0f, 0.0f),
+                                                   "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 260.0f);
+    newRecord.object().setActive(false);
     engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.52f), Vec2(3.0f, -3.0f), "",
                                           64.0f, Color(0, 0, 0, 0.6f));
     engine::Label& finalScore = label(w, "puntuacionFinal", over, Vec2(0.5f, 0.52f), {}, "", 64.0f);
@@ -243,6 +250,7 @@ void construirGameplay(World& w) {
     game.pauseUnaVez = true;
     game.tapDerecha = tapRight;
     game.tapIzquierda = tapLeft;
+    game.nuevoRecord = newRecord;
     ballDriver.controlJuego = controllerObject;
     ball.deflection.ctrl = game;
 }

@@ -144,6 +144,66 @@ TEST_F(RunEnd, ABeatenRecordIsStoredAtTheEndAndShownOnTheGameOverScreen) {
     EXPECT_EQ(juego().record, 20);
 }
 
+// Declining the offer and letting its bar run out end in the same place, and report the run once.
+TEST_F(RunEnd, NoThanksBringsTheGameOverScreenAtOnceAsTheCountdownsEndDoes) {
+    for (const bool declined : {true, false}) {
+        SCOPED_TRACE(declined ? "no thanks" : "countdown");
+        engine::settings::setInt("tutorial", 3);
+        engine::settings::setInt("metrosTotales", 100);
+        engine::settings::setInt("AlreadyAddedMeters", 0);
+        attribution.events.clear();
+        engine::log::Capture log;
+        runAndFall(30);
+        ASSERT_TRUE(offerShown());
+        ASSERT_TRUE(shown("botonNoGracias"));
+        if (declined) {
+            ASSERT_TRUE(on<engine::Button>("botonNoGracias").click());
+            EXPECT_TRUE(gameOverShown());  // at once, not a step later
+        } else {
+            steps(202);
+        }
+        EXPECT_TRUE(gameOverShown());
+        EXPECT_FALSE(offerShown());
+        EXPECT_FALSE(shown("botonNoGracias"));
+        EXPECT_FALSE(juego().empiezaCuentaAtras);
+        EXPECT_FALSE(carried().retryUnaVez);
+        EXPECT_EQ(holderState("_Game_over_Parent"), "menuGameover");
+        // Nothing more comes of the bar, or of a second press.
+        steps(300);
+        juego().NoGracias();
+        EXPECT_EQ(attribution.count("Finish_Game"), 1);
+        EXPECT_EQ(log.count("Logging Game over event"), 1);
+        EXPECT_EQ(engine::settings::getInt("metrosTotales"), 130);
+        carried().retryUnaVez = false;
+    }
+}
+
+TEST_F(RunEnd, TheGameOverScreenCallsOutANewRecordOnlyWhenTheRunBeatsTheBest) {
+    const struct {
+        int best, metres;
+        bool callOut;
+    } cases[] = {{12, 20, true}, {0, 20, true}, {20, 20, false}, {50, 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.best << " then " << c.metres);
+        engine::settings::setInt("tutorial", 3);
+        engine::settings::setInt("record", c.best);
+        startRun();
+        carried().retryUnaVez = true;  // straight to the game-over screen
+        juego().addMarcador(c.metres);
+        derecho().vivo = false;
+        frames();
+        ASSERT_TRUE(gameOverShown());
+        EXPECT_EQ(shown("newRecordText"), c.callOut);
+    }
+    // The screen re-entered from the tutorial is the same run's: its record is no longer new.
+    juego().tutorial();
+    frames();
+    loadGameplay();
+    frames(2);
+    ASSERT_TRUE(gameOverShown());
+    EXPECT_FALSE(shown("newRecordText"));
+}
+
 TEST_F(RunEnd, TheTotalGrowsOncePerRunAndNotWhenAlreadyAdded) {
     engine::settings::setInt("tutorial", 3);
     const struct {

@@ -103,7 +103,7 @@ TEST_F(GameplayScene, ButtonsAreBoundToTheRunControllersOperations) {
         const char* operation;
     } bindings[] = {{"botonRetry", "continuar"}, {"cerrar", "salir"},       {"share", "AnalyticsShare"},
                     {"play", "juega"},           {"tuto", "tutorial"},      {"select", "selector"},
-                    {"moregames", "ShowMoreGames"}};
+                    {"moregames", "ShowMoreGames"}, {"botonNoGracias", "NoGracias"}};
     engine::Operations ops;
     juego().listOperations(ops);
     for (const auto& b : bindings) {
@@ -131,7 +131,7 @@ TEST_F(GameplayScene, AchievementsAndRankingButtonsOpenTheGamesServicesScreens) 
 TEST_F(GameplayScene, FixedTextsAreLabelsNamedByTheirTranslationKeys) {
     for (const char* key : {"tapHintText", "continueQuestion", "watchVideoText", "gameOverText", "bestText",
                             "distanceText", "playAgainText", "tutorialText", "charactersText", "achievementsText",
-                            "rankingText", "shareText", "moreGamesText", "exitText"}) {
+                            "rankingText", "shareText", "moreGamesText", "exitText", "noThanksText", "newRecordText"}) {
         const engine::GameObject* o = anyNamed(key);
         ASSERT_NE(o, nullptr) << key;
         ASSERT_NE(o->get<engine::Label>(), nullptr) << key;
