@@ -1,6 +1,9 @@
 // Sound sources: state, tracing, and hand-over to the audio backend when there is one.
 #include "platform/audio.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/trace.h"
 
@@ -9,13 +12,32 @@ namespace engine {
 namespace audio {
 namespace {
 Backend* current = nullptr;
+// The sources between a play and their stop; a handful at a time, so a plain list serves.
+std::vector<AudioSource*>& playingSources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
 }
+void forget(const AudioSource* source) {
+    std::vector<AudioSource*>& all = playingSources();
+    all.erase(std::remove(all.begin(), all.end(), source), all.end());
+}
+}  // namespace
 void setBackend(Backend* b) { current = b; }
 Backend* backend() { return current; }
+
+void stopSwitchedOffSources() {
+    std::vector<AudioSource*>& all = playingSources();
+    // stop() takes the source off the list, so walk a copy.
+    if (std::none_of(all.begin(), all.end(), [](const AudioSource* s) { return !s->isLive(); })) return;
+    const std::vector<AudioSource*> snapshot = all;
+    for (AudioSource* s : snapshot)
+        if (!s->isLive()) s->stop();
+}
 }  // namespace audio
 
 void AudioSource::play() {
     if (!isLive()) return;
+    if (!playing_) audio::playingSources().push_back(this);
     playing_ = true;
     if (trace::enabled()) {
         trace::Event ev("sound");
@@ -27,6 +49,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+    if (playing_) audio::forget(this);
     playing_ = false;
     if (audio::Backend* b = audio::backend()) b->stop(*this);
 }
@@ -43,8 +66,9 @@ void AudioSource::onStart() {
 }
 
 AudioSource::~AudioSource() {
-    if (playing_)
-        if (audio::Backend* b = audio::backend()) b->stop(*this);
+    if (!playing_) return;
+    audio::forget(this);
+    if (audio::Backend* b = audio::backend()) b->stop(*this);
 }
 
 void AudioSource::listFields(Fields& f) const {

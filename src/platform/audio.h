@@ -21,6 +21,9 @@ public:
 };
 void setBackend(Backend* backend);
 Backend* backend();
+// Stops every playing source that has been switched off (or whose object has been) since it began:
+// a source that is off makes no sound. Run by the world once a frame, after the frame's components.
+void stopSwitchedOffSources();
 }  // namespace audio
 
 class AudioSource : public ComponentOf<AudioSource> {

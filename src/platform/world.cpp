@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -315,6 +316,7 @@ void World::runFrame(double frameSeconds) {
     }
     dispatch(kOnFrame);
     dispatch(kOnAnimate);
+    audio::stopSwitchedOffSources();
     if (renderHook_) renderHook_();
     time::loop::endFrame();
     flush();

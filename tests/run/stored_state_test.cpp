@@ -89,8 +89,11 @@ TEST_F(StoredState, SoundOffSilencesTheFourRunSourcesOnlyInTheRunScene) {
     loadGameplay();
     frames(2);
     EXPECT_FALSE(switchOfSound.unaVez);  // the run controller re-armed it and it ran
-    for (const char* name : {"Main Camera", "ControladorInputs", "ControladorJuegoo", "ControladorPersonajes"})
+    for (const char* name : {"Main Camera", "ControladorInputs", "ControladorJuegoo", "ControladorPersonajes"}) {
         EXPECT_FALSE(on<engine::AudioSource>(name).enabled) << name;
+        // Switched off is silent: the crowd and the stadium's loops, playing from the start, stop too.
+        EXPECT_FALSE(on<engine::AudioSource>(name).isPlaying()) << name;
+    }
     EXPECT_TRUE(music.get<engine::AudioSource>()->enabled);
 }
 
