@@ -1,6 +1,7 @@
 // Sound sources: state, tracing, and hand-over to the audio backend when there is one.
 #include "platform/audio.h"
 
+#include "platform/null_audio.h"
 #include "platform/object.h"
 #include "platform/trace.h"
 
@@ -8,10 +9,11 @@ namespace engine {
 
 namespace audio {
 namespace {
-Backend* current = nullptr;
-}
-void setBackend(Backend* b) { current = b; }
-Backend* backend() { return current; }
+NullBackend silent;
+Backend* current = &silent;
+}  // namespace
+void setBackend(Backend* b) { current = b ? b : &silent; }
+Backend& backend() { return *current; }
 }  // namespace audio
 
 void AudioSource::play() {
@@ -23,19 +25,16 @@ void AudioSource::play() {
         ev["clip"] = clip;
         trace::emit(ev);
     }
-    if (audio::Backend* b = audio::backend()) b->play(*this);
+    audio::backend().play(*this);
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    if (audio::Backend* b = audio::backend()) b->stop(*this);
+    audio::backend().stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
-    if (!playing_) return false;
-    if (audio::Backend* b = audio::backend()) return b->isPlaying(*this);
-    // Without a device a looping sound plays on; a one-shot is over at once.
-    return loop;
+    return playing_ && audio::backend().isPlaying(*this);
 }
 
 void AudioSource::onStart() {
@@ -43,8 +42,7 @@ void AudioSource::onStart() {
 }
 
 AudioSource::~AudioSource() {
-    if (playing_)
-        if (audio::Backend* b = audio::backend()) b->stop(*this);
+    if (playing_) audio::backend().stop(*this);
 }
 
 void AudioSource::listFields(Fields& f) const {

@@ -10,7 +10,8 @@ namespace engine {
 class AudioSource;
 
 namespace audio {
-// What a real audio device provides; absent when headless or when no device could be opened.
+// What an audio device does with the sources; the null backend (platform/null_audio.h) stands in
+// when headless or when no device could be opened.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -19,8 +20,9 @@ public:
     virtual bool isPlaying(const AudioSource& source) const = 0;
     virtual void setListenerEnabled(bool enabled) = 0;
 };
+// Installs a backend; null puts the null backend back.
 void setBackend(Backend* backend);
-Backend* backend();
+Backend& backend();
 }  // namespace audio
 
 class AudioSource : public ComponentOf<AudioSource> {
