@@ -14,14 +14,13 @@ edges=$(
     from=$(cut -d/ -f2 <<< "$file")
     dir=$(dirname "$file")
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" | while read -r included; do
-      # A path relative to the file itself (or one with ..) is resolved, so that it cannot dodge the check.
-      if [[ -e "$dir/$included" ]]; then
-        target=$(realpath -m --relative-to=src "$dir/$included")
+      # A path beside the file, or one with "..", is resolved, so that it cannot dodge the check.
+      if [[ $included == */* && $included != *..* && -d src/${included%%/*} ]]; then
+        to=${included%%/*}
       else
-        target=$(realpath -m --relative-to=. "src/$included" | sed 's|^src/||')
+        target=$(realpath -m --relative-to=src "$dir/$included")
+        to=${target%%/*}
       fi
-      to=${target%%/*}
-      [[ $to == "$target" ]] && to=$from  # a bare name beside the file
       [[ $to != "$from" ]] && echo "$from $to"
     done
   done

@@ -9,6 +9,7 @@
 #include "app/scene_registry.h"
 #include "art/art.h"
 #include "platform/engine.h"
+#include "platform/null_window.h"
 #include "platform/presentation.h"
 
 namespace zintaro::app {
@@ -96,7 +97,9 @@ bool Runner::setUp() {
         return false;
     }
 
-    if (!options_.headless) {
+    if (options_.headless) {
+        backend_ = std::make_unique<engine::NullWindow>(options_.dt);
+    } else {
         engine::presentation::install(art::table());
         engine::WindowOptions window;
         window.title = engine::presentation::current().windowTitle;
@@ -108,8 +111,8 @@ bool Runner::setUp() {
             status_ = kExitFatal;
             return false;
         }
-        world_->setRenderHook([this] { backend_->render(*world_); });
     }
+    world_->setRenderHook([this] { backend_->render(*world_); });
     return true;
 }
 
@@ -138,16 +141,12 @@ bool Runner::buildFirstScene() {
 
 bool Runner::runFrame() {
     if (!sceneBuilt_) buildFirstScene();
-    double seconds = options_.dt;
-    if (backend_) {
-        if (!backend_->pollEvents(*world_)) {
-            status_ = kExitOk;
-            return false;
-        }
-        seconds = backend_->frameSeconds();
+    if (!backend_->pollEvents(*world_)) {
+        status_ = kExitOk;
+        return false;
     }
-    world_->runFrame(seconds);
-    if (backend_) backend_->present();
+    world_->runFrame(backend_->frameSeconds());
+    backend_->present();
     ++framesRun_;
     if (world_->quitRequested()) return false;
     if (options_.frames && framesRun_ >= *options_.frames) return false;
@@ -249,7 +248,7 @@ int Runner::run() {
     }
     if (failed_) return status_;
     if (!sceneBuilt_) buildFirstScene();
-    if (backend_ && !options_.screenshot.empty()) {
+    if (!options_.screenshot.empty()) {
         if (!backend_->saveScreenshot(options_.screenshot)) {
             std::fprintf(stderr, "zintaro: could not save the screenshot \"%s\"\n", options_.screenshot.c_str());
             return kExitFatal;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/null_audio.h"
 #include "platform/object.h"
 #include "platform/trace.h"
 
@@ -11,7 +12,8 @@ namespace engine {
 
 namespace audio {
 namespace {
-Backend* current = nullptr;
+NullBackend silent;
+Backend* current = &silent;
 // The sources between a play and their stop; a handful at a time, so a plain list serves.
 std::vector<AudioSource*>& playingSources() {
     static std::vector<AudioSource*> sources;
@@ -22,8 +24,8 @@ void forget(const AudioSource* source) {
     all.erase(std::remove(all.begin(), all.end(), source), all.end());
 }
 }  // namespace
-void setBackend(Backend* b) { current = b; }
-Backend* backend() { return current; }
+void setBackend(Backend* b) { current = b ? b : &silent; }
+Backend& backend() { return *current; }
 
 void stopSwitchedOffSources() {
     std::vector<AudioSource*>& all = playingSources();
@@ -45,20 +47,17 @@ void AudioSource::play() {
         ev["clip"] = clip;
         trace::emit(ev);
     }
-    if (audio::Backend* b = audio::backend()) b->play(*this);
+    audio::backend().play(*this);
 }
 
 void AudioSource::stop() {
     if (playing_) audio::forget(this);
     playing_ = false;
-    if (audio::Backend* b = audio::backend()) b->stop(*this);
+    audio::backend().stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
-    if (!playing_) return false;
-    if (audio::Backend* b = audio::backend()) return b->isPlaying(*this);
-    // Without a device a looping sound plays on; a one-shot is over at once.
-    return loop;
+    return playing_ && audio::backend().isPlaying(*this);
 }
 
 void AudioSource::onStart() {
@@ -68,7 +67,7 @@ void AudioSource::onStart() {
 AudioSource::~AudioSource() {
     if (!playing_) return;
     audio::forget(this);
-    if (audio::Backend* b = audio::backend()) b->stop(*this);
+    audio::backend().stop(*this);
 }
 
 void AudioSource::listFields(Fields& f) const {

@@ -10,7 +10,8 @@ namespace engine {
 class AudioSource;
 
 namespace audio {
-// What a real audio device provides; absent when headless or when no device could be opened.
+// What an audio device does with the sources; the null backend (platform/null_audio.h) stands in
+// when headless or when no device could be opened.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -19,8 +20,9 @@ public:
     virtual bool isPlaying(const AudioSource& source) const = 0;
     virtual void setListenerEnabled(bool enabled) = 0;
 };
+// Installs a backend; null puts the null backend back.
 void setBackend(Backend* backend);
-Backend* backend();
+Backend& backend();
 // Stops every playing source that has been switched off (or whose object has been) since it began:
 // a source that is off makes no sound. Run by the world once a frame, after the frame's components.
 void stopSwitchedOffSources();

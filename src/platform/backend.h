@@ -1,4 +1,5 @@
-// A presentation backend: the window, its input and drawing. Headless runs have none.
+// A presentation backend: the window, its input and drawing. Headless runs use the null one
+// (platform/null_window.h); the SDL2/OpenGL one is platform/window/window_backend.h.
 #pragma once
 
 #include <filesystem>

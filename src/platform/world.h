@@ -1,4 +1,5 @@
 // The world: objects, scenes and templates, finding, destroying, and the order of one frame.
+// docs/ARCHITECTURE.md describes the rules the game relies on.
 #pragma once
 
 #include <functional>
@@ -76,7 +77,7 @@ public:
     // Root objects in creation order (for dumps and rendering).
     std::vector<GameObject*> roots() const;
 
-    // One frame of the given real length (see the frame order in the architecture notes).
+    // One frame of the given real length, in the order docs/ARCHITECTURE.md ("One frame") gives.
     void runFrame(double frameSeconds);
     // Application pause: components' onPause; while paused frames carry no time.
     void setPaused(bool paused);

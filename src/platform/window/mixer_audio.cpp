@@ -38,7 +38,7 @@ presentation::Clip blip() {
 class MixerAudio final : public audio::Backend {
 public:
     ~MixerAudio() override {
-        if (audio::backend() == this) audio::setBackend(nullptr);
+        if (&audio::backend() == this) audio::setBackend(nullptr);
         Mix_HaltChannel(-1);
         for (auto& [name, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
         Mix_CloseAudio();

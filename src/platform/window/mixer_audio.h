@@ -1,4 +1,12 @@
-// The SDL2_mixer audio backend: plays the synthesised clips for the game's sound sources.
+// The SDL2_mixer audio backend: plays the clips the game's presentation table makes for its sources.
+//
+// Feature checklist of the audio backends:
+//   [x] sound out                      (the null backend: [ ])
+//   [x] play / stop per source         (a source that plays again starts over on its channel)
+//   [x] looping sources
+//   [x] volume per source
+//   [x] listener on / off              (as the master volume)
+//   [ ] clips by file                  (clips are made in code; a clip with no maker plays a soft blip)
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Window events into the game's input: mouse and fingers as touches, keys and pads as taps on a half
-// of the screen, presses on buttons kept away from the pitch, focus loss as the application's pause;
-// while a kit's screen is open, the pointer and the keys go to it instead; the inspector's own keys
-// are its alone.
+// of the screen, presses on buttons kept away from the game's touches, focus loss as the
+// application's pause; while a kit's screen is open, the pointer and the keys go to it instead; the
+// inspector's own keys are its alone.
 #include <SDL.h>
 
 #include "platform/input.h"
