@@ -250,13 +250,13 @@ Mono stadium() {
 
 std::vector<std::pair<std::string, std::function<Clip()>>> sounds() {
     return {
-        {"pase", [] { return toClip(kick(), 0.9f); }},
-        {"caida", [] { return toClip(fall(), 0.9f); }},
-        {"awww", [] { return toClip(groan(), 1.4f); }},
-        {"silbato", [] { return toClip(whistle(), 0.6f); }},
-        {"musica", [] { return toClip(music(), 0.6f); }},
-        {"publico", [] { return toClip(crowd(), 1.0f); }},
-        {"ambiente", [] { return toClip(stadium(), 1.0f); }},
+        {"pase", [] { return toClip(kick(), 0.4f); }},
+        {"caida", [] { return toClip(fall(), 0.35f); }},
+        {"awww", [] { return toClip(groan(), 0.55f); }},
+        {"silbato", [] { return toClip(whistle(), 0.3f); }},
+        {"musica", [] { return toClip(music(), 0.3f); }},
+        {"publico", [] { return toClip(crowd(), 0.3f); }},
+        {"ambiente", [] { return toClip(stadium(), 0.35f); }},
     };
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "art/art.h"
 #include "platform/engine.h"
@@ -59,6 +60,54 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
             EXPECT_LE(seam, largestStep / 2) << c.name << " clicks at its seam";
         }
     }
+}
+
+// What the mixer makes of the clips that sound together, summed as the device sums its channels.
+struct Voz {
+    const char* clip;
+    double start;   // seconds
+    double every;   // seconds between plays; 0 for once (a loop plays round on its own)
+};
+
+int loudestSum(const std::map<std::string, Clip>& made, std::initializer_list<Voz> voices, double seconds,
+               std::initializer_list<const char*> loops) {
+    const auto frames = static_cast<std::size_t>(seconds * engine::presentation::kSampleRate);
+    std::vector<int> mix(frames, 0);
+    for (const char* loop : loops) {
+        const Clip& c = made.at(loop);
+        const std::size_t length = c.samples.size() / 2;
+        for (std::size_t i = 0; i < frames; ++i) mix[i] += c.samples[(i % length) * 2];
+    }
+    for (const Voz& v : voices) {
+        const Clip& c = made.at(v.clip);
+        const std::size_t length = c.samples.size() / 2;
+        for (double t = v.start; t < seconds; t += v.every) {
+            const auto at = static_cast<std::size_t>(t * engine::presentation::kSampleRate);
+            // One source per sound: a new play cuts the previous one off.
+            const std::size_t until =
+                v.every > 0.0 ? std::min(length, static_cast<std::size_t>(v.every * engine::presentation::kSampleRate))
+                              : length;
+            for (std::size_t i = 0; i < until && at + i < frames; ++i) mix[at + i] += c.samples[i * 2];
+            if (v.every <= 0.0) break;
+        }
+    }
+    int loudest = 0;
+    for (int s : mix) loudest = std::max(loudest, std::abs(s));
+    return loudest;
+}
+
+// The run's music, crowd and stadium sound on under every pass, and the end brings the fall and the
+// groan over the music and the crowd: none of it may reach past what the device can play.
+TEST(GameSounds, WhatSoundsTogetherNeverClips) {
+    const std::map<std::string, Clip> made = madeClips();
+    constexpr int kRail = 32767;
+    // A player tapping fast, for as long as the loops last and more.
+    EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.3}}, 27.0, {"musica", "publico", "ambiente"}),
+              kRail);
+    // The end: a last pass, the fall, the groan from the controller's source in place of the stadium.
+    EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.0}, {"caida", 0.03, 0.0}, {"awww", 0.04, 0.0}, {"silbato", 0.5, 0.0}},
+                         4.0, {"musica", "publico"}),
+              kRail);
 }
 
 // Every clip that a sound source of a scene names has a sound of its own, never the placeholder blip.
