@@ -27,7 +27,7 @@ int width = 1280;
 int height = 720;
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
-    "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12"};
+    "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
 
 Touch* findTouch(int finger) {
     for (Touch& t : touches)
@@ -58,6 +58,7 @@ bool keyFromName(std::string_view name, Key& key) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "back" || lower == "esc") lower = "escape";
+    if (lower == "p" || lower == "start") lower = "pause";
     for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
         if (lower == kKeyNames[i]) {
             key = static_cast<Key>(i);

@@ -16,7 +16,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F1, F11, F12, Count };
+// Pause is the P key, the keyboard's Pause key and a gamepad's start button.
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F1, F11, F12, Pause, Count };
 
 int touchCount();
 const Touch& touch(int index);

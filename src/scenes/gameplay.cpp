@@ -10,6 +10,7 @@
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "run/pausa_partida.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -203,6 +204,41 @@ void construirGameplay(World& w) {
         button(w, "moregames", over, Vec2(0.715f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
     engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
                                   "salir", "exitText", "Exit");
+
+    // The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
+    // nothing done while paused, or during the count back in, is a tap on the pitch.
+    PausaPartida& pausa = w.create("Pausa").add<PausaPartida>();
+    pausa.juego = game;
+    engine::Button& pauseButton = scene_ui::symbolButton(w, "botonPausa", canvas, Vec2(1.0f, 1.0f), Vec2(88.0f, 88.0f),
+                                                         Vec2(-62.0f, -62.0f), pausa, "Pausar", "II");
+    pausa.botonPausa = pauseButton.object();
+    engine::Image& blocker = image(w, "bloqueoPausa", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f),
+                                   Color(0.0f, 0.0f, 0.0f, 0.45f));
+    blocker.object().get<engine::UIRect>()->stretch = true;
+    blocker.cornerRadius = 0.0f;
+    blocker.object().add<engine::Button>();  // bound to nothing: it only keeps touches off the pitch
+    pausa.bloqueo = blocker.object();
+    engine::Image& pausePanel = image(w, "panelPausa", blocker.object(), Vec2(0.5f), Vec2(560.0f, 470.0f), {},
+                                      Color(0.08f, 0.2f, 0.12f, 0.95f));
+    pausePanel.cornerRadius = 28.0f;
+    textoFijo(w, "pausedText", pausePanel.object(), "Paused", 56.0f, Vec2(0.0f, 165.0f));
+    button(w, "botonReanudar", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 96.0f), Vec2(0.0f, 55.0f), pausa,
+           "Reanudar", "resumeText", "Resume", 40.0f);
+    const Color plain(0.92f, 0.92f, 0.95f, 1.0f);
+    button(w, "botonInicioPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f), Vec2(0.0f, -55.0f), pausa,
+           "IrAInicio", "homeText", "Home", 32.0f, std::nullopt, plain);
+    pausa.conSonido = button(w, "conSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f),
+                             Vec2(0.0f, -150.0f), pausa, "CambiarSonido", "soundOnText", "Sound on", 32.0f,
+                             std::nullopt, plain)
+                          .object();
+    pausa.sinSonido = button(w, "sinSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f),
+                             Vec2(0.0f, -150.0f), pausa, "CambiarSonido", "soundOffText", "Sound off", 32.0f,
+                             std::nullopt, plain)
+                          .object();
+    pausa.panel = pausePanel.object();
+    engine::Label& count = label(w, "cuentaPausa", blocker.object(), Vec2(0.5f), {}, "", 180.0f);
+    count.bold = true;
+    pausa.cuenta = count;
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
     for (engine::Component* c : std::initializer_list<engine::Component*>{

@@ -37,6 +37,8 @@ bool keyFor(SDL_Keycode code, input::Key& key) {
         case SDLK_F1: key = input::Key::F1; return true;
         case SDLK_F11: key = input::Key::F11; return true;
         case SDLK_F12: key = input::Key::F12; return true;
+        case SDLK_p:
+        case SDLK_PAUSE: key = input::Key::Pause; return true;
         default: return false;
     }
 }
@@ -232,6 +234,7 @@ bool WindowBackend::pollEvents(World& world) {
                         break;
                     case SDL_CONTROLLER_BUTTON_BACK:
                     case SDL_CONTROLLER_BUTTON_B: input::queueKeyPress(input::Key::Escape); break;
+                    case SDL_CONTROLLER_BUTTON_START: input::queueKeyPress(input::Key::Pause); break;
                     default: break;
                 }
                 break;
