@@ -62,43 +62,71 @@ bool TextCache::open() {
     return true;
 }
 
-const TextCache::Text& TextCache::textFor(const Label& label, int pixelSize, int wrapWidth) {
+const TextCache::Text& TextCache::textFor(const Label& label, int pixelSize, int boxWidth, int boxHeight) {
     const Handle h = detail::handleOf(label);
-    return entryFor((static_cast<std::uint64_t>(h.generation) << 32) | h.slot, label.text, pixelSize, wrapWidth,
-                    label.bold, label.align);
+    return entryFor((static_cast<std::uint64_t>(h.generation) << 32) | h.slot, label.text, pixelSize, boxWidth,
+                    boxHeight, label.bold, label.align);
 }
 
 const TextCache::Text& TextCache::textForLine(std::uint32_t line, const std::string& text, int pixelSize, bool bold) {
     // A label's handle never has slot 0, so keys with slot 0 belong to these lines alone.
-    return entryFor(static_cast<std::uint64_t>(line) << 32, text, pixelSize, 0, bold, Label::Align::Left);
+    return entryFor(static_cast<std::uint64_t>(line) << 32, text, pixelSize, 0, 0, bold, Label::Align::Left);
 }
 
 const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth,
-                                           bool bold, Label::Align align) {
+                                           int boxHeight, bool bold, Label::Align align) {
     Entry& e = entries_[key];
     e.lastFrame = frame_;
-    if (e.made.texture && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth && e.bold == bold &&
-        e.align == align)
+    if (e.made.texture && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
+        e.boxHeight == boxHeight && e.bold == bold && e.align == align)
         return e.made;
     e.text = text;
     e.pixelSize = pixelSize;
     e.wrapWidth = wrapWidth;
+    e.boxHeight = boxHeight;
     e.bold = bold;
     e.align = align;
+    if (wrapWidth > 0 && boxHeight > 0) {
+        text_fit::Fitted f = text_fit::fit(*this, text, pixelSize, wrapWidth, boxHeight, bold);
+        e.drawn = std::move(f.lines);
+        e.drawnSize = f.pixelSize;
+    } else {
+        e.drawn = text;
+        e.drawnSize = pixelSize;
+    }
     render(e);
     return e.made;
 }
 
+TTF_Font* TextCache::fontFor(bool bold) const { return (bold && bold_) ? bold_ : regular_; }
+
+int TextCache::width(std::string_view line, int pixelSize, bool bold) {
+    TTF_Font* font = fontFor(bold);
+    if (!font || line.empty()) return 0;
+    TTF_SetFontSize(font, pixelSize);
+    int w = 0, h = 0;
+    const std::string text(line);
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int TextCache::lineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = fontFor(bold);
+    if (!font) return 0;
+    TTF_SetFontSize(font, pixelSize);
+    return TTF_FontLineSkip(font);
+}
+
 void TextCache::render(Entry& e) {
     e.made.width = e.made.height = 0;
-    TTF_Font* font = (e.bold && bold_) ? bold_ : regular_;
-    if (!font || e.text.empty() || e.pixelSize <= 0) return;
-    TTF_SetFontSize(font, e.pixelSize);
+    TTF_Font* font = fontFor(e.bold);
+    if (!font || e.drawn.empty() || e.drawnSize <= 0) return;
+    TTF_SetFontSize(font, e.drawnSize);
     TTF_SetFontWrappedAlign(font, e.align == Label::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : e.align == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(std::max(0, e.wrapWidth)));
+    // Fitted text carries its own line breaks: SDL_ttf breaks only there, never inside a word.
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, e.drawn.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!drawn) return;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);

@@ -8,13 +8,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/text_fit.h"
 #include "platform/ui.h"
 
 struct _TTF_Font;
 
 namespace engine {
 
-class TextCache {
+class TextCache final : public text_fit::Measure {
 public:
     TextCache() = default;
     ~TextCache();
@@ -28,26 +29,33 @@ public:
         GLuint texture = 0;
         int width = 0, height = 0;  // pixels
     };
-    // The label's text at a pixel size, wrapped at wrapWidth pixels (0: only at line breaks).
-    const Text& textFor(const Label& label, int pixelSize, int wrapWidth);
+    // The label's text fitted into a box of boxWidth x boxHeight pixels: wrapped only between words
+    // and shrunk from pixelSize as far as it must (see text_fit.h). A box of 0 x 0 leaves it as it is.
+    const Text& textFor(const Label& label, int pixelSize, int boxWidth, int boxHeight);
     // Text that no label owns (the kits' screens): `line` names the texture kept for it from frame
     // to frame, apart from every label's, so a line whose text stays the same is drawn only once.
     const Text& textForLine(std::uint32_t line, const std::string& text, int pixelSize, bool bold);
+    // The fonts' measures, for fitting (no GL needed: a test may measure with a cache that draws nothing).
+    int width(std::string_view line, int pixelSize, bool bold) override;
+    int lineHeight(int pixelSize, bool bold) override;
     // Drops the textures of labels that were not drawn for a while.
     void endFrame();
 
 private:
     struct Entry {
         std::string text;
-        int pixelSize = 0, wrapWidth = 0;
+        int pixelSize = 0, wrapWidth = 0, boxHeight = 0;
         bool bold = false;
+        std::string drawn;  // the text as fitted, with its line breaks
+        int drawnSize = 0;
         Label::Align align = Label::Align::Center;
         Text made;
         std::int64_t lastFrame = 0;
     };
-    const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, bool bold,
-                         Label::Align align);
+    const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, int boxHeight,
+                         bool bold, Label::Align align);
     void render(Entry& entry);
+    _TTF_Font* fontFor(bool bold) const;
 
     _TTF_Font* regular_ = nullptr;
     _TTF_Font* bold_ = nullptr;

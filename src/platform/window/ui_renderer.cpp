@@ -109,8 +109,11 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
         }
         if (e.label && haveText_ && !e.label->text.empty() && e.label->color.a > 0.0f) {
             const int pixelSize = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
-            const int wrap = static_cast<int>(e.rect.size.x);
-            const TextCache::Text& t = text_.textFor(*e.label, pixelSize, wrap > 8 ? wrap : 0);
+            const int boxWidth = static_cast<int>(e.rect.size.x);
+            const int boxHeight = static_cast<int>(e.rect.size.y);
+            const TextCache::Text& t =
+                boxWidth > 8 && boxHeight > 8 ? text_.textFor(*e.label, pixelSize, boxWidth, boxHeight)
+                                              : text_.textFor(*e.label, pixelSize, 0, 0);
             if (!t.texture || t.width == 0) continue;
             ui_layout::PixelRect at;
             at.size = Vec2(static_cast<float>(t.width), static_cast<float>(t.height));

@@ -1,0 +1,78 @@
+// Every label of every scene, in every language and at a landscape, a small and a portrait screen,
+// fits its box as the renderer fits it: wrapped only between words, shrunk at most to half its size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "localisation/i18n_dictionary.h"
+#include "platform/window/text_cache.h"
+#include "platform/window/ui_layout.h"
+#include "scenes/gameplay_fixture.h"
+#include "scenes/scene_list.h"
+
+namespace zintaro::testing {
+namespace {
+
+class LabelsFit : public RunWorldTest {
+protected:
+    void registerScenesUnderTest(engine::World& w) override { registerScenes(w); }
+    void TearDown() override {
+        engine::device::overrideSystemLanguage("");
+        RunWorldTest::TearDown();
+    }
+    // Everything a scene can show, shown at once: the panels its components open later included.
+    void showEverything() {
+        std::vector<engine::GameObject*> all;
+        for (const auto& o : world->objects())
+            if (!o->isDestroyed() && o->getInParent<engine::Canvas>()) all.push_back(o.get());
+        for (engine::GameObject* o : all) o->setActive(true);
+    }
+};
+
+TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
+    engine::TextCache fonts;
+    ASSERT_TRUE(fonts.open()) << "the labels' font (DejaVu Sans) is part of the game's dependencies";
+    const engine::Vec2 screens[] = {{800.0f, 600.0f}, {1280.0f, 720.0f}, {720.0f, 1280.0f}};
+    int checked = 0;
+    for (const char* language : {"English", "Spanish", "French", "German", "Italian", "Portuguese"}) {
+        engine::device::overrideSystemLanguage(language);
+        I18NDictionary::InitXML();
+        for (const char* scene : {"inicio", "gameplay", "Tutorial", "creditos", "selectorPersonajes"}) {
+            ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
+            frames(2);
+            showEverything();
+            frames();
+            for (const engine::Vec2 screen : screens) {
+                engine::input::setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+                engine::ui_layout::Layout layout;
+                engine::ui_layout::build(*world, screen, layout);
+                for (const engine::ui_layout::Element& e : layout.elements) {
+                    if (!e.label || e.label->text.empty()) continue;
+                    // A button's caption stays on its button.
+                    for (const engine::ui_layout::Element& b : layout.elements)
+                        if (b.object == e.object->parent() && b.button) {
+                            EXPECT_GE(e.rect.position.x + 0.5f, b.rect.position.x) << e.object->name() << " " << scene;
+                            EXPECT_LE(e.rect.position.x + e.rect.size.x, b.rect.position.x + b.rect.size.x + 0.5f)
+                                << e.object->name() << " " << scene;
+                        }
+                    const int size = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+                    const engine::text_fit::Fitted f =
+                        engine::text_fit::fit(fonts, e.label->text, size, static_cast<int>(e.rect.size.x),
+                                              static_cast<int>(e.rect.size.y), e.label->bold);
+                    ++checked;
+                    EXPECT_TRUE(f.fits) << language << ", " << scene << " at " << screen.x << "x" << screen.y << ": "
+                                        << e.object->name() << " \"" << e.label->text << "\" needs " << f.width << "x"
+                                        << f.height << " at " << f.pixelSize << " px in a box of " << e.rect.size.x
+                                        << "x" << e.rect.size.y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000) << "the scenes' labels were laid out";
+}
+
+}  // namespace
+}  // namespace zintaro::testing
