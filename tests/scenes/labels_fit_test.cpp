@@ -59,9 +59,11 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
                                 << e.object->name() << " " << scene;
                         }
                     const int size = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+                    // As the renderer draws it: a light label inside its dark edge.
+                    const int edge = 2 * engine::TextCache::outlineFor(size, engine::TextCache::wantsOutline(*e.label));
                     const engine::text_fit::Fitted f =
-                        engine::text_fit::fit(fonts, e.label->text, size, static_cast<int>(e.rect.size.x),
-                                              static_cast<int>(e.rect.size.y), e.label->bold);
+                        engine::text_fit::fit(fonts, e.label->text, size, static_cast<int>(e.rect.size.x) - edge,
+                                              static_cast<int>(e.rect.size.y) - edge, e.label->bold);
                     ++checked;
                     EXPECT_TRUE(f.fits) << language << ", " << scene << " at " << screen.x << "x" << screen.y << ": "
                                         << e.object->name() << " \"" << e.label->text << "\" needs " << f.width << "x"

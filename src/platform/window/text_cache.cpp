@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/log.h"
@@ -62,24 +63,33 @@ bool TextCache::open() {
     return true;
 }
 
+int TextCache::outlineFor(int pixelSize, bool outlined) { return outlined ? std::max(1, pixelSize / 16) : 0; }
+
+bool TextCache::wantsOutline(const Label& label) {
+    const Color& c = label.color;
+    const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    return c.a > 0.5f && luminance > 0.35f;
+}
+
 const TextCache::Text& TextCache::textFor(const Label& label, int pixelSize, int boxWidth, int boxHeight) {
     const Handle h = detail::handleOf(label);
     return entryFor((static_cast<std::uint64_t>(h.generation) << 32) | h.slot, label.text, pixelSize, boxWidth,
-                    boxHeight, label.bold, label.align);
+                    boxHeight, label.bold, label.align, wantsOutline(label));
 }
 
 const TextCache::Text& TextCache::textForLine(std::uint32_t line, const std::string& text, int pixelSize, bool bold) {
     // A label's handle never has slot 0, so keys with slot 0 belong to these lines alone.
-    return entryFor(static_cast<std::uint64_t>(line) << 32, text, pixelSize, 0, 0, bold, Label::Align::Left);
+    return entryFor(static_cast<std::uint64_t>(line) << 32, text, pixelSize, 0, 0, bold, Label::Align::Left, false);
 }
 
 const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth,
-                                           int boxHeight, bool bold, Label::Align align) {
+                                           int boxHeight, bool bold, Label::Align align, bool outlined) {
     Entry& e = entries_[key];
     e.lastFrame = frame_;
     if (e.made.texture && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
-        e.boxHeight == boxHeight && e.bold == bold && e.align == align)
+        e.boxHeight == boxHeight && e.bold == bold && e.align == align && e.outlined == outlined)
         return e.made;
+    e.outlined = outlined;
     e.text = text;
     e.pixelSize = pixelSize;
     e.wrapWidth = wrapWidth;
@@ -87,7 +97,8 @@ const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string&
     e.bold = bold;
     e.align = align;
     if (wrapWidth > 0 && boxHeight > 0) {
-        text_fit::Fitted f = text_fit::fit(*this, text, pixelSize, wrapWidth, boxHeight, bold);
+        const int edge = 2 * outlineFor(pixelSize, outlined);
+        text_fit::Fitted f = text_fit::fit(*this, text, pixelSize, wrapWidth - edge, boxHeight - edge, bold);
         e.drawn = std::move(f.lines);
         e.drawnSize = f.pixelSize;
     } else {
@@ -128,6 +139,19 @@ void TextCache::render(Entry& e) {
     // Fitted text carries its own line breaks: SDL_ttf breaks only there, never inside a word.
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, e.drawn.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!drawn) return;
+    if (const int edge = outlineFor(e.drawnSize, e.outlined); edge > 0) {
+        // Light text reads on any ground inside a dark edge: the edge stays black under the label's tint.
+        TTF_SetFontOutline(font, edge);
+        SDL_Surface* edged = TTF_RenderUTF8_Blended_Wrapped(font, e.drawn.c_str(), SDL_Color{0, 0, 0, 255}, 0);
+        TTF_SetFontOutline(font, 0);
+        if (edged) {
+            SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{edge, edge, drawn->w, drawn->h};
+            SDL_BlitSurface(drawn, nullptr, edged, &at);
+            SDL_FreeSurface(drawn);
+            drawn = edged;
+        }
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
     if (!rgba) return;

@@ -38,6 +38,10 @@ public:
     // The fonts' measures, for fitting (no GL needed: a test may measure with a cache that draws nothing).
     int width(std::string_view line, int pixelSize, bool bold) override;
     int lineHeight(int pixelSize, bool bold) override;
+    // Light labels are drawn inside a dark edge this many pixels wide (0 for dark ones), so that they
+    // keep their contrast over sky, grass and stands alike.
+    static bool wantsOutline(const Label& label);
+    static int outlineFor(int pixelSize, bool outlined);
     // Drops the textures of labels that were not drawn for a while.
     void endFrame();
 
@@ -46,6 +50,7 @@ private:
         std::string text;
         int pixelSize = 0, wrapWidth = 0, boxHeight = 0;
         bool bold = false;
+        bool outlined = false;
         std::string drawn;  // the text as fitted, with its line breaks
         int drawnSize = 0;
         Label::Align align = Label::Align::Center;
@@ -53,7 +58,7 @@ private:
         std::int64_t lastFrame = 0;
     };
     const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, int boxHeight,
-                         bool bold, Label::Align align);
+                         bool bold, Label::Align align, bool outlined);
     void render(Entry& entry);
     _TTF_Font* fontFor(bool bold) const;
 
