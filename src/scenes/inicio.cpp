@@ -102,7 +102,7 @@ GameObject& sidePanel(World& w, const char* name, GameObject& parent, selecciona
                                        Vec2(0.5f, 0.56f), {}, "", 22.0f, Color(1.0f), 210.0f);
     // Sharing a character has no place in the menu yet: the button stays hidden behind the description.
     engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.56f),
-                                     Vec2(160.0f, 40.0f), {}, kButtonYellow, "button");
+                                     Vec2(160.0f, 52.0f), {}, kButtonYellow, "button");
     engine::Button& share = shareFace.object().add<engine::Button>();
     fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, 160.0f);
     shareFace.object().setActive(false);

@@ -76,5 +76,26 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
     EXPECT_GT(checked, 1000) << "the scenes' labels were laid out";
 }
 
+// On a phone held upright (720x1280) the interface is drawn at its smallest; every button a player
+// may touch is still at least 44 px high there.
+TEST_F(LabelsFit, EveryButtonIsTallEnoughToTouchOnAPortraitPhone) {
+    I18NDictionary::InitXML();
+    for (const char* scene : {"inicio", "gameplay", "Tutorial", "creditos", "selectorPersonajes"}) {
+        ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
+        frames(2);
+        showEverything();
+        frames();
+        engine::ui_layout::Layout layout;
+        engine::ui_layout::build(*world, engine::Vec2(720.0f, 1280.0f), layout);
+        int buttons = 0;
+        for (const engine::ui_layout::Element& e : layout.elements) {
+            if (!e.button) continue;
+            ++buttons;
+            EXPECT_GE(e.rect.size.y, 44.0f) << scene << ": " << e.object->name();
+        }
+        EXPECT_GT(buttons, 0) << scene;
+    }
+}
+
 }  // namespace
 }  // namespace zintaro::testing
