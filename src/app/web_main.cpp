@@ -12,7 +12,6 @@
 #include "app/runner.h"
 #include "platform/device.h"
 #include "platform/log.h"
-#include "platform/resources.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
 
@@ -21,8 +20,7 @@ namespace {
 using zintaro::app::Options;
 using zintaro::app::Runner;
 
-// Where the build packs the assets and mounts the browser's storage.
-constexpr const char* kAssetsFolder = "/assets";
+// Where the browser's storage is mounted.
 constexpr const char* kDataFolder = "/data";
 // A page cannot close itself, so the game's quit goes back to the home menu.
 constexpr const char* kQuitScene = "inicio";
@@ -92,7 +90,6 @@ int main(int argc, char** argv) {
         if (!tag.empty()) options.lang = engine::device::languageFromLocale(tag);
     }
     if (options.dataDir.empty()) options.dataDir = kDataFolder;
-    engine::resources::setAssetsDirectory(kAssetsFolder);
     engine::log::info("web: zintaro " ZINTARO_VERSION ", language " + (options.lang.empty() ? "English" : options.lang));
 
     engine::web::startLoadingStorage(options.dataDir);
