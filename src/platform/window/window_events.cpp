@@ -192,7 +192,10 @@ bool WindowBackend::pollEvents(World& world) {
                     break;
                 if (event.key.repeat) break;
                 if (code == SDLK_F11) toggleFullscreen();
+#ifndef __EMSCRIPTEN__
+                // In a browser F12 is the developer tools, and a picture in the page's storage helps nobody.
                 if (code == SDLK_F12) saveScreenshotToDataDirectory();
+#endif
                 input::Key key;
                 const bool known = keyFor(code, key);
                 // A kit's screen takes the keys first: the back key closes it and is not the game's too.
