@@ -65,6 +65,11 @@ done
 echo "web: built $site (build $hash, $((total / 1024)) KiB compressed)"
 ((serve)) || exit 0
 shown=$host
-[[ $host == 0.0.0.0 ]] && shown=127.0.0.1
+if [[ $host == 0.0.0.0 ]]; then
+  shown=127.0.0.1
+  for address in $(hostname -I 2>/dev/null); do
+    [[ $address == *:* ]] || echo "web: on this network: http://$address:$port/ (no offline copy over plain http)"
+  done
+fi
 echo "web: serving http://$shown:$port/ (Ctrl+C stops)"
 exec python3 -m http.server "$port" --bind "$host" --directory "$site"
