@@ -33,9 +33,10 @@ export NODE_PATH=/usr/share/nodejs
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 build_dir=build-web
+# Configured once; afresh when the libraries' prefix changed, so that no library of the old one stays found.
 if [[ ! -f $build_dir/build.ninja ]] ||
    ! grep -qxF "ZINTARO_WEB_PREFIX:PATH=$prefix" "$build_dir/CMakeCache.txt"; then
-  emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZINTARO_WEB_PREFIX="$prefix" > /dev/null
+  emcmake cmake --fresh -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZINTARO_WEB_PREFIX="$prefix" > /dev/null
 fi
 ninja -C "$build_dir" -j "$(nproc)"
 
@@ -64,6 +65,11 @@ done
 echo "web: built $site (build $hash, $((total / 1024)) KiB compressed)"
 ((serve)) || exit 0
 shown=$host
-[[ $host == 0.0.0.0 ]] && shown=127.0.0.1
+if [[ $host == 0.0.0.0 ]]; then
+  shown=127.0.0.1
+  for address in $(hostname -I 2>/dev/null); do
+    [[ $address == *:* ]] || echo "web: on this network: http://$address:$port/ (no offline copy over plain http)"
+  done
+fi
 echo "web: serving http://$shown:$port/ (Ctrl+C stops)"
 exec python3 -m http.server "$port" --bind "$host" --directory "$site"

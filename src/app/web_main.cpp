@@ -40,8 +40,10 @@ void animationFrame() {
     if (stopped) return;
     if (!runner) {
         // The store opens only once the browser's copy of it has been read in.
-        if (engine::web::storageState() == engine::web::StorageState::Loading) return;
-        engine::web::persistAfterWrites();
+        const engine::web::StorageState storage = engine::web::storageState();
+        if (storage == engine::web::StorageState::Loading) return;
+        // Without IndexedDB (a private window may refuse it) the data lasts for this launch only.
+        if (storage == engine::web::StorageState::Ready) engine::web::persistAfterWrites();
         runner = std::make_unique<Runner>(options);
         runner->setQuitScene(kQuitScene);
         if (!runner->begin()) return stop("the game cannot start");

@@ -7,4 +7,9 @@ namespace engine {
 
 std::string shortestDecimal(float value);
 
+namespace detail {
+// The same text without floating-point to_chars, which the browser build's C++ library lacks.
+std::string shortestDecimalByPrintf(float value);
+}  // namespace detail
+
 }  // namespace engine

@@ -84,6 +84,10 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     ensureFramebuffer();
     if (settings.withAudio) audio_ = openMixerAudio();
     lastCounter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
+    hadFocus_ = true;
+#endif
     // Lets a screenshot from the command line show the inspector, which no script key can open.
     if (const char* inspect = std::getenv("ZINTARO_INSPECTOR"); inspect && std::string(inspect) == "1")
         inspector_.setOpen(true);
