@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Builds the browser version and runs its tests in headless Chromium: bash scripts/web-test.sh
 # [node --test options]. The site is served on a free loopback port for the run; the tests'
-# screenshots are left in build-web/test-shots/.
+# screenshots are left in build-web/test-shots/. --prepare only builds and installs the tests'
+# DevTools client.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "web-test: $*" >&2; }
+
+prepare_only=0
+if [[ ${1:-} == --prepare ]]; then
+  prepare_only=1
+  shift
+fi
 
 missing=()
 command -v chromium > /dev/null || missing+=(chromium)
@@ -29,6 +36,7 @@ tests=tests/web
 if [[ ! -f $tests/node_modules/.package-lock.json || $tests/package-lock.json -nt $tests/node_modules/.package-lock.json ]]; then
   (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
+((!prepare_only)) || exit 0
 
 site=build-web/site
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
