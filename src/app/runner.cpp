@@ -148,7 +148,11 @@ bool Runner::runFrame() {
     world_->runFrame(backend_->frameSeconds());
     backend_->present();
     ++framesRun_;
-    if (world_->quitRequested()) return false;
+    if (world_->quitRequested()) {
+        if (quitScene_.empty()) return false;
+        world_->cancelQuit();
+        world_->loadScene(quitScene_);
+    }
     if (options_.frames && framesRun_ >= *options_.frames) return false;
     return true;
 }
@@ -228,6 +232,12 @@ bool Runner::execute(const Command& c) {
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
+    return true;
+}
+
+bool Runner::begin() {
+    if (!setUp()) return false;
+    buildFirstScene();
     return true;
 }
 
