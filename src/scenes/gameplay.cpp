@@ -11,6 +11,7 @@
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
 #include "run/pausa_partida.h"
+#include "run/vida_espera.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -239,6 +240,9 @@ void construirGameplay(World& w) {
     engine::Label& count = label(w, "cuentaPausa", blocker.object(), Vec2(0.5f), {}, "", 180.0f);
     count.bold = true;
     pausa.cuenta = count;
+
+    // Until the first tap the world stands still; this keeps the runners and the hints moving.
+    controllerObject.add<VidaEspera>().juego = game;
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
     for (engine::Component* c : std::initializer_list<engine::Component*>{
