@@ -26,6 +26,55 @@ void makeServices(engine::World& w) {
 
 void makeAds(engine::World& w) { w.create("VelmoraAds").add<VelmoraAds>(); }
 
+// A piece of the badge's drawing: a rounded shape centred on the badge, offset in UI units.
+void pieza(engine::World& w, engine::GameObject& parent, const char* name, engine::Vec2 size, engine::Vec2 offset,
+           engine::Color color, float radius) {
+    engine::GameObject& o = w.create(name, &parent);
+    engine::UIRect& r = o.add<engine::UIRect>();
+    r.size = size;
+    o.setLocalPosition({offset.x, offset.y, 0.0f});
+    engine::Image& i = o.add<engine::Image>();
+    i.color = color;
+    i.cornerRadius = radius;
+}
+
+// A game controller drawn in shapes: body and grips, a cross on the left, two buttons on the right.
+void dibujarMando(engine::World& w, engine::GameObject& badge) {
+    const engine::Color light(0.94f, 0.95f, 0.97f, 1.0f);
+    const engine::Color dark(0.13f, 0.2f, 0.3f, 1.0f);
+    pieza(w, badge, "asaIzquierda", {20.0f, 30.0f}, {-17.0f, -8.0f}, light, 10.0f);
+    pieza(w, badge, "asaDerecha", {20.0f, 30.0f}, {17.0f, -8.0f}, light, 10.0f);
+    pieza(w, badge, "cuerpo", {56.0f, 28.0f}, {0.0f, 0.0f}, light, 13.0f);
+    pieza(w, badge, "cruzH", {14.0f, 5.0f}, {-14.0f, 1.0f}, dark, 1.5f);
+    pieza(w, badge, "cruzV", {5.0f, 14.0f}, {-14.0f, 1.0f}, dark, 1.5f);
+    pieza(w, badge, "botonA", {7.0f, 7.0f}, {12.0f, -2.0f}, engine::Color(0.9f, 0.25f, 0.2f, 1.0f), 3.5f);
+    pieza(w, badge, "botonB", {7.0f, 7.0f}, {18.0f, 4.0f}, engine::Color(0.2f, 0.65f, 0.3f, 1.0f), 3.5f);
+}
+
+// The launch frame: the game's name over a football on the pitch's green, in place of a dark screen
+// for the moment before the home scene comes.
+void makeLaunchScreen(engine::World& w) {
+    engine::GameObject& camera = w.create("Main Camera");
+    camera.add<engine::Camera>().background = engine::Color(0.09f, 0.36f, 0.16f, 1.0f);
+    engine::GameObject& canvas = w.create("CanvasLogo");
+    canvas.add<engine::Canvas>().referenceSize = {800.0f, 800.0f};
+    pieza(w, canvas, "balon", {150.0f, 150.0f}, {0.0f, 70.0f}, engine::Color(1.0f), 75.0f);
+    const engine::Color patch(0.1f, 0.1f, 0.12f, 1.0f);
+    pieza(w, canvas, "parche", {46.0f, 46.0f}, {0.0f, 70.0f}, patch, 23.0f);
+    for (const engine::Vec2 at : {engine::Vec2(-46.0f, 38.0f), engine::Vec2(46.0f, 38.0f), engine::Vec2(-30.0f, 122.0f),
+                                  engine::Vec2(30.0f, 122.0f)})
+        pieza(w, canvas, "parcheBorde", {26.0f, 26.0f}, {at.x, at.y}, patch, 13.0f);
+    engine::GameObject& title = w.create("tituloLogo", &canvas);
+    engine::UIRect& r = title.add<engine::UIRect>();
+    r.size = {700.0f, 140.0f};
+    title.setLocalPosition({0.0f, -90.0f, 0.0f});
+    engine::Label& l = title.add<engine::Label>();
+    l.text = "Zintaro";
+    l.fontSize = 100.0f;
+    l.bold = true;
+    l.color = engine::Color(1.0f, 0.86f, 0.2f, 1.0f);
+}
+
 void makeGamesService(engine::World& w) {
     engine::GameObject& games = w.create("Autenticacion");
     Autenticacion& autenticacion = games.add<Autenticacion>();
@@ -41,8 +90,10 @@ void makeGamesService(engine::World& w) {
     mando.setLocalPosition({-16.0f, -16.0f, 0.0f});
     engine::Image& badge = mando.add<engine::Image>();
     badge.sprite = "mando";
-    badge.cornerRadius = 12.0f;
+    badge.color = engine::Color(0.13f, 0.2f, 0.3f, 0.92f);
+    badge.cornerRadius = 16.0f;
     autenticacion.mando = &mando.add<engine::Button>();
+    dibujarMando(w, mando);
 }
 
 void makeAttribution(engine::World& w) {
@@ -61,6 +112,7 @@ void registerLogoScene(engine::World& world) {
         if (!alreadyMade(w, "Autenticacion")) makeGamesService(w);
         if (!alreadyMade(w, "AttributionStart")) makeAttribution(w);
 
+        makeLaunchScreen(w);
         engine::GameObject& launch = w.create("Logo");
         launch.add<logoControler>();
         launch.add<logo>();
