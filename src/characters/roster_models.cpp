@@ -42,8 +42,9 @@ const Look kLooks[] = {
     // 2 Tito: small and quick, yellow and green.
     {"Tito", rgb(250, 210, 30), rgb(30, 140, 60), rgb(30, 140, 60), rgb(250, 210, 30), rgb(30, 140, 60),
      rgb(240, 200, 170), Hair::Mohawk, rgb(230, 120, 30), 0.92f, 0.9f},
-    // 3 Ramón: the old captain, black and white stripes on a tall frame.
-    {"Ramon", rgb(30, 30, 30), rgb(240, 240, 240), rgb(30, 30, 30), rgb(240, 240, 240), rgb(200, 30, 30),
+    // 3 Ramón: the old captain, all in white with black shorts on a tall frame (a black shirt would
+    // pass for a defender's).
+    {"Ramon", rgb(240, 240, 240), rgb(240, 240, 240), rgb(30, 30, 30), rgb(240, 240, 240), rgb(200, 30, 30),
      rgb(205, 150, 110), Hair::Bald, rgb(120, 120, 120), 1.1f, 1.12f},
     // 4 Chema: sky blue and navy.
     {"Chema", rgb(120, 190, 235), rgb(120, 190, 235), rgb(15, 30, 80), rgb(15, 30, 80), rgb(250, 120, 20),
@@ -51,14 +52,14 @@ const Look kLooks[] = {
     // 5 Lola: purple and gold.
     {"Lola", rgb(110, 40, 150), rgb(230, 180, 40), rgb(110, 40, 150), rgb(230, 180, 40), rgb(250, 250, 250),
      rgb(196, 140, 100), Hair::Long, rgb(25, 15, 10), 0.96f, 0.88f},
-    // 6 Nacho: orange with black shorts.
-    {"Nacho", rgb(245, 120, 20), rgb(245, 120, 20), rgb(20, 20, 20), rgb(245, 120, 20), rgb(20, 20, 20),
+    // 6 Nacho: teal with black shorts (orange would pass for a cone).
+    {"Nacho", rgb(0, 160, 170), rgb(0, 160, 170), rgb(20, 20, 20), rgb(0, 160, 170), rgb(20, 20, 20),
      rgb(235, 190, 160), Hair::Curly, rgb(200, 60, 20), 1.0f, 1.05f},
     // 7 Josué: the goalkeeper's green, broad.
     {"Josue", rgb(20, 170, 90), rgb(20, 120, 60), rgb(20, 20, 20), rgb(20, 170, 90), rgb(250, 230, 40),
      rgb(110, 70, 45), Hair::Short, rgb(15, 10, 8), 1.08f, 1.18f},
-    // 8 Quique: pink and grey, lanky.
-    {"Quique", rgb(240, 110, 170), rgb(120, 120, 130), rgb(120, 120, 130), rgb(240, 110, 170), rgb(60, 60, 70),
+    // 8 Quique: pink and light grey, lanky.
+    {"Quique", rgb(240, 110, 170), rgb(200, 200, 210), rgb(120, 120, 130), rgb(240, 110, 170), rgb(60, 60, 70),
      rgb(250, 215, 190), Hair::Short, rgb(230, 200, 120), 1.12f, 0.85f},
     // 9 Begoña: claret and sky blue.
     {"Begona", rgb(125, 25, 50), rgb(120, 190, 235), rgb(250, 250, 250), rgb(125, 25, 50), rgb(120, 190, 235),
