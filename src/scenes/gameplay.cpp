@@ -10,6 +10,7 @@
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "run/golpe_caida.h"
 #include "run/pausa_partida.h"
 #include "run/vida_espera.h"
 #include "run/sonido_fondo.h"
@@ -243,6 +244,10 @@ void construirGameplay(World& w) {
 
     // Until the first tap the world stands still; this keeps the runners and the hints moving.
     controllerObject.add<VidaEspera>().juego = game;
+    GolpeCaida& golpe = controllerObject.add<GolpeCaida>();
+    golpe.personajeD = right;
+    golpe.personajeI = left;
+    golpe.camara = camera;
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
     for (engine::Component* c : std::initializer_list<engine::Component*>{
