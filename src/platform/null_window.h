@@ -8,6 +8,8 @@
 //   [ ] 3D scene, UI, kits' screens, inspector
 //   [ ] screenshots                     (refused, with a log line)
 //   [x] frame time                      (fixed: the run's --dt)
+//   [ ] GPU time
+//   [ ] sound                           (sources go to the null audio backend)
 #pragma once
 
 #include "platform/backend.h"

@@ -1,7 +1,7 @@
 // The SDL2_mixer audio backend: plays the clips the game's presentation table makes for its sources.
 //
 // Feature checklist of the audio backends:
-//   [x] sound out                      (the null backend: [ ])
+//   [x] sound out                      (clips resampled to the device's rate; the null backend: [ ])
 //   [x] play / stop per source         (a source that plays again starts over on its channel)
 //   [x] looping sources
 //   [x] volume per source

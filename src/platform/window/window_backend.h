@@ -1,12 +1,13 @@
 // The SDL2/OpenGL presentation backend: window, input events, the 3D and UI passes, sound, screenshots.
 //
 // Feature checklist of the presentation backends:
-//   [x] window, resize, fullscreen      (F11; the null backend: [ ])
+//   [x] window, resize, fullscreen      (F11; in a browser the page's canvas; the null backend: [ ])
 //   [x] pointer, keys and pads as input (mouse and fingers as touches, arrows / A / D / d-pad as taps)
-//   [x] focus loss as a pause
+//   [x] focus loss as a pause           (in a browser also a hidden tab)
 //   [x] 3D scene, UI, kits' screens, inspector (F1)
-//   [x] screenshots                     (PNG, F12 into the data directory or --screenshot)
+//   [x] screenshots                     (PNG: F12 into the data directory, not in a browser; --screenshot)
 //   [x] frame time                      (real seconds, vsync unless the settings say otherwise)
+//   [x] GPU time                        (timer queries; not in WebGL2)
 //   [x] sound                           (SDL2_mixer when a device opens, else the null audio backend)
 #pragma once
 
