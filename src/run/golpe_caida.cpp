@@ -29,14 +29,20 @@ void GolpeCaida::onFrame() {
         engine::GameObject* c = camara.get();
         quedaSacudida -= dt;
         if (!c) return;
+        // Something else has taken the camera (a replay of the fall): the shake gives way at once.
+        if (fase_ > 0.0f && c->localPosition() != ultimaPosicion_) {
+            quedaSacudida = 0.0f;
+            return;
+        }
         if (quedaSacudida <= 0.0f) {
             c->setLocalPosition(posicionCamara);
             return;
         }
         fase_ += dt * 60.0f;
         const float fuerza = amplitudSacudida * (quedaSacudida / duracionSacudida);
-        c->setLocalPosition(posicionCamara +
-                            engine::Vec3(fuerza * std::sin(fase_ * 1.7f), fuerza * 0.6f * std::sin(fase_ * 2.3f), 0.0f));
+        ultimaPosicion_ = posicionCamara + engine::Vec3(fuerza * std::sin(fase_ * 1.7f),
+                                                        fuerza * 0.6f * std::sin(fase_ * 2.3f), 0.0f);
+        c->setLocalPosition(ultimaPosicion_);
     }
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     float fase_ = 0.0f;
+    engine::Vec3 ultimaPosicion_{0.0f};  // where the shake last put the camera
 };
 
 }  // namespace zintaro

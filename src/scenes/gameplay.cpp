@@ -164,8 +164,9 @@ void construirGameplay(World& w) {
     engine::Button& retry = button(w, "botonRetry", offer, Vec2(0.5f, 0.52f), Vec2(440.0f, 110.0f), {}, game, "continuar",
                                   "watchVideoText", "Watch a video");
     // Declining is as plain as accepting: the game-over screen comes at once, as when the bar runs out.
-    // A child of the backdrop, so that it leaves with the rest of the offer.
-    button(w, "botonNoGracias", offerBack.object(), Vec2(0.5f, 0.0f), Vec2(300.0f, 80.0f), Vec2(0.0f, -60.0f), game,
+    // A child of the backdrop, so that it leaves with the rest of the offer; low, under the offer's
+    // other controls.
+    button(w, "botonNoGracias", offerBack.object(), Vec2(0.5f, 0.0f), Vec2(300.0f, 80.0f), Vec2(0.0f, -140.0f), game,
            "NoGracias", "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
     GameObject& barAnchor = element(w, "timeBar", offer, Vec2(0.5f, 0.38f), Vec2(520.0f, 26.0f), Vec2(-260.0f, 0.0f));
     barAnchor.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // shrinks toward its left end
