@@ -21,6 +21,8 @@ struct Options {
     std::string trace;   // empty: none; "-": standard output
     std::optional<std::int64_t> frames;
     std::string screenshot;
+    bool autopilot = false;
+    std::string replay;  // empty: none
     bool help = false;
     bool version = false;
 };

@@ -8,6 +8,7 @@
 #include "app/dump.h"
 #include "app/scene_registry.h"
 #include "platform/engine.h"
+#include "replay/run_modes.h"
 
 namespace zintaro::app {
 
@@ -67,6 +68,7 @@ bool Runner::setUp() {
     }
 
     engine::random::overrideClockSeed(options_.seed);
+    runModes().autopilot = options_.autopilot;
     if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     const std::filesystem::path dataDir =

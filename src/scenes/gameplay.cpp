@@ -4,12 +4,14 @@
 
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
+#include "play/autopilot.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_inputs.h"
 #include "play/enemigo.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "replay/run_modes.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -109,6 +111,7 @@ void construirGameplay(World& w) {
     input.controlPers = pairController;
     input.pelotaa = ballDriver;
     ballDriver.pase = passSound;
+    if (runModes().autopilot) inputObject.add<Autopilot>();
 
     // The spawner before the run controller: its start (speed 5) then comes first and the controller's
     // first speed change wins.

@@ -1,0 +1,47 @@
+// A player made of code: reads the lanes, the obstacles, their distances and speeds, and taps to dodge.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace zintaro {
+
+class ControladorJuego;
+
+class Autopilot : public engine::ComponentOf<Autopilot> {
+public:
+    static constexpr const char* kTypeName = "Autopilot";
+
+    // At the game-over screen, play again after this many frames (0: stay on the screen).
+    int framesBeforePlayAgain = 120;
+    // What the autopilot decided last: -1 left tap, 1 right tap, 0 none; and taps so far.
+    int lastDecision = 0;
+    int taps = 0;
+
+    // One obstacle as the planner sees it: where it is across and along the pitch, its speed and size.
+    struct Obstacle {
+        float x = 0.0f, z = 0.0f, speed = 0.0f, halfWidth = 0.5f, halfDepth = 0.5f;
+    };
+    // The runners as the planner sees them: their lanes (the targets of their glides) and where they are.
+    struct Pair {
+        int laneLeft = 0, laneRight = 2;
+        float xLeft = -1.5f, xRight = 1.5f;
+    };
+    // The best tap now for this pair among these obstacles: -1 left, 1 right, 0 none.
+    static int decide(const Pair& pair, const std::vector<Obstacle>& obstacles);
+
+    void onStart() override;
+    void onFrame() override;
+    void listFields(engine::Fields& f) const override;
+
+private:
+    ControladorJuego* game() const;
+    void tap(int side);
+    std::int64_t lastTapFrame_ = -10;
+    int gameOverFrames_ = 0;
+    std::vector<Obstacle> seen_;
+};
+
+}  // namespace zintaro

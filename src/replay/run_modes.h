@@ -1,0 +1,15 @@
+// How the next run scenes are played: by the player or the autopilot, recorded or not.
+#pragma once
+
+namespace zintaro {
+
+struct RunModes {
+    // The autopilot plays every run scene (--autopilot, the home screen's attract mode).
+    bool autopilot = false;
+    // Every run is written to the data directory's runs/ (off while a recording is replayed).
+    bool recording = true;
+};
+
+RunModes& runModes();
+
+}  // namespace zintaro
