@@ -51,6 +51,7 @@ const char* usageText() {
            "  --trace FILE        JSON Lines trace; - for standard output\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
+           "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
            "  --help, --version\n";
 }
 
@@ -106,6 +107,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a PNG file name");
+        } else if (a == "--state-hashes") {
+            if (!value(o.stateHashes) || o.stateHashes.empty()) return fail("--state-hashes needs a file");
         } else {
             return fail("unknown option \"" + a + "\"");
         }
