@@ -13,3 +13,10 @@ bash scripts/setup.sh build-sanitize -DZINTARO_WERROR=ON -DZINTARO_SANITIZE=ON -
 # The windowed smoke test drives the system's GL driver, whose leaks are not ours.
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j "$jobs" --output-on-failure -E '^window\.')
+
+# The same seeded run in both builds gives the same state after every fixed step.
+if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_hashes.txt; then
+  echo "test: the state hashes of the normal and the sanitizer build differ" >&2
+  exit 1
+fi
+echo "test: the normal and the sanitizer build ran the same states"

@@ -21,6 +21,7 @@ Runner::Runner(Options options) : options_(std::move(options)) {}
 Runner::~Runner() {
     backend_.reset();
     world_.reset();
+    stateHashes_.close();
     engine::settings::close();
     engine::trace::close();
 }
@@ -80,6 +81,14 @@ bool Runner::setUp() {
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     registerAllScenes(*world_);
+    if (!options_.stateHashes.empty()) {
+        if (!stateHashes_.open(options_.stateHashes)) {
+            std::fprintf(stderr, "zintaro: cannot write the state hashes to \"%s\"\n", options_.stateHashes.c_str());
+            status_ = kExitFatal;
+            return false;
+        }
+        stateHashes_.attach(*world_);
+    }
     if (!world_->hasScene(options_.scene)) {
         std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
         status_ = kExitBadInput;

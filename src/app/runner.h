@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "app/state_hash.h"
 #include "platform/backend.h"
 #include "platform/world.h"
 
@@ -37,6 +38,7 @@ private:
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Backend> backend_;
+    StateHashRecorder stateHashes_;
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -
