@@ -20,3 +20,9 @@ if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_
   exit 1
 fi
 echo "test: the normal and the sanitizer build ran the same states"
+
+# A run recorded by the normal build replays with every check hash equal in the sanitizer build.
+if ! build-sanitize/zintaro --headless --replay build/replay/autopilot.zrun >/dev/null; then
+  echo "test: the sanitizer build does not replay the normal build's recorded run" >&2
+  exit 1
+fi

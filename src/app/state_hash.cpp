@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/fields.h"
 #include "platform/time.h"
 
@@ -42,7 +43,7 @@ private:
     std::uint64_t hash_ = 14695981039346656037u;
 };
 
-void addObject(const engine::GameObject& o, Fnv1a& h) {
+void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
     h.bytes(o.name());
     h.bytes(o.tag());
     h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(o.layer())));
@@ -56,13 +57,14 @@ void addObject(const engine::GameObject& o, Fnv1a& h) {
     h.vector(o.localScale());
     for (const auto& c : o.components()) {
         if (c->isRemoved()) continue;
+        if (!withSound && dynamic_cast<const engine::AudioSource*>(c.get())) continue;
         engine::Fields fields;
         c->listFields(fields);
         h.bytes(c->typeName());
         h.bytes(fields.json().dump());
     }
     for (const engine::GameObject* child : o.children())
-        if (!child->isDestroyed()) addObject(*child, h);
+        if (!child->isDestroyed()) addObject(*child, h, withSound);
 }
 
 }  // namespace
@@ -71,7 +73,16 @@ std::uint64_t stateHash(const engine::World& world) {
     Fnv1a h;
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
-    for (const engine::GameObject* root : world.roots()) addObject(*root, h);
+    for (const engine::GameObject* root : world.roots()) addObject(*root, h, true);
+    return h.value();
+}
+
+std::uint64_t runStateHash(const engine::World& world) {
+    Fnv1a h;
+    h.bytes(world.sceneName());
+    h.real(engine::time::timeScale());
+    for (const engine::GameObject* root : world.roots())
+        if (!root->survivesSceneLoads()) addObject(*root, h, false);
     return h.value();
 }
 

@@ -88,6 +88,7 @@ public:
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     // Called after every fixed step, once its physics step and enter events are done (state hashes).
     void setFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
+    const std::function<void()>& fixedStepHook() const { return fixedStepHook_; }
 
     // Enter events, sent to the live components of both objects.
     void sendCollisionEnter(GameObject& a, GameObject& b);

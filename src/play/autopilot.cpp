@@ -10,6 +10,7 @@
 #include "play/enemigo.h"
 #include "play/personaje.h"
 #include "run/controlador_juego.h"
+#include "replay/run_modes.h"
 #include "run/datos_partida.h"
 
 namespace zintaro {
@@ -142,6 +143,8 @@ ControladorJuego* Autopilot::game() const {
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 
+void Autopilot::onCreate() { driving = runModes().autopilotDrives; }
+
 void Autopilot::onStart() { seen_.reserve(32); }
 
 void Autopilot::tap(int side) {
@@ -154,7 +157,7 @@ void Autopilot::tap(int side) {
 
 void Autopilot::onFrame() {
     ControladorJuego* j = game();
-    if (!j) return;
+    if (!j || !driving) return;
     const bool tapAllowed = engine::time::frameCount() >= lastTapFrame_ + kSlotSpacing;
     lastDecision = 0;
     if (!j->unaVez) {
@@ -200,12 +203,6 @@ void Autopilot::onFrame() {
     }
     lastDecision = decide(pair, seen_);
     if (lastDecision != 0) tap(lastDecision);
-}
-
-void Autopilot::listFields(engine::Fields& f) const {
-    f.add("framesBeforePlayAgain", framesBeforePlayAgain);
-    f.add("lastDecision", lastDecision);
-    f.add("taps", taps);
 }
 
 }  // namespace zintaro

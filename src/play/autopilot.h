@@ -16,6 +16,8 @@ public:
 
     // At the game-over screen, play again after this many frames (0: stay on the screen).
     int framesBeforePlayAgain = 120;
+    // Off: the autopilot only rides along (a replay of its run brings the taps itself).
+    bool driving = true;
     // What the autopilot decided last: -1 left tap, 1 right tap, 0 none; and taps so far.
     int lastDecision = 0;
     int taps = 0;
@@ -32,9 +34,11 @@ public:
     // The best tap now for this pair among these obstacles: -1 left, 1 right, 0 none.
     static int decide(const Pair& pair, const std::vector<Obstacle>& obstacles);
 
+    void onCreate() override;
     void onStart() override;
     void onFrame() override;
-    void listFields(engine::Fields& f) const override;
+    // No listed fields: a replay of an autopilot run carries a silent autopilot, and the state it checks
+    // must not tell the two apart.
 
 private:
     ControladorJuego* game() const;
