@@ -152,6 +152,7 @@ void RunTape::afterFixedStep(engine::World& world) {
     ++step_;
     if (step_ % RunRecord::kCheckInterval != 0) return;
     const std::uint64_t hash = runStateHash(world);
+    ++checksSoFar_;
     if (mode_ == Mode::Record) {
         tape_.checks.push_back({step_, hash});
         return;
@@ -167,9 +168,10 @@ void RunTape::afterFixedStep(engine::World& world) {
 }
 
 void RunTape::afterFrame(engine::World& world) {
-    (void)world;
     if (mode_ == Mode::Off || !inRun_ || runEnded_) return;
     ++frame_;
+    // The frame ended by building the next scene: what it holds belongs to the next run.
+    if (world.scenesLoaded() != seenLoads_) return;
     const ControladorJuego* j = runController();
     if (!j) return;
     lastMetres_ = j->puntos;

@@ -35,6 +35,8 @@ public:
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
     const std::string& summary() const { return summary_; }
+    // Check hashes taken or compared so far (the benchmark tells the frames that took one).
+    std::int64_t checksSoFar() const { return checksSoFar_; }
 
 private:
     enum class Mode { Off, Record, Replay };
@@ -56,6 +58,7 @@ private:
     RunRecord replay_;         // being replayed
     std::size_t nextInput_ = 0;
     std::size_t nextCheck_ = 0;
+    std::int64_t checksSoFar_ = 0;
     bool replayDone_ = false;
     std::string failure_;
     std::string summary_;

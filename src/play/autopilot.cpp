@@ -44,16 +44,7 @@ void applyTap(int side, int& left, int& right) {
     }
 }
 
-struct Plan {
-    int firstSlot = -1, firstSide = 0;
-    int secondSlot = -1, secondSide = 0;
-    int sideAt(int frame) const {
-        if (frame == firstSlot * kSlotSpacing) return firstSide;
-        if (frame == secondSlot * kSlotSpacing) return secondSide;
-        return 0;
-    }
-    int tapCount() const { return (firstSide != 0) + (secondSide != 0); }
-};
+using Plan = Autopilot::Plan;
 
 struct Outcome {
     int survivedFrames = 0;  // frames before the first contact, kHorizon when none
@@ -100,20 +91,42 @@ bool better(const Outcome& a, const Plan& pa, const Outcome& b, const Plan& pb) 
     // Among safe plans: fewer taps, then the widest room, then the later tap (keeps options open).
     if (pa.tapCount() != pb.tapCount()) return pa.tapCount() < pb.tapCount();
     if (a.clearance != b.clearance) return a.clearance > b.clearance;
-    return pa.firstSlot > pb.firstSlot;
+    return pa.firstFrame > pb.firstFrame;
 }
+
+// A plan kept from earlier frames is followed while it leaves at least this much room.
+constexpr float kRoomToKeepAPlan = 0.3f;
 
 }  // namespace
 
-int Autopilot::decide(const Pair& pair, const std::vector<Obstacle>& obstacles) {
-    std::vector<Obstacle> near;
-    for (const Obstacle& o : obstacles)
-        if (o.z > -2.0f && o.z - o.speed * kFrame * kHorizon < 2.0f) near.push_back(o);
+int Plan::sideAt(int frame) const {
+    if (frame == firstFrame) return firstSide;
+    if (frame == secondFrame) return secondSide;
+    return 0;
+}
+
+int Plan::tapCount() const { return (firstFrame >= 0 ? 1 : 0) + (secondFrame >= 0 ? 1 : 0); }
+
+Plan Plan::oneFrameOn() const {
+    Plan p = *this;
+    if (p.firstFrame >= 0) --p.firstFrame;
+    if (p.secondFrame >= 0) --p.secondFrame;
+    if (p.firstFrame < 0) {
+        p.firstFrame = p.secondFrame;
+        p.firstSide = p.secondSide;
+        p.secondFrame = -1;
+        p.secondSide = 0;
+    }
+    if (p.firstFrame < 0) p.firstSide = 0;
+    return p;
+}
+
+Plan Autopilot::search(const Pair& pair, const std::vector<Obstacle>& obstacles) {
     Plan best;
-    Outcome bestOutcome = simulate(pair, near, best);
-    if (bestOutcome.survivedFrames == kHorizon && bestOutcome.clearance > 0.5f) return 0;
+    Outcome bestOutcome = simulate(pair, obstacles, best);
+    if (bestOutcome.survivedFrames == kHorizon && bestOutcome.clearance > 0.5f) return best;
     auto consider = [&](const Plan& p) {
-        const Outcome o = simulate(pair, near, p);
+        const Outcome o = simulate(pair, obstacles, p);
         if (better(o, p, bestOutcome, best)) {
             best = p;
             bestOutcome = o;
@@ -122,20 +135,30 @@ int Autopilot::decide(const Pair& pair, const std::vector<Obstacle>& obstacles) 
     for (int s1 = 0; s1 < kSlots; ++s1) {
         for (int d1 : {-1, 1}) {
             Plan one;
-            one.firstSlot = s1;
+            one.firstFrame = s1 * kSlotSpacing;
             one.firstSide = d1;
             consider(one);
             for (int s2 = s1 + 1; s2 < kSlots; ++s2) {
                 for (int d2 : {-1, 1}) {
                     Plan two = one;
-                    two.secondSlot = s2;
+                    two.secondFrame = s2 * kSlotSpacing;
                     two.secondSide = d2;
                     consider(two);
                 }
             }
         }
     }
-    return best.firstSlot == 0 ? best.firstSide : 0;
+    return best;
+}
+
+int Autopilot::decide(const Pair& pair, const std::vector<Obstacle>& obstacles) {
+    const Plan best = search(pair, obstacles);
+    return best.firstFrame == 0 ? best.firstSide : 0;
+}
+
+bool Autopilot::stillSafe(const Pair& pair, const std::vector<Obstacle>& obstacles, const Plan& plan) {
+    const Outcome o = simulate(pair, obstacles, plan);
+    return o.survivedFrames == kHorizon && o.clearance > kRoomToKeepAPlan;
 }
 
 ControladorJuego* Autopilot::game() const {
@@ -169,6 +192,7 @@ void Autopilot::onFrame() {
         }
         return;
     }
+    if (j->pause || !j->unaVez) plan_ = Plan();
     if (j->pause) {
         // The first tap starts the run; a right tap keeps the ball where it is.
         if (tapAllowed) tap(1);
@@ -177,7 +201,10 @@ void Autopilot::onFrame() {
     const Personaje* left = j->personajeI.get();
     const Personaje* right = j->personajeD.get();
     const ControladorEnem* spawner = j->controlEnem.get();
-    if (!left || !right || !spawner || !tapAllowed) return;
+    if (!left || !right || !spawner) return;
+    plan_ = plan_.oneFrameOn();
+    // The frame after a tap only lets the plan move on: a new tap cannot come down yet.
+    if (!tapAllowed) return;
 
     Pair pair;
     pair.laneLeft = left->carrilActual;
@@ -201,7 +228,9 @@ void Autopilot::onFrame() {
         }
         seen_.push_back(ob);
     }
-    lastDecision = decide(pair, seen_);
+    // The plan of the frames before holds while it stays safe; otherwise every plan is weighed again.
+    if (!stillSafe(pair, seen_, plan_)) plan_ = search(pair, seen_);
+    lastDecision = plan_.firstFrame == 0 ? plan_.firstSide : 0;
     if (lastDecision != 0) tap(lastDecision);
 }
 

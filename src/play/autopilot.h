@@ -31,8 +31,21 @@ public:
         int laneLeft = 0, laneRight = 2;
         float xLeft = -1.5f, xRight = 1.5f;
     };
-    // The best tap now for this pair among these obstacles: -1 left, 1 right, 0 none.
+    // Up to two taps, each in a frame from now (0: queued in this frame) toward a side; -1 frame: none.
+    struct Plan {
+        int firstFrame = -1, firstSide = 0;
+        int secondFrame = -1, secondSide = 0;
+        int sideAt(int frame) const;
+        int tapCount() const;
+        // The same plan seen one frame later: a tap of this frame is done.
+        Plan oneFrameOn() const;
+    };
+    // The safest plan for this pair among these obstacles, of every plan of up to two taps.
+    static Plan search(const Pair& pair, const std::vector<Obstacle>& obstacles);
+    // The tap that plan makes now: -1 left, 1 right, 0 none.
     static int decide(const Pair& pair, const std::vector<Obstacle>& obstacles);
+    // The plan still clears every obstacle over the frames looked ahead, with room to spare.
+    static bool stillSafe(const Pair& pair, const std::vector<Obstacle>& obstacles, const Plan& plan);
 
     void onCreate() override;
     void onStart() override;
@@ -46,6 +59,7 @@ private:
     std::int64_t lastTapFrame_ = -10;
     int gameOverFrames_ = 0;
     std::vector<Obstacle> seen_;
+    Plan plan_;
 };
 
 }  // namespace zintaro
