@@ -55,7 +55,7 @@ TEST(AutopilotDecide, CrossesTwoLanesWhenTheObstacleIsInTheFarSideOfTheFormation
     EXPECT_EQ(Autopilot::decide(pair, {coming}), 1);
 }
 
-class AutopilotRunTest : public GameplayTest {
+class AutopilotRunTest : public GameplayTest, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
     void TearDown() override {
         runModes().autopilot = false;
@@ -63,41 +63,35 @@ protected:
     }
 };
 
-// Ten seeded runs: the top pace level comes after 48 s of run time; the run must then last two minutes.
-TEST_F(AutopilotRunTest, ReachesTheTopLevelAndHoldsItForMinutesInNineRunsOfTen) {
-    constexpr int kSeeds = 10;
+// A seeded run: the top pace level comes after 48 s of run time; the run must then last two minutes.
+// (Asked of every seed, one test each so that they run side by side: stricter than nine runs of ten.)
+TEST_P(AutopilotRunTest, ReachesTheTopLevelAndHoldsItForTwoMinutes) {
     constexpr int kFramesAtTop = 2 * 60 * 60;
     constexpr int kFramesToTop = 70 * 60;
     runModes().autopilot = true;
     engine::settings::setInt("tutorial", 3);
-    int heldTheTop = 0;
-    std::string failures;
-    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        engine::random::overrideClockSeed(seed);
-        loadGameplay();
-        Autopilot* pilot = world->findComponent<Autopilot>();
-        ASSERT_NE(pilot, nullptr);
-        pilot->framesBeforePlayAgain = 0;
-        int frame = 0;
-        while (frame < kFramesToTop && juego().nivel != 5.0f && juego().unaVez) {
-            frames();
-            ++frame;
-        }
-        const bool reached = juego().nivel == 5.0f;
-        int atTop = 0;
-        while (reached && atTop < kFramesAtTop && juego().unaVez) {
-            frames();
-            ++atTop;
-        }
-        if (reached && atTop == kFramesAtTop) {
-            ++heldTheTop;
-        } else {
-            failures += " seed " + std::to_string(seed) + ": " + std::to_string(juego().puntos) + " m";
-        }
-        EXPECT_GT(pilot->taps, 0);
+    engine::random::overrideClockSeed(GetParam());
+    loadGameplay();
+    Autopilot* pilot = world->findComponent<Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    pilot->framesBeforePlayAgain = 0;
+    int frame = 0;
+    while (frame < kFramesToTop && juego().nivel != 5.0f && juego().unaVez) {
+        frames();
+        ++frame;
     }
-    EXPECT_GE(heldTheTop, 9) << failures;
+    ASSERT_EQ(juego().nivel, 5.0f) << "fell at " << juego().puntos << " m";
+    int atTop = 0;
+    while (atTop < kFramesAtTop && juego().unaVez) {
+        frames();
+        ++atTop;
+    }
+    EXPECT_EQ(atTop, kFramesAtTop) << "fell at the top level after " << atTop << " frames, " << juego().puntos << " m";
+    EXPECT_TRUE(juego().unaVez);
+    EXPECT_GT(pilot->taps, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotRunTest, ::testing::Range<std::uint32_t>(1, 11));
 
 }  // namespace
 }  // namespace zintaro::testing
