@@ -109,6 +109,8 @@ std::optional<std::filesystem::path> save(const RunRecord& run) {
     return file;
 }
 
+std::filesystem::path importedFile() { return folder() / "imported.zrun"; }
+
 std::vector<StoredRun> list() {
     std::vector<StoredRun> out;
     for (const Entry& e : entries()) out.push_back({e.file, e.metres});

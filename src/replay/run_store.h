@@ -30,6 +30,9 @@ std::vector<StoredRun> list();
 // The file of the longest stored run, if any.
 std::optional<std::filesystem::path> bestFile();
 
+// The run imported from a friend's text (one at a time; never pruned).
+std::filesystem::path importedFile();
+
 // Reads a recorded run from a file (packed or plain text).
 ParsedRun load(const std::filesystem::path& file);
 

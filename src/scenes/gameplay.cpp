@@ -12,6 +12,7 @@
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
 #include "replay/run_modes.h"
+#include "replay/run_sharing.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -199,6 +200,18 @@ void construirGameplay(World& w) {
         button(w, "moregames", over, Vec2(0.715f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
     engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
                                   "salir", "exitText", "Exit");
+
+    // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
+    RunSharing& sharing = over.add<RunSharing>();
+    sharing.juego = game;
+    sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f), Vec2(120.0f, -55.0f),
+                                  sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
+    sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f),
+                                  Vec2(120.0f, -135.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
+    sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.965f), {}, "", 24.0f);
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.mensaje.get()})
+        ocultar(*c);
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
     for (engine::Component* c : std::initializer_list<engine::Component*>{
