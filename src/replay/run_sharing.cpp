@@ -29,8 +29,7 @@ void RunSharing::exportRun() {
     engine::device::setClipboardText(text);
     engine::log::info("share: a run of " + std::to_string(run.run->metres) + " m copied as " +
                       std::to_string(text.size()) + " characters");
-    say("Run of " + std::to_string(run.run->metres) + " m copied (" + std::to_string(text.size()) +
-        " characters): paste it to a friend");
+    say("Run of " + std::to_string(run.run->metres) + " m copied as " + std::to_string(text.size()) + " characters");
 }
 
 void RunSharing::importRun() {

@@ -208,7 +208,7 @@ void construirGameplay(World& w) {
                                   sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
     sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f),
                                   Vec2(120.0f, -135.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
-    sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.965f), {}, "", 24.0f);
+    sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sharing.exportButton.get(), sharing.importButton.get(), sharing.mensaje.get()})
         ocultar(*c);
