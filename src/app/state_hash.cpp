@@ -77,12 +77,15 @@ std::uint64_t stateHash(const engine::World& world) {
     return h.value();
 }
 
+// The ghost of a raced run: it depends on the runs stored beside the recording, not on the run.
+constexpr std::string_view kShownOnlyTag = "Fantasma";
+
 std::uint64_t runStateHash(const engine::World& world) {
     Fnv1a h;
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
     for (const engine::GameObject* root : world.roots())
-        if (!root->survivesSceneLoads()) addObject(*root, h, false);
+        if (!root->survivesSceneLoads() && root->tag() != kShownOnlyTag) addObject(*root, h, false);
     return h.value();
 }
 

@@ -11,6 +11,7 @@
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "replay/ghost_run.h"
 #include "replay/run_modes.h"
 #include "replay/run_sharing.h"
 #include "run/sonido_fondo.h"
@@ -136,6 +137,13 @@ void construirGameplay(World& w) {
     // The achievements and leaderboard buttons reach the surviving games service through this.
     BotonesServicioJuegos& gamesService = w.create("ServicioJuegos").add<BotonesServicioJuegos>();
 
+    // The ghost of the longest run, level with the pair.
+    GameObject& ghost = w.create("Fantasma");
+    ghost.setTag(GhostRun::kTag);
+    GhostRun& ghostRun = ghost.add<GhostRun>();
+    ghostRun.fantasmaIzq = w.create("fantasmaIzq", &ghost);
+    ghostRun.fantasmaDer = w.create("fantasmaDer", &ghost);
+
     // --- the interface --------------------------------------------------------------------------------
     GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
 
@@ -260,6 +268,7 @@ void construirGameplay(World& w) {
     game.tapDerecha = tapRight;
     game.tapIzquierda = tapLeft;
     ballDriver.controlJuego = controllerObject;
+    ghostRun.juego = game;
     ball.deflection.ctrl = game;
 }
 
