@@ -79,6 +79,9 @@ void RunTape::startRecording(engine::World& world) {
     tape_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     // The run controller seeded the generator when the scene was built.
     tape_.seed = engine::random::lastSeed();
+    const engine::time::ClockState clock = engine::time::clockState();
+    tape_.clock = clock.clock;
+    tape_.accumulator = clock.accumulator;
     namespace s = engine::settings;
     tape_.left = s::getInt(keys::kSelCharIdLeft);
     tape_.right = s::getInt(keys::kSelCharIdRight);
@@ -135,6 +138,7 @@ void RunTape::beforeFrame(engine::World& world) {
         lastMetres_ = 0;
         stepAtFrameStart_ = 0;
         if (inRun_ && mode_ == Mode::Record) startRecording(world);
+        if (inRun_ && mode_ == Mode::Replay) engine::time::setClockState({replay_.clock, replay_.accumulator});
     }
     if (mode_ != Mode::Replay || !inRun_ || runEnded_ || failed()) return;
     if (nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame == frame_) {

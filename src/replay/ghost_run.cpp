@@ -55,25 +55,8 @@ std::optional<RunRecord> runToRace() {
 }  // namespace
 
 void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
-    const std::vector<engine::Template>& models = characterModels();
-    if (models.empty()) return;
-    const std::size_t index = static_cast<std::size_t>(std::clamp(rosterId, 0, static_cast<int>(models.size()) - 1));
-    // The look comes from the character's model, made for a moment and taken apart.
-    engine::GameObject& model = engine::scene::instantiate(models[index]);
     engine::Figure& figure = figureObject.add<engine::Figure>();
-    if (const engine::Figure* look = model.get<engine::Figure>()) {
-        figure.shirt = look->shirt;
-        figure.sleeves = look->sleeves;
-        figure.shorts = look->shorts;
-        figure.socks = look->socks;
-        figure.boots = look->boots;
-        figure.skin = look->skin;
-        figure.hairColor = look->hairColor;
-        figure.hair = look->hair;
-        figure.height = look->height;
-        figure.build = look->build;
-    }
-    engine::scene::destroy(model);
+    dressAs(static_cast<std::size_t>(std::max(rosterId, 0)), figure);
     for (engine::Color* c : {&figure.shirt, &figure.sleeves, &figure.shorts, &figure.socks, &figure.boots, &figure.skin,
                              &figure.hairColor})
         *c = faded(*c);

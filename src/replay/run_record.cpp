@@ -50,6 +50,13 @@ bool toFloat(std::string_view s, float& out) {
     return !copy.empty() && end == copy.c_str() + copy.size();
 }
 
+bool toDouble(std::string_view s, double& out) {
+    const std::string copy(s);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size();
+}
+
 bool toFlag(std::string_view s, bool& out) {
     if (s == "0" || s == "1") {
         out = s == "1";
@@ -72,6 +79,9 @@ std::string toText(const RunRecord& r) {
     out << "game " << r.gameVersion << '\n';
     out << "started " << r.startedAt << '\n';
     out << "seed " << r.seed << '\n';
+    char clock[80];
+    std::snprintf(clock, sizeof clock, "clock %.17g %.17g\n", r.clock, r.accumulator);
+    out << clock;
     out << "pair " << r.left << ' ' << r.right << '\n';
     out << "screen " << r.screenWidth << ' ' << r.screenHeight << '\n';
     out << "record " << r.record << '\n';
@@ -136,6 +146,8 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
         } else if (key == "seed" && n == 1) {
             ok = toInt(w[1], r.seed);
             sawSeed = true;
+        } else if (key == "clock" && n == 2) {
+            ok = toDouble(w[1], r.clock) && toDouble(w[2], r.accumulator) && r.clock >= 0.0 && r.accumulator >= 0.0;
         } else if (key == "pair" && n == 2) {
             ok = toInt(w[1], r.left) && toInt(w[2], r.right) && r.left >= 0 && r.right >= 0;
         } else if (key == "screen" && n == 2) {

@@ -34,6 +34,8 @@ struct RunRecord {
     std::string gameVersion;  // the program that recorded it; another version is refused
     std::int64_t startedAt = 0;  // seconds since 1970, when the run scene opened
     std::uint32_t seed = 0;
+    // The game clock and its part of a fixed step when the run scene opened.
+    double clock = 0.0, accumulator = 0.0;
     int left = 0, right = 1;  // roster ids of the pair
     int screenWidth = 1280, screenHeight = 720;
     int record = 0;    // best distance when the run started

@@ -56,7 +56,7 @@ protected:
     fs::path recordOne(const std::string& name, const std::string& options, const std::string& script) {
         const fs::path data = dir / ("data-" + name);
         const fs::path scriptFile = write(name + ".txt", script);
-        const Result r = run("--headless --scene gameplay " + options + " --script " + scriptFile.string(), data);
+        const Result r = run("--headless " + options + " --script " + scriptFile.string(), data);
         EXPECT_EQ(r.status, 0) << r.err;
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(data / "runs")) files.push_back(e.path());
@@ -82,6 +82,14 @@ constexpr const char* kFallingPlayer =
     "wait 33\n"
     "tap 200 360\n"
     "wait 3000\n";
+// Through the launch and the home scene first: the run scene opens at some moment of the clock.
+constexpr const char* kAfterTheHomeScene =
+    "set tutorial 3\n"
+    "wait-scene inicio\n"
+    "wait 37\n"
+    "load gameplay\n"
+    "wait-scene gameplay\n"
+    "wait 2500\n";
 constexpr const char* kAutopilot =
     "set tutorial 3\n"
     "set record 40\n"
@@ -95,8 +103,9 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
         bool fell;
     };
     const Case cases[] = {
-        {"falling-player", "--seed 3", kFallingPlayer, true},
-        {"autopilot", "--seed 11 --autopilot", kAutopilot, false},
+        {"falling-player", "--scene gameplay --seed 3", kFallingPlayer, true},
+        {"autopilot", "--scene gameplay --seed 11 --autopilot", kAutopilot, false},
+        {"after-the-home-scene", "--seed 13 --autopilot", kAfterTheHomeScene, false},
     };
     for (const Case& c : cases) {
         const fs::path file = recordOne(c.name, c.options, c.script);
@@ -122,7 +131,7 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
 }
 
 TEST_F(RunReplayTest, AMovedTapStopsTheReplayAtTheStepWhereItDrifts) {
-    const fs::path file = recordOne("moved", "--seed 5 --autopilot", kAutopilot);
+    const fs::path file = recordOne("moved", "--scene gameplay --seed 5 --autopilot", kAutopilot);
     ASSERT_FALSE(file.empty());
     zintaro::RunRecord run = read(file);
     ASSERT_GT(run.inputs.size(), 4u);
@@ -140,7 +149,7 @@ TEST_F(RunReplayTest, AMovedTapStopsTheReplayAtTheStepWhereItDrifts) {
 }
 
 TEST_F(RunReplayTest, BrokenFilesAndOtherVersionsAreRefusedWithTheReason) {
-    const fs::path good = recordOne("good", "--seed 2", kFallingPlayer);
+    const fs::path good = recordOne("good", "--scene gameplay --seed 2", kFallingPlayer);
     ASSERT_FALSE(good.empty());
     const std::string packed = slurp(good);
     std::string text = zintaro::toText(read(good));
