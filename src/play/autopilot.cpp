@@ -173,7 +173,7 @@ void Autopilot::onStart() { seen_.reserve(32); }
 void Autopilot::tap(int side) {
     const float width = static_cast<float>(engine::input::screenWidth());
     const float y = static_cast<float>(engine::input::screenHeight()) * 0.5f;
-    engine::input::queueTap(0, engine::Vec2(side < 0 ? width * 0.25f : width * 0.75f, y));
+    engine::input::queueTap(kFinger, engine::Vec2(side < 0 ? width * 0.25f : width * 0.75f, y));
     lastTapFrame_ = engine::time::frameCount();
     ++taps;
 }

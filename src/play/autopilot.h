@@ -13,6 +13,8 @@ class ControladorJuego;
 class Autopilot : public engine::ComponentOf<Autopilot> {
 public:
     static constexpr const char* kTypeName = "Autopilot";
+    // The finger of the autopilot's taps, so that a show run can tell them from the player's.
+    static constexpr int kFinger = 88;
 
     // At the game-over screen, play again after this many frames (0: stay on the screen).
     int framesBeforePlayAgain = 120;

@@ -6,6 +6,8 @@ namespace zintaro {
 struct RunModes {
     // The autopilot plays every run scene (--autopilot, the home screen's attract mode).
     bool autopilot = false;
+    // The run is played for show on the home screen (the autopilot plays, nothing is kept).
+    bool attract = false;
     // The autopilot taps; off while a recording of its run is replayed, which brings the taps itself.
     bool autopilotDrives = true;
     // Every run is written to the data directory's runs/ (off while a recording is replayed).

@@ -11,6 +11,7 @@
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "replay/attract_mode.h"
 #include "replay/ghost_run.h"
 #include "replay/run_modes.h"
 #include "replay/run_sharing.h"
@@ -269,6 +270,13 @@ void construirGameplay(World& w) {
     game.tapIzquierda = tapLeft;
     ballDriver.controlJuego = controllerObject;
     ghostRun.juego = game;
+
+    // A run played for show on the home screen says how to play for real.
+    if (runModes().attract) {
+        AttractMode& show = w.create("ModoExhibicion").add<AttractMode>();
+        show.juego = game;
+        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, -120.0f));
+    }
     ball.deflection.ctrl = game;
 }
 
