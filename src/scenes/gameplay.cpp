@@ -15,6 +15,7 @@
 #include "replay/ghost_run.h"
 #include "replay/run_modes.h"
 #include "replay/run_sharing.h"
+#include "replay/what_happened.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -218,8 +219,18 @@ void construirGameplay(World& w) {
     sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f),
                                   Vec2(120.0f, -135.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
+    // "What happened?" on the continue offer and on the game-over screen.
+    WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
+    whatHappened.juego = game;
+    whatHappened.camara = camera;
+    whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.5f, 0.24f), Vec2(300.0f, 70.0f), {},
+                                      whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
+    whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 70.0f),
+                                        Vec2(-110.0f, -135.0f), whatHappened, "verQuePaso", "whatHappenedText",
+                                        "What happened?", 24.0f);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             sharing.exportButton.get(), sharing.importButton.get(), sharing.mensaje.get()})
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.mensaje.get(),
+             whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
         ocultar(*c);
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
@@ -275,7 +286,7 @@ void construirGameplay(World& w) {
     if (runModes().attract) {
         AttractMode& show = w.create("ModoExhibicion").add<AttractMode>();
         show.juego = game;
-        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, -120.0f));
+        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, 150.0f));
     }
     ball.deflection.ctrl = game;
 }
