@@ -219,8 +219,10 @@ bool Runner::runFrame() {
         replayReported_ = true;
         std::printf("replay: %s\n", tape_.summary().c_str());
         std::fflush(stdout);
-        // Headless there is nothing more to see; a window stays on the run's end until it is closed.
+        // Headless there is nothing more to see; a window stays on the run's end until it is closed,
+        // and a run that was left rather than lost stands still where the recording ends.
         if (!backend_ && options_.script.empty()) return false;
+        if (!tape_.replayed().fell) engine::time::setTimeScale(0.0f);
     }
     if (world_->quitRequested()) return false;
     if (options_.frames && framesRun_ >= *options_.frames) return false;

@@ -1,6 +1,7 @@
 // Export and import of shared runs, shown with the game-over screen.
 #include "replay/run_sharing.h"
 
+#include "replay/ghost_run.h"
 #include "replay/run_record.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
@@ -50,11 +51,17 @@ void RunSharing::importRun() {
     say("Run of " + std::to_string(run.run->metres) + " m imported: your ghost races it now");
 }
 
+void RunSharing::toggleGhost() {
+    const bool off = engine::settings::getInt(GhostRun::kGhostOffKey) != 1;
+    engine::settings::setInt(GhostRun::kGhostOffKey, off ? 1 : 0);
+    say(off ? "Ghost off: the next runs are yours alone" : "Ghost on: the next runs race your longest");
+}
+
 void RunSharing::onFrame() {
     // The buttons come and go with the game-over screen.
     const ControladorJuego* j = juego.get();
     const bool shown = j && j->gameover && j->gameover->object().activeSelf();
-    for (const engine::Ref<engine::Button>* b : {&exportButton, &importButton})
+    for (const engine::Ref<engine::Button>* b : {&exportButton, &importButton, &ghostButton})
         if (engine::Button* button = b->get())
             if (button->object().activeSelf() != shown) button->object().setActive(shown);
     if (!shown)
@@ -66,12 +73,14 @@ void RunSharing::listFields(engine::Fields& f) const {
     f.add("juego", juego);
     f.add("exportButton", exportButton);
     f.add("importButton", importButton);
+    f.add("ghostButton", ghostButton);
     f.add("mensaje", mensaje);
 }
 
 void RunSharing::listOperations(engine::Operations& ops) {
     ops.add("exportRun", [this] { exportRun(); });
     ops.add("importRun", [this] { importRun(); });
+    ops.add("toggleGhost", [this] { toggleGhost(); });
 }
 
 }  // namespace zintaro

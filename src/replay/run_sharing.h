@@ -17,12 +17,15 @@ public:
     engine::Ref<ControladorJuego> juego;
     engine::Ref<engine::Button> exportButton;
     engine::Ref<engine::Button> importButton;
+    engine::Ref<engine::Button> ghostButton;
     engine::Ref<engine::Label> mensaje;
 
     // The newest recorded run, as text, to the clipboard.
     void exportRun();
     // A run's text from the clipboard, checked and kept; bad text is refused on the message label.
     void importRun();
+    // Flips the stored setting that hides the ghost.
+    void toggleGhost();
 
     void onFrame() override;
     void listFields(engine::Fields& f) const override;

@@ -138,7 +138,12 @@ ParsedRun load(const std::filesystem::path& file) {
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return unpack(bytes.str(), ZINTARO_VERSION);
+    const std::string content = bytes.str();
+    // A friend's shared text saved to a file reads as well.
+    const bool shared = !content.empty() && content.find_first_not_of(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_ \r\n\t") == std::string::npos;
+    if (shared) return fromShareText(content, ZINTARO_VERSION);
+    return unpack(content, ZINTARO_VERSION);
 }
 
 }  // namespace zintaro::run_store

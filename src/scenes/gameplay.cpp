@@ -218,6 +218,8 @@ void construirGameplay(World& w) {
                                   sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
     sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f),
                                   Vec2(120.0f, -135.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
+    sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f), Vec2(120.0f, -215.0f),
+                                 sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     // "What happened?" on the continue offer and on the game-over screen.
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
@@ -229,7 +231,7 @@ void construirGameplay(World& w) {
                                         Vec2(-110.0f, -135.0f), whatHappened, "verQuePaso", "whatHappenedText",
                                         "What happened?", 24.0f);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             sharing.exportButton.get(), sharing.importButton.get(), sharing.mensaje.get(),
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(), sharing.mensaje.get(),
              whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
         ocultar(*c);
 

@@ -121,6 +121,11 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
         EXPECT_NE(r.out.find("check hashes matched"), std::string::npos) << c.name << ": " << r.out;
         EXPECT_FALSE(fs::exists(dir / "data-replay" / "runs")) << c.name << ": a replay is not recorded again";
 
+        // A friend's shared text, saved to a file, is watched the same way.
+        const fs::path shared = write(std::string(c.name) + "-shared.txt", zintaro::toShareText(recorded) + "\n");
+        const Result fromText = run("--headless --replay " + shared.string(), dir / "data-replay");
+        EXPECT_EQ(fromText.status, 0) << c.name << ": " << fromText.err;
+
         if (std::string(c.name) == "autopilot") {
             // Kept in the build folder, so that the test script can replay it with the other build.
             const fs::path kept = fs::path(ZINTARO_PROGRAM).parent_path() / "replay" / "autopilot.zrun";

@@ -4,6 +4,7 @@
 
 #include "app/state_hash.h"
 #include "replay/ghost_run.h"
+#include "replay/run_sharing.h"
 #include "replay/run_store.h"
 #include "scenes/gameplay_fixture.h"
 
@@ -53,12 +54,20 @@ TEST_F(GhostRunTest, FollowsTheRacedRunsTapsAndFallsWhereItEnded) {
     EXPECT_EQ(ghost()->fantasmaIzq->get<engine::Animator>()->state(), "Caida");
 }
 
-TEST_F(GhostRunTest, TheStoredSettingHidesIt) {
+TEST_F(GhostRunTest, TheStoredSettingHidesItAndTheGameOverScreenFlipsIt) {
     storeRaced();
     engine::settings::setInt(GhostRun::kGhostOffKey, 1);
     loadGameplay();
     frames();
     EXPECT_EQ(ghost(), nullptr) << "an inactive object is not found";
+    RunSharing& screen = *world->findComponent<RunSharing>();
+    screen.toggleGhost();
+    EXPECT_EQ(engine::settings::getInt(GhostRun::kGhostOffKey), 0);
+    loadGameplay();
+    frames();
+    EXPECT_NE(ghost(), nullptr);
+    world->findComponent<RunSharing>()->toggleGhost();
+    EXPECT_EQ(engine::settings::getInt(GhostRun::kGhostOffKey), 1);
 }
 
 TEST_F(GhostRunTest, TheRunsCheckedStateIsTheSameWithAndWithoutAGhost) {
