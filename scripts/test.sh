@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a normal build, then one with address and
-# undefined-behaviour sanitizers.
+# Sets up, builds and runs the whole test suite: a normal build, one with address and
+# undefined-behaviour sanitizers, then the browser version in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +26,6 @@ if ! build-sanitize/zintaro --headless --replay build/replay/autopilot.zrun >/de
   echo "test: the sanitizer build does not replay the normal build's recorded run" >&2
   exit 1
 fi
+
+# The browser version: its build and its tests in headless Chromium.
+bash scripts/web-test.sh

@@ -77,12 +77,19 @@ bool Runner::setUpReplay() {
     return true;
 }
 
-void Runner::paceToRealTime() {
+bool Runner::paceToRealTime() {
     // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
-    // exactly; a frame that comes early waits for real time to catch up.
-    lag_ += backend_->frameSeconds() - options_.dt;
-    lag_ = std::clamp(lag_, -options_.dt, 0.25);
+    // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
+    // wait, it is left out (the page keeps showing the last frame).
+    lag_ += backend_->frameSeconds();
+#ifdef __EMSCRIPTEN__
+    if (lag_ < 0.5 * options_.dt) return false;
+    lag_ = std::min(lag_ - options_.dt, 0.25);
+#else
+    lag_ = std::clamp(lag_ - options_.dt, -options_.dt, 0.25);
     if (lag_ < 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(-lag_));
+#endif
+    return true;
 }
 
 bool Runner::setUp() {
@@ -200,7 +207,7 @@ bool Runner::runFrame() {
             status_ = kExitOk;
             return false;
         }
-        paceToRealTime();
+        if (!paceToRealTime()) return true;
     }
     // While a replay plays, the taps are the recording's alone.
     if (tape_.replaying() && !tape_.replayDone()) engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger);
@@ -224,7 +231,11 @@ bool Runner::runFrame() {
         if (!backend_ && options_.script.empty()) return false;
         if (!tape_.replayed().fell) engine::time::setTimeScale(0.0f);
     }
-    if (world_->quitRequested()) return false;
+    if (world_->quitRequested()) {
+        if (quitScene_.empty()) return false;
+        world_->cancelQuit();
+        world_->loadScene(quitScene_);
+    }
     if (options_.frames && framesRun_ >= *options_.frames) return false;
     return true;
 }
@@ -304,6 +315,12 @@ bool Runner::execute(const Command& c) {
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
+    return true;
+}
+
+bool Runner::begin() {
+    if (!setUp()) return false;
+    buildFirstScene();
     return true;
 }
 

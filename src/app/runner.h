@@ -23,7 +23,18 @@ class Runner {
 public:
     explicit Runner(Options options);
     ~Runner();
+    // The whole run on the desktop: set-up, the script or the frame loop, the exit status.
     int run();
+
+    // For frames driven from outside (the browser's animation frames), with no script: the set-up and
+    // the first scene (false with a message when the program cannot start), then one frame a call
+    // (false once the window is gone).
+    bool begin();
+    bool frame() { return runFrame(); }
+    // Where a program cannot end, the game's quit loads this scene instead (empty: the program ends).
+    void setQuitScene(std::string scene) { quitScene_ = std::move(scene); }
+    const engine::World* world() const { return world_.get(); }
+    std::int64_t framesRun() const { return framesRun_; }
 
 private:
     bool setUp();
@@ -37,7 +48,8 @@ private:
     bool sceneBuilt() const { return sceneBuilt_; }
     bool buildFirstScene();
     bool setUpReplay();
-    void paceToRealTime();
+    // False when this frame is to be left out (it came early, in a browser).
+    bool paceToRealTime();
 
     Options options_;
     std::unique_ptr<engine::World> world_;
@@ -55,6 +67,7 @@ private:
     bool failed_ = false;
     int status_ = kExitOk;
     std::int64_t framesRun_ = 0;
+    std::string quitScene_;
 };
 
 }  // namespace zintaro::app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ const std::filesystem::path& dataDirectory();
 void setDataDirectory(const std::filesystem::path& directory);
 // Default: $XDG_DATA_HOME/zintaro, else $HOME/.local/share/zintaro.
 std::filesystem::path defaultDataDirectory();
+
+// Makes the latest writes to the data directory durable now. The browser build keeps its files in
+// memory until they are copied to the browser's storage; on the desktop they are on disk already, and
+// with no persister set this does nothing.
+void persistData();
+void setDataPersister(std::function<void()> persister);
 
 // A random identifier made once per install and kept in the data directory.
 std::string uniqueIdentifier();

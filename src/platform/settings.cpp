@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/trace.h"
 
@@ -276,9 +277,12 @@ std::string describeWrite(std::optional<std::string_view> key) {
 }
 
 // Steps a write statement to its end; a failure is logged and the game goes on.
+// A committed write is handed on to be made durable at once (the browser build's storage needs it).
 void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
     if (sqlite3_step(st) != SQLITE_DONE)
         log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database));
+    else
+        device::persistData();
     sqlite3_reset(st);
 }
 
@@ -294,6 +298,8 @@ bool readyToWrite(std::optional<std::string_view> key) {
 bool open(const fs::path& dataDirectory) {
     close();
     database = openFileStore(dataDirectory);
+    // A new store, its refreshed backup or a recovery's moves are worth keeping like any write.
+    device::persistData();
     if (database && prepareStatements(database, statements)) {
         storeName = (dataDirectory / kFileName).string();
         return true;

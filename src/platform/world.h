@@ -81,6 +81,8 @@ public:
     void post(std::function<void()> call) { posted_.push_back(std::move(call)); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // For a program that cannot end (a browser page): the request is answered another way.
+    void cancelQuit() { quitRequested_ = false; }
 
     // Systems.
     void setPhysics(std::unique_ptr<FixedStepSystem> physics);

@@ -72,6 +72,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
         std::filesystem::remove(temporary, ec);
         return false;
     }
+    device::persistData();
     return true;
 }
 
