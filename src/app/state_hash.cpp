@@ -1,7 +1,7 @@
 // Hashing the world's objects, transforms and listed fields after each fixed step.
 #include "app/state_hash.h"
 
-#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 
@@ -30,7 +30,12 @@ public:
             hash_ *= kPrime;
         }
     }
-    void real(float value) { number(std::bit_cast<std::uint32_t>(value)); }
+    void real(float value) {
+        // The exact bits (std::bit_cast is missing from the browser build's library).
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
     void vector(const engine::Vec3& v) {
         real(v.x);
         real(v.y);
