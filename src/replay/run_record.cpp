@@ -95,9 +95,16 @@ std::string toText(const RunRecord& r) {
         out << "continued 0\n";
     }
     out << "offer-used " << (r.offerUsed ? 1 : 0) << '\n';
-    for (const RunInput& i : r.inputs)
-        out << "tap " << i.frame << ' ' << i.step << ' ' << i.side << ' ' << number(i.x) << ' ' << number(i.y) << '\n';
-    for (const RunCheck& c : r.checks) out << "check " << c.step << ' ' << hashText(c.hash) << '\n';
+    // Taps count their frame and step from the tap before (small numbers pack well); checks come every
+    // kCheckInterval steps, so only their hashes are written.
+    std::int64_t frame = 0, step = 0;
+    for (const RunInput& i : r.inputs) {
+        out << "tap " << i.frame - frame << ' ' << i.step - step << ' ' << i.side << ' ' << number(i.x) << ' '
+            << number(i.y) << '\n';
+        frame = i.frame;
+        step = i.step;
+    }
+    for (const RunCheck& c : r.checks) out << "check " << hashText(c.hash) << '\n';
     out << "end " << r.endFrame << ' ' << r.endStep << ' ' << r.metres << ' ' << (r.fell ? 1 : 0) << '\n';
     return out.str();
 }
@@ -170,15 +177,17 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
             ok = toFlag(w[1], r.offerUsed);
         } else if (key == "tap" && n == 5) {
             RunInput i;
-            ok = toInt(w[1], i.frame) && toInt(w[2], i.step) && toInt(w[3], i.side) && toFloat(w[4], i.x) &&
-                 toFloat(w[5], i.y) && i.frame >= 0 && i.step >= 0 && i.side >= -1 && i.side <= 1;
-            if (ok && !r.inputs.empty() && i.frame <= r.inputs.back().frame)
-                return bad("taps must come in frame order, one a frame at most");
+            std::int64_t frames = 0, steps = 0;
+            ok = toInt(w[1], frames) && toInt(w[2], steps) && toInt(w[3], i.side) && toFloat(w[4], i.x) &&
+                 toFloat(w[5], i.y) && frames >= 0 && steps >= 0 && i.side >= -1 && i.side <= 1;
+            if (ok && !r.inputs.empty() && frames == 0) return bad("two taps in one frame");
+            i.frame = (r.inputs.empty() ? 0 : r.inputs.back().frame) + frames;
+            i.step = (r.inputs.empty() ? 0 : r.inputs.back().step) + steps;
             if (ok) r.inputs.push_back(i);
-        } else if (key == "check" && n == 2) {
+        } else if (key == "check" && n == 1) {
             RunCheck c;
-            ok = toInt(w[1], c.step) && w[2].size() == 16 && toInt(w[2], c.hash, 16) && c.step > 0;
-            if (ok && !r.checks.empty() && c.step <= r.checks.back().step) return bad("checks must come in step order");
+            c.step = RunRecord::kCheckInterval * static_cast<std::int64_t>(r.checks.size() + 1);
+            ok = w[1].size() == 16 && toInt(w[1], c.hash, 16);
             if (ok) r.checks.push_back(c);
         } else if (key == "end" && n == 4) {
             ok = toInt(w[1], r.endFrame) && toInt(w[2], r.endStep) && toInt(w[3], r.metres) && toFlag(w[4], r.fell);

@@ -28,7 +28,7 @@ struct RunCheck {
 struct RunRecord {
     // The layout of the text; a file of another layout is refused.
     static constexpr int kFormatVersion = 1;
-    // Checks are taken after every this many fixed steps of the run scene.
+    // Checks are taken after every this many fixed steps of the run scene, from the first on.
     static constexpr std::int64_t kCheckInterval = 50;
 
     std::string gameVersion;  // the program that recorded it; another version is refused
