@@ -1,5 +1,6 @@
 // Every label of every scene, in every language and at a landscape, a small and a portrait screen,
 // fits its box as the renderer fits it: wrapped only between words, shrunk at most to half its size.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,11 @@ protected:
 };
 
 TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
+    // fontconfig keeps its configuration until it is told to let go; the text cache of a window lives
+    // to the end of the program, this one only to the end of the test.
+    struct ReleaseFontconfig {
+        ~ReleaseFontconfig() { FcFini(); }
+    } release;
     engine::TextCache fonts;
     ASSERT_TRUE(fonts.open()) << "the labels' font (DejaVu Sans) is part of the game's dependencies";
     const engine::Vec2 screens[] = {{800.0f, 600.0f}, {1280.0f, 720.0f}, {720.0f, 1280.0f}};
