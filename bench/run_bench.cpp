@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/run_tape.h"
-#include "app/state_hash.h"
 #include "platform/engine.h"
-#include "replay/autopilot.h"
 #include "play/personaje.h"
-#include "common/run_modes.h"
+#include "replay/autopilot.h"
+#include "replay/run_modes.h"
 #include "replay/run_store.h"
+#include "replay/state_hash.h"
 #include "run/controlador_juego.h"
 #include "scenes/scene_list.h"
 
@@ -160,7 +160,7 @@ int main() {
                     if (runFrames % 600 == 0) {
                         const std::size_t a = allocations;
                         const auto h0 = Clock::now();
-                        const std::uint64_t h = zintaro::app::runStateHash(world);
+                        const std::uint64_t h = zintaro::runStateHash(world);
                         hashMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - h0).count());
                         hashAllocations += allocations - a;
                         if (h == 0) std::printf(" ");

@@ -3,13 +3,13 @@
 
 #include <ctime>
 
-#include "app/state_hash.h"
+#include "common/stored_keys.h"
 #include "platform/engine.h"
+#include "replay/run_modes.h"
 #include "replay/run_store.h"
+#include "replay/state_hash.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
-#include "common/stored_keys.h"
-#include "common/run_modes.h"
 #include "scenes/gameplay.h"
 
 namespace zintaro::app {

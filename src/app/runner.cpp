@@ -16,7 +16,7 @@
 #include "platform/engine.h"
 #include "platform/null_window.h"
 #include "platform/presentation.h"
-#include "common/run_modes.h"
+#include "replay/run_modes.h"
 
 namespace zintaro::app {
 
@@ -83,7 +83,8 @@ bool Runner::setUpReplay() {
 bool Runner::paceToRealTime() {
     // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
     // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
-    // wait, it is left out (the page keeps showing the last frame).
+    // wait, it is left out (the page keeps showing the last frame). The null window's frames last
+    // exactly --dt, so headless runs never wait.
     lag_ += backend_->frameSeconds();
 #ifdef __EMSCRIPTEN__
     if (lag_ < 0.5 * options_.dt) return false;
@@ -213,7 +214,6 @@ bool Runner::runFrame() {
         status_ = kExitOk;
         return false;
     }
-    // Headless the null window's frames last --dt, so the pacing never waits there.
     if (!paceToRealTime()) return true;
     // While a replay plays, the taps are the recording's alone.
     if (tape_.replaying() && !tape_.replayDone()) engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger);

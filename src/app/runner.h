@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/script.h"
 #include "app/run_tape.h"
-#include "app/state_hash.h"
+#include "app/script.h"
 #include "platform/backend.h"
 #include "platform/world.h"
+#include "replay/state_hash.h"
 
 namespace zintaro::app {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "characters/animaciones_inicio.h"
-#include "play/personaje_animator_script.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "play/personaje_animator_script.h"
 
 namespace zintaro {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "characters/personaje_data.h"
+#include "common/stored_keys.h"
 #include "frontend/home_controller.h"
 #include "localisation/i18n_dictionary.h"
-#include "common/stored_keys.h"
 
 namespace zintaro {
 

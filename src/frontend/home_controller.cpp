@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/inicio.h"
 #include "common/stored_keys.h"
+#include "frontend/inicio.h"
 
 namespace zintaro {
 

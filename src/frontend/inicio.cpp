@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/stored_keys.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
-#include "common/stored_keys.h"
 #include "services/social_activation.h"
 
 namespace zintaro {

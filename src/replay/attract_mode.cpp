@@ -2,7 +2,7 @@
 #include "replay/attract_mode.h"
 
 #include "replay/autopilot.h"
-#include "common/run_modes.h"
+#include "replay/run_modes.h"
 #include "run/controlador_juego.h"
 
 namespace zintaro {

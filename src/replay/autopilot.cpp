@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "common/datos_partida.h"
 #include "play/controlador_enem.h"
 #include "play/enemigo.h"
 #include "play/personaje.h"
+#include "replay/run_modes.h"
 #include "run/controlador_juego.h"
-#include "common/run_modes.h"
-#include "common/datos_partida.h"
 
 namespace zintaro {
 

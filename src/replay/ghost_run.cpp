@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "characters/roster_models.h"
+#include "common/datos_partida.h"
 #include "play/animator_controllers.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
-#include "common/datos_partida.h"
 
 namespace zintaro {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/stored_keys.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
@@ -11,7 +12,6 @@
 #include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
-#include "common/stored_keys.h"
 
 namespace zintaro {
 

@@ -2,6 +2,7 @@
 // game-over screen with the records and totals, and the operations behind their controls.
 #include <string>
 
+#include "common/stored_keys.h"
 #include "platform/kits/attribution_kit.h"
 #include "play/controlador_enem.h"
 #include "play/personaje.h"
@@ -9,7 +10,6 @@
 #include "run/datos_entre_partidas.h"
 #include "run/record_line.h"
 #include "run/runtexture.h"
-#include "common/stored_keys.h"
 #include "services/run_reports.h"
 #include "services/services.h"
 #include "services/social_activation.h"

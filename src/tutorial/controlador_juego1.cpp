@@ -1,13 +1,13 @@
 // The tutorial's set-up, its script by fixed steps, its end panel and its share links.
 #include "tutorial/controlador_juego1.h"
 
+#include "common/stored_keys.h"
 #include "platform/kits/kit_config.h"
 #include "platform/number_text.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
 #include "run/record_line.h"
 #include "run/runtexture.h"
-#include "common/stored_keys.h"
 #include "tutorial/controlador_enem1.h"
 
 namespace zintaro {

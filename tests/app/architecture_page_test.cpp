@@ -1,23 +1,26 @@
-// The architecture page lists the script's commands exactly as the parser's table has them, in order.
+// The architecture page lists the script's commands exactly as the parser's table has them, and the
+// command line's options as --help prints them, in order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app/script.h"
 
 namespace {
 
-// The command forms of the page's script block: each line up to the blanks before its description.
-std::vector<std::string> formsOnThePage() {
+// The lines of the first block under a heading of the page.
+std::vector<std::string> blockUnder(const std::string& heading) {
     std::ifstream page(std::filesystem::path(ZINTARO_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
     std::vector<std::string> forms;
     std::string line;
     bool inSection = false, inBlock = false;
     while (std::getline(page, line)) {
-        if (line.starts_with("## ")) inSection = line == "## Script";
+        if (line.starts_with("## ")) inSection = line == heading;
         if (!inSection) continue;
         if (line.starts_with("```")) {
             if (inBlock) break;
@@ -25,16 +28,26 @@ std::vector<std::string> formsOnThePage() {
             continue;
         }
         if (!inBlock || line.empty()) continue;
-        const std::size_t gap = line.find("  ");
-        forms.push_back(line.substr(0, gap));
+        forms.push_back(line);
     }
     return forms;
 }
 
 TEST(ArchitecturePage, ListsEveryScriptCommandAsTheParserHasIt) {
-    const std::vector<std::string> page = formsOnThePage();
-    ASSERT_FALSE(page.empty()) << "no script block under \"## Script\" in docs/ARCHITECTURE.md";
-    EXPECT_EQ(page, zintaro::app::scriptCommandForms());
+    std::vector<std::string> forms;
+    // Each line up to the blanks before its description.
+    for (const std::string& line : blockUnder("## Script")) forms.push_back(line.substr(0, line.find("  ")));
+    ASSERT_FALSE(forms.empty()) << "no script block under \"## Script\" in docs/ARCHITECTURE.md";
+    EXPECT_EQ(forms, zintaro::app::scriptCommandForms());
+}
+
+TEST(ArchitecturePage, ListsTheOptionsAsHelpPrintsThem) {
+    std::vector<std::string> help;
+    std::istringstream usage(zintaro::app::usageText());
+    std::string line;
+    std::getline(usage, line);  // "usage: zintaro [options]"
+    while (std::getline(usage, line)) help.push_back(line.substr(line.find_first_not_of(' ')));
+    EXPECT_EQ(blockUnder("## Command line"), help);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "art/art.h"
 #include "localisation/i18n_dictionary.h"
+#include "scenes/gameplay_fixture.h"
 #include "scenes/logo.h"
 #include "scenes/probe.h"
 #include "scenes/scene_list.h"
-#include "art/art.h"
-#include "scenes/gameplay_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "characters/animaciones_inicio.h"
 #include "characters/data_integer.h"
 #include "characters/personaje_data.h"
 #include "characters/roster_models.h"
-#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 #include "platform/xml.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "characters/animaciones_inicio.h"
 #include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
-#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 
 using namespace engine;

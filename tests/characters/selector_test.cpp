@@ -8,9 +8,9 @@
 #include "characters/roster_models.h"
 #include "characters/seleccionar.h"
 #include "characters/temporary_assets.h"
+#include "frontend/front_end_fixture.h"
 #include "frontend/home_controller.h"
 #include "localisation/i18n_dictionary.h"
-#include "frontend/front_end_fixture.h"
 
 namespace {
 

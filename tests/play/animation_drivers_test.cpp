@@ -1,13 +1,13 @@
 // The animation drivers' pulses and flags, the arrow-key driver, and the time-based pass driver.
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "play/animator_controllers.h"
 #include "play/controlpase.h"
 #include "play/controlsalto.h"
 #include "play/pelota_animator_script.h"
 #include "play/personaje.h"
 #include "play/personaje_animator_script.h"
-#include "platform/engine.h"
 
 namespace zintaro {
 namespace {

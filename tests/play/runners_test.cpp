@@ -2,8 +2,8 @@
 // the fall reaction, collisions by name and the glide.
 #include <gtest/gtest.h>
 
-#include "play/controlador_inputs.h"
 #include "common/datos_partida.h"
+#include "play/controlador_inputs.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
 

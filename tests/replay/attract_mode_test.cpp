@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/front_end_fixture.h"
-#include "replay/autopilot.h"
 #include "replay/attract_mode.h"
-#include "common/run_modes.h"
+#include "replay/autopilot.h"
+#include "replay/run_modes.h"
 
 namespace zintaro::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "replay/autopilot.h"
-#include "common/run_modes.h"
+#include "replay/run_modes.h"
 #include "scenes/gameplay_fixture.h"
 
 namespace zintaro::testing {

@@ -2,10 +2,10 @@
 // the run's checked state.
 #include <gtest/gtest.h>
 
-#include "app/state_hash.h"
 #include "replay/ghost_run.h"
 #include "replay/run_sharing.h"
 #include "replay/run_store.h"
+#include "replay/state_hash.h"
 #include "scenes/gameplay_fixture.h"
 
 namespace zintaro::testing {
@@ -79,7 +79,7 @@ TEST_F(GhostRunTest, TheRunsCheckedStateIsTheSameWithAndWithoutAGhost) {
         frames();
         tapRight();
         frames(300);
-        return app::runStateHash(*world);
+        return runStateHash(*world);
     };
     const std::uint64_t alone = hashAfterAWhile();
     storeRaced();

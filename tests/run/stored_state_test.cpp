@@ -1,9 +1,9 @@
 // Stored keys on a fresh install, the carried run state and its survival, the pitch scroll and the sound switch.
 #include <gtest/gtest.h>
 
+#include "common/stored_keys.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
-#include "common/stored_keys.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
 

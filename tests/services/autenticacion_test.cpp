@@ -1,7 +1,7 @@
 // The games-service component: threshold walks, character counts, sign-in paths, screens and run reports.
+#include "characters/personajes_en_juego.h"
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/games_kit.h"
-#include "characters/personajes_en_juego.h"
 #include "services/autenticacion.h"
 #include "services/fake_games_kit.h"
 #include "services/run_reports.h"

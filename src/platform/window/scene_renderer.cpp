@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/gl_program.h"
 #include "platform/presentation.h"
+#include "platform/window/gl_program.h"
 
 namespace engine {
 

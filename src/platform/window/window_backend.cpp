@@ -9,8 +9,8 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "platform/window/mixer_audio.h"
 #include "platform/png.h"
+#include "platform/window/mixer_audio.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Hashing the world's objects, transforms and listed fields after each fixed step.
-#include "app/state_hash.h"
+#include "replay/state_hash.h"
 
 #include <cstring>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "platform/fields.h"
 #include "platform/time.h"
 
-namespace zintaro::app {
+namespace zintaro {
 
 namespace {
 
@@ -112,4 +112,4 @@ void StateHashRecorder::close() {
     if (out_.is_open()) out_.close();
 }
 
-}  // namespace zintaro::app
+}  // namespace zintaro

@@ -7,7 +7,7 @@
 
 #include "platform/world.h"
 
-namespace zintaro::app {
+namespace zintaro {
 
 // FNV-1a over the scene name, the time scale and every object in tree order: its name, tag, layer,
 // active flag, the exact bits of its local position, rotation and scale, and each component's type
@@ -31,4 +31,4 @@ private:
     std::ofstream out_;
 };
 
-}  // namespace zintaro::app
+}  // namespace zintaro

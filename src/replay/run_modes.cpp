@@ -1,5 +1,5 @@
 // The run modes of this launch.
-#include "common/run_modes.h"
+#include "replay/run_modes.h"
 
 namespace zintaro {
 
