@@ -14,5 +14,18 @@ bash scripts/setup.sh build-sanitize -DZINTARO_WERROR=ON -DZINTARO_SANITIZE=ON -
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j "$jobs" --output-on-failure -E '^window\.')
 
+# The same seeded run in both builds gives the same state after every fixed step.
+if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_hashes.txt; then
+  echo "test: the state hashes of the normal and the sanitizer build differ" >&2
+  exit 1
+fi
+echo "test: the normal and the sanitizer build ran the same states"
+
+# A run recorded by the normal build replays with every check hash equal in the sanitizer build.
+if ! build-sanitize/zintaro --headless --replay build/replay/autopilot.zrun >/dev/null; then
+  echo "test: the sanitizer build does not replay the normal build's recorded run" >&2
+  exit 1
+fi
+
 # The browser version: its build and its tests in headless Chromium.
 bash scripts/web-test.sh

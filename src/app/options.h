@@ -21,6 +21,9 @@ struct Options {
     std::string trace;   // empty: none; "-": standard output
     std::optional<std::int64_t> frames;
     std::string screenshot;
+    std::string stateHashes;  // empty: none; else a file of one state hash per fixed step
+    bool autopilot = false;
+    std::string replay;  // empty: none
     bool help = false;
     bool version = false;
 };

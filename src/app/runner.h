@@ -1,6 +1,7 @@
 // The game program's run: set-up from the options, the script, the frame loop and the exit status.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -9,6 +10,8 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "app/run_tape.h"
+#include "app/state_hash.h"
 #include "platform/backend.h"
 #include "platform/world.h"
 
@@ -44,10 +47,18 @@ private:
     bool waitRanOut(const Command& command, const std::string& what);
     bool sceneBuilt() const { return sceneBuilt_; }
     bool buildFirstScene();
+    bool setUpReplay();
+    // False when this frame is to be left out (it came early, in a browser).
+    bool paceToRealTime();
 
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Backend> backend_;
+    StateHashRecorder stateHashes_;
+    RunTape tape_;
+    std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
+    bool replayReported_ = false;
+    double lag_ = 0.0;                     // windowed: real time behind (+) or ahead (-) of game time
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -

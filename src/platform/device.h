@@ -38,6 +38,10 @@ bool openURL(std::string_view url);
 // Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
 
+// The clipboard: the system's while a window is open, else one kept for this launch.
+void setClipboardText(const std::string& text);
+std::string clipboardText();
+
 // Form encoding (application/x-www-form-urlencoded): letters, digits and "-_.*" stay, space is "+",
 // every other byte is %XX.
 std::string escapeURL(std::string_view text);

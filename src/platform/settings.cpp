@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -318,7 +319,23 @@ void close() {
 
 bool isOpen() { return database != nullptr; }
 
+namespace {
+// While set, writes land here and are forgotten at its end; reads see them first.
+std::optional<std::map<std::string, Entry, std::less<>>> scratch;
+
+const Entry* scratchEntry(std::string_view key) {
+    if (!scratch) return nullptr;
+    const auto it = scratch->find(key);
+    return it == scratch->end() ? nullptr : &it->second;
+}
+}  // namespace
+
+void beginScratch() { scratch.emplace(); }
+void endScratch() { scratch.reset(); }
+bool inScratch() { return scratch.has_value(); }
+
 std::int32_t getInt(std::string_view key) {
+    if (const Entry* e = scratchEntry(key)) return e->isText ? 0 : e->intValue;
     if (!database || !bindKey(statements.read, key)) return 0;
     std::int32_t value = 0;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER)
@@ -328,6 +345,7 @@ std::int32_t getInt(std::string_view key) {
 }
 
 std::string getText(std::string_view key) {
+    if (const Entry* e = scratchEntry(key)) return e->isText ? e->textValue : std::string();
     if (!database || !bindKey(statements.read, key)) return {};
     std::string value;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT)
@@ -337,6 +355,10 @@ std::string getText(std::string_view key) {
 }
 
 void setInt(std::string_view key, std::int32_t value) {
+    if (scratch) {
+        (*scratch)[std::string(key)] = Entry{std::string(key), false, value, {}};
+        return;
+    }
     if (readyToWrite(key) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -350,6 +372,10 @@ void setInt(std::string_view key, std::int32_t value) {
 }
 
 void setText(std::string_view key, std::string_view value) {
+    if (scratch) {
+        (*scratch)[std::string(key)] = Entry{std::string(key), true, 0, std::string(value)};
+        return;
+    }
     if (readyToWrite(key) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -363,6 +389,7 @@ void setText(std::string_view key, std::string_view value) {
 }
 
 bool hasKey(std::string_view key) {
+    if (scratchEntry(key)) return true;
     if (!database || !bindKey(statements.has, key)) return false;
     const bool found = sqlite3_step(statements.has) == SQLITE_ROW;
     sqlite3_reset(statements.has);

@@ -299,6 +299,7 @@ void World::runFrame(double frameSeconds) {
         dispatch(kOnFixedStep);
         if (physics_) physics_->step(time::kFixedStep);
         time::loop::leaveFixedStep();
+        if (fixedStepHook_) fixedStepHook_();
     }
     dispatch(kOnFrame);
     dispatch(kOnAnimate);

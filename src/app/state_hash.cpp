@@ -1,0 +1,115 @@
+// Hashing the world's objects, transforms and listed fields after each fixed step.
+#include "app/state_hash.h"
+
+#include <cstring>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "platform/fields.h"
+#include "platform/time.h"
+
+namespace zintaro::app {
+
+namespace {
+
+class Fnv1a {
+public:
+    void bytes(std::string_view data) {
+        for (const char c : data) {
+            hash_ ^= static_cast<unsigned char>(c);
+            hash_ *= kPrime;
+        }
+        // A separator, so that "ab"+"c" and "a"+"bc" differ.
+        hash_ ^= 0xffu;
+        hash_ *= kPrime;
+    }
+    void number(std::uint64_t value) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            hash_ ^= (value >> shift) & 0xffu;
+            hash_ *= kPrime;
+        }
+    }
+    void real(float value) {
+        // The exact bits (std::bit_cast is missing from the browser build's library).
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
+    void vector(const engine::Vec3& v) {
+        real(v.x);
+        real(v.y);
+        real(v.z);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    static constexpr std::uint64_t kPrime = 1099511628211u;
+    std::uint64_t hash_ = 14695981039346656037u;
+};
+
+void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
+    h.bytes(o.name());
+    h.bytes(o.tag());
+    h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(o.layer())));
+    h.number(o.activeInHierarchy() ? 1u : 0u);
+    h.vector(o.localPosition());
+    const engine::Quat& r = o.localRotation();
+    h.real(r.x);
+    h.real(r.y);
+    h.real(r.z);
+    h.real(r.w);
+    h.vector(o.localScale());
+    for (const auto& c : o.components()) {
+        if (c->isRemoved()) continue;
+        if (!withSound && dynamic_cast<const engine::AudioSource*>(c.get())) continue;
+        engine::Fields fields;
+        c->listFields(fields);
+        h.bytes(c->typeName());
+        h.bytes(fields.json().dump());
+    }
+    for (const engine::GameObject* child : o.children())
+        if (!child->isDestroyed()) addObject(*child, h, withSound);
+}
+
+}  // namespace
+
+std::uint64_t stateHash(const engine::World& world) {
+    Fnv1a h;
+    h.bytes(world.sceneName());
+    h.real(engine::time::timeScale());
+    for (const engine::GameObject* root : world.roots()) addObject(*root, h, true);
+    return h.value();
+}
+
+// The ghost of a raced run: it depends on the runs stored beside the recording, not on the run.
+constexpr std::string_view kShownOnlyTag = "Fantasma";
+
+std::uint64_t runStateHash(const engine::World& world) {
+    Fnv1a h;
+    h.bytes(world.sceneName());
+    h.real(engine::time::timeScale());
+    for (const engine::GameObject* root : world.roots())
+        if (!root->survivesSceneLoads() && root->tag() != kShownOnlyTag) addObject(*root, h, false);
+    return h.value();
+}
+
+bool StateHashRecorder::open(const std::string& path) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(out_);
+}
+
+void StateHashRecorder::attach(engine::World& world) {
+    world.setFixedStepHook([this, &world] {
+        char line[48];
+        std::snprintf(line, sizeof line, "%lld %016llx\n", static_cast<long long>(engine::time::fixedStepCount()),
+                      static_cast<unsigned long long>(stateHash(world)));
+        out_ << line;
+    });
+}
+
+void StateHashRecorder::close() {
+    if (out_.is_open()) out_.close();
+}
+
+}  // namespace zintaro::app
