@@ -11,6 +11,8 @@ packages=(
   libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -31,6 +33,11 @@ if ((${#missing[@]})); then
     echo "  sudo apt-get install -y ${missing[*]}"
     exit 1
   fi
+fi
+
+# "setup.sh --packages" installs what is missing and builds nothing.
+if [[ ${1:-} == --packages ]]; then
+  exit 0
 fi
 
 # Compiler results are shared between checkouts in other folders (a CI clone reuses them).
