@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets of tests/fuzz into build-fuzz (clang, address and undefined-behaviour
 # sanitizers) and runs every target for SECONDS (default 60) at once, seeded from the shipped assets.
 # Prints one line per target: executions and findings. Exits 1 when any target found something.
-# Usage: bash scripts/fuzz.sh [SECONDS]
+# Usage: bash scripts/fuzz.sh [SECONDS]   (ZINTARO_FUZZ_RUNS=DIR keeps corpora and findings elsewhere)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,7 +48,7 @@ export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 pids=()
 for t in "${targets[@]}"; do
-  work=build-fuzz/run/$t
+  work=${ZINTARO_FUZZ_RUNS:-build-fuzz/run}/$t
   rm -rf "$work/findings"
   mkdir -p "$work/corpus" "$work/findings"
   # Deep nesting and long lines need room: inputs up to 1 MB.
@@ -60,7 +60,7 @@ for pid in "${pids[@]}"; do wait "$pid" || true; done
 
 status=0
 for t in "${targets[@]}"; do
-  work=build-fuzz/run/$t
+  work=${ZINTARO_FUZZ_RUNS:-build-fuzz/run}/$t
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' || echo 0)
   findings=$(find "$work/findings" -type f | wc -l)
   corpus=$(find "$work/corpus" -type f | wc -l)

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
+  # The corruption sweep (scripts/reliability.sh) writes foreign stores with SQLite's shell.
+  sqlite3
 )
 
 missing=()

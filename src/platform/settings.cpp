@@ -80,6 +80,11 @@ bool hasDatabaseHeader(const fs::path& file, std::string& reason) {
     constexpr std::string_view kHeader{"SQLite format 3\0", 16};
     constexpr std::uintmax_t kSmallestStore = 512;
     std::error_code ec;
+    // Only a regular file is opened at all: reading a pipe would wait for ever.
+    if (!fs::is_regular_file(file, ec)) {
+        reason = "it is not a regular file";
+        return false;
+    }
     const std::uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
     char start[16] = {};

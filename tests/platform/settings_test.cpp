@@ -272,14 +272,16 @@ TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
     settings::close();
     fs::remove(storeFile);
     GetParam().make(storeFile);
-    const std::string badBytes = readBytes(storeFile);
+    const bool regular = fs::is_regular_file(storeFile);
+    const std::string badBytes = regular ? readBytes(storeFile) : "";
 
     log::Capture capture;
     EXPECT_TRUE(settings::open(dataDir));
     EXPECT_TRUE(loggedErrorNaming(capture, storeFile.string()));
     const std::vector<fs::path> aside = keptAside();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readBytes(aside[0]), badBytes);
+    EXPECT_EQ(fs::is_regular_file(aside[0]), regular);
+    if (regular) EXPECT_EQ(readBytes(aside[0]), badBytes);
     EXPECT_EQ(settings::getInt("record"), 12);
     EXPECT_EQ(settings::getInt("metrosTotales"), 340);
     // The restored store takes writes that last.
@@ -294,6 +296,7 @@ TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsNotOursTest,
     ::testing::Values(StoreOverAGoodBackup{"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }},
+                      StoreOverAGoodBackup{"Folder", [](const fs::path& f) { fs::create_directory(f); }},
                       StoreOverAGoodBackup{"OneByte", [](const fs::path& f) { writeBytes(f, "S"); }},
                       StoreOverAGoodBackup{"HeaderOnly", [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3") + '\0'); }},
                       StoreOverAGoodBackup{"ZeroFilled", [](const fs::path& f) { writeBytes(f, std::string(8192, '\0')); }},

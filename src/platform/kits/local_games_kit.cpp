@@ -156,10 +156,13 @@ std::string LocalGamesKit::setAside() const {
 }
 
 void LocalGamesKit::load() {
-    std::ifstream in(dataFile_, std::ios::binary);
-    if (!in) return;  // first launch
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFile_, ec)) return;  // first launch
+    // Anything but a regular file (a folder, a pipe that would never end) is set aside unread.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(dataFile_, ec)) in.open(dataFile_, std::ios::binary);
     std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (in) buffer << in.rdbuf();
     in.close();
     const std::string name = dataFile_.filename().string();
     const trace::Json doc = trace::Json::parse(buffer.str(), nullptr, false);
