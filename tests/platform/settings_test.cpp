@@ -281,7 +281,9 @@ TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
     const std::vector<fs::path> aside = keptAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(fs::is_regular_file(aside[0]), regular);
-    if (regular) EXPECT_EQ(readBytes(aside[0]), badBytes);
+    if (regular) {
+        EXPECT_EQ(readBytes(aside[0]), badBytes);
+    }
     EXPECT_EQ(settings::getInt("record"), 12);
     EXPECT_EQ(settings::getInt("metrosTotales"), 340);
     // The restored store takes writes that last.
