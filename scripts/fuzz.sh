@@ -23,7 +23,7 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{script,character,translation,settings,services,games_service}
-cp tests/fuzz/seeds/script/* scripts/reliability/*.txt "$seeds/script/" 2>/dev/null || true
+cp tests/fuzz/seeds/script/* "$seeds/script/"
 cp assets/XMLDatosPersonajes/*.xml "$seeds/character/"
 cp assets/XMLTranslations/*.xml "$seeds/translation/"
 cp assets/config/services.json "$seeds/services/"

@@ -366,10 +366,24 @@ std::string describeWrite(std::optional<std::string_view> key) {
     return key ? "storing \"" + std::string(*key) + "\"" : "erasing every key";
 }
 
+// While writes fail (a full disk) the game goes on with one clear line, not one line a write; the
+// first write that succeeds again says so.
+bool writesFailing = false;
+
+void noteWrite(bool ok, std::optional<std::string_view> key) {
+    if (ok && writesFailing) {
+        writesFailing = false;
+        log::info("settings: writes to " + storeName + " succeed again");
+    } else if (!ok && !writesFailing) {
+        writesFailing = true;
+        log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database) +
+                   "; further failed writes are not logged until one succeeds");
+    }
+}
+
 // Steps a write statement to its end; a failure is logged and the game goes on.
 void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
-    if (sqlite3_step(st) != SQLITE_DONE)
-        log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database));
+    noteWrite(sqlite3_step(st) == SQLITE_DONE, key);
     sqlite3_reset(st);
 }
 
@@ -384,6 +398,7 @@ bool readyToWrite(std::optional<std::string_view> key) {
 
 bool open(const fs::path& dataDirectory) {
     close();
+    writesFailing = false;
     database = openFileStore(dataDirectory);
     if (database && prepareStatements(database, statements)) {
         storeName = (dataDirectory / kFileName).string();
@@ -461,11 +476,9 @@ void eraseAll() {
     if (readyToWrite(std::nullopt)) {
         const std::string sql = "BEGIN IMMEDIATE; DELETE FROM settings; PRAGMA user_version = " +
                                 std::to_string(eraseGeneration(database, "main") + 1) + "; COMMIT";
-        if (!execute(database, sql.c_str())) {
-            log::error("settings: " + describeWrite(std::nullopt) + " failed in " + storeName + ": " +
-                       sqlite3_errmsg(database));
-            execute(database, "ROLLBACK");
-        }
+        const bool ok = execute(database, sql.c_str());
+        noteWrite(ok, std::nullopt);
+        if (!ok) execute(database, "ROLLBACK");
     }
     if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
 }
