@@ -23,7 +23,10 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds"/{script,character,translation,settings,services,games_service}
-cp tests/fuzz/seeds/script/* "$seeds/script/"
+# tests/fuzz/seeds holds our own inputs, and every finding once mended, so each run checks it again.
+for t in "${targets[@]}"; do
+  if [[ -d tests/fuzz/seeds/$t ]]; then cp tests/fuzz/seeds/"$t"/* "$seeds/$t/"; fi
+done
 cp assets/XMLDatosPersonajes/*.xml "$seeds/character/"
 cp assets/XMLTranslations/*.xml "$seeds/translation/"
 cp assets/config/services.json "$seeds/services/"

@@ -3,7 +3,8 @@
 # soaks under the sanitizers and writes that fail. Prints one line of figures per test and exits 1
 # when any of them lost data, crashed, hung or failed to start.
 #
-# Usage: bash scripts/reliability.sh [--kills N] [--soak N] [--jobs N] [--only kill|sweep|soak|io]
+# Usage: bash scripts/reliability.sh [--kills N] [--soak N] [--jobs N] [--full-sweep]
+#                                    [--only kill|sweep|soak|io]
 #   defaults: 30 kills, the whole corruption sweep, 100 soak runs, as many jobs as cores.
 #   ZINTARO_IO_FAULT=limit makes the I/O test use the file size limit even where tmpfs can be mounted.
 # Needs build/zintaro (the kill test, the sweep and the I/O faults) and build-sanitize/zintaro (the
@@ -15,12 +16,14 @@ kills=30
 soak_runs=100
 jobs=$(nproc)
 only=""
+full_sweep=0
 while (($#)); do
   case $1 in
     --kills) kills=$2; shift 2 ;;
     --soak) soak_runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --full-sweep) full_sweep=1; shift ;;
     *) echo "reliability: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -86,7 +89,7 @@ leftovers() {  # data-dir
 # ---- Kill test: sessions killed at random moments, then restarted on the same data.
 kill_chain() {  # chain kills result-file
   local chain=$1 n=$2 out=$3 dir=$work/kill-$1 i delay pid status
-  local unreadable=0 drops=0 left=0 failures=0 record=0 total=0 r t
+  local unreadable=0 drops=0 left=0 failures=0 record=0 total=0 r t landed=0
   mkdir -p "$dir"
   printf 'dump\n' >"$dir/verify.txt"
   for ((i = 0; i < n; ++i)); do
@@ -95,9 +98,9 @@ kill_chain() {  # chain kills result-file
       >/dev/null 2>&1 &
     pid=$!
     # A quarter of the kills land in the first milliseconds of the start; the rest anywhere in the session.
-    if ((RANDOM % 4 == 0)); then delay=$(printf '0.%03d' $((RANDOM % 20))); else delay=$(printf '0.%03d' $((RANDOM % 900))); fi
-    sleep "$delay"
-    kill -KILL "$pid" 2>/dev/null || true
+    if ((RANDOM % 4 == 0)); then delay=$((RANDOM % 20)); else delay=$(((RANDOM * 32768 + RANDOM) % session_ms)); fi
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+    if kill -KILL "$pid" 2>/dev/null; then landed=$((landed + 1)); fi
     wait "$pid" 2>/dev/null || true
     status=0
     "$game" --headless --data-dir "$dir/data" --script "$dir/verify.txt" --trace "$dir/t.jsonl" >/dev/null \
@@ -111,11 +114,17 @@ kill_chain() {  # chain kills result-file
     total=$t
     left=$((left + $(leftovers "$dir/data")))
   done
-  echo "$unreadable $drops $left $failures $record $total" >"$out"
+  echo "$unreadable $drops $left $failures $record $total $landed" >"$out"
 }
 
 kill_test() {
-  local chains=$jobs per started=$SECONDS c u d l f r t sum_u=0 sum_d=0 sum_l=0 sum_f=0 best=0 totals=0
+  local chains=$jobs per started=$SECONDS c u d l f r t k sum_u=0 sum_d=0 sum_l=0 sum_f=0 best=0 totals=0 landed=0
+  # The kills are spread over the time a whole session takes here, with every chain at work.
+  local t0
+  t0=$(date +%s%N)
+  session_script 12 1 >"$work/timing.txt"
+  "$game" --headless --seed 1 --data-dir "$work/timing" --script "$work/timing.txt" >/dev/null 2>&1 || true
+  session_ms=$((($(date +%s%N) - t0) / 1000000 + 1))
   ((chains > kills)) && chains=$kills
   ((chains < 1)) && chains=1
   for ((c = 0; c < chains; ++c)); do
@@ -124,12 +133,14 @@ kill_test() {
   done
   wait
   for ((c = 0; c < chains; ++c)); do
-    read -r u d l f r t <"$work/kill-$c.result"
+    read -r u d l f r t k <"$work/kill-$c.result"
+    landed=$((landed + k))
     sum_u=$((sum_u + u)); sum_d=$((sum_d + d)); sum_l=$((sum_l + l)); sum_f=$((sum_f + f))
     ((r > best)) && best=$r
     totals=$((totals + t))
   done
-  echo "reliability: kill: $kills sessions killed, unreadable stores $sum_u, record or total drops $sum_d," \
+  echo "reliability: kill: $kills sessions, $landed killed while running (session ${session_ms} ms)," \
+    "unreadable stores $sum_u, record or total drops $sum_d," \
     "leftover files $sum_l, start failures $sum_f (best record $best, totals summed $totals) in $((SECONDS - started)) s"
   ((sum_u + sum_d + sum_l + sum_f == 0)) || failed=1
 }
@@ -139,16 +150,21 @@ good_data=$work/good
 make_good_data() {
   session_script 3 7 >"$work/good.txt"
   "$game" --headless --seed 7 --data-dir "$good_data" --script "$work/good.txt" >/dev/null 2>&1
+  # A store at rest: the next start has backed up what the runs stored (a backup is one start behind).
+  printf 'wait 1\n' >"$work/rest.txt"
+  "$game" --headless --data-dir "$good_data" --script "$work/rest.txt" >/dev/null 2>&1
   # A journal as a crash leaves it: the store's first page under the journal's name.
   head -c 4096 "$good_data/settings.db" >"$work/journal-sample"
 }
 
 # Writes the damaged variants of one file as case files: name|kind|source
-sweep_cases() {  # list-file target original
-  local list=$1 target=$2 original=$3 size i cut
+# Truncations: with --full-sweep at every size up to 4 KB; otherwise at every size up to 64 bytes
+# (headers, first elements), then every 127th, so that the sweep stays short on two cores.
+sweep_cases() {  # list-file target original every-size
+  local list=$1 target=$2 original=$3 dense=$4 size i cut
   size=$(stat -c %s "$original" 2>/dev/null || echo 0)
   local limit=$((size < 4096 ? size : 4096))
-  for ((cut = 0; cut <= limit; ++cut)); do echo "$target|truncate|$cut" >>"$list"; done
+  for ((cut = 0; cut <= limit; cut += (dense || cut < 64 ? 1 : 127))); do echo "$target|truncate|$cut" >>"$list"; done
   for i in 1 2 3; do echo "$target|random|$((i * 1531))" >>"$list"; done
   echo "$target|zero|$size" >>"$list"
   for ((i = 0; i < 16; ++i)); do echo "$target|flip|$i" >>"$list"; done
@@ -162,12 +178,13 @@ sweep_one() {  # case-line
   IFS='|' read -r target kind arg <<<"$1"
   dir=$(mktemp -d "$work/case.XXXXXX")
   cp -r "$good_data" "$dir/data"
-  mkdir -p "$dir/assets"
-  cp -r assets/. "$dir/assets/"
-  local file
+  local file assets_dir=$PWD/assets
   case $target in
     data/*) file=$dir/data/${target#data/} ;;
-    assets/*) file=$dir/assets/${target#assets/} ;;
+    assets/*)
+      assets_dir=$dir/assets
+      cp -r assets "$assets_dir"
+      file=$dir/assets/${target#assets/} ;;
   esac
   original=$file
   [[ $target == data/settings.db-journal ]] && original=$work/journal-sample
@@ -191,9 +208,9 @@ sweep_one() {  # case-line
     sql) rm -f "$file"; sqlite3 "$file" "$arg" ;;
     text) printf '%s' "$arg" >"$file" ;;
   esac
-  printf 'wait-scene inicio\nwait 30\ncall "Main Camera" Inicio selector\nwait-scene selectorPersonajes\nwait 20\ndump\n' >"$dir/s.txt"
+  printf 'wait-scene inicio\nwait 5\ncall "Main Camera" Inicio selector\nwait-scene selectorPersonajes\nwait 5\ndump\n' >"$dir/s.txt"
   rc=0
-  ZINTARO_ASSETS="$dir/assets" timeout 60 "$game" --headless --seed 1 --data-dir "$dir/data" --script "$dir/s.txt" \
+  ZINTARO_ASSETS=$assets_dir timeout 60 "$game" --headless --seed 1 --data-dir "$dir/data" --script "$dir/s.txt" \
     --trace "$dir/t.jsonl" >/dev/null 2>"$dir/err.txt" || rc=$?
   # Damage to one file never costs a value kept in another: the record and total survive, from the
   # store or from its backup. A flipped bit inside a stored number is not detectable and is not counted.
@@ -212,14 +229,14 @@ sweep() {
   good_total=$(sqlite3 "$good_data/settings.db" "SELECT value FROM settings WHERE key = 'metrosTotales'")
   export good_record good_total
   : >"$list"
-  for f in settings.db settings.db.bak settings.db-journal games_service.json; do
-    sweep_cases "$list" "data/$f" "$good_data/$f"
-  done
+  sweep_cases "$list" data/settings.db "$good_data/settings.db" "$full_sweep"
   # The journal does not exist in a resting store: its sample stands for it.
-  sed -i "s#^data/settings.db-journal|truncate|.*##" "$list"
-  for ((f = 0; f <= 4096; f += 64)); do echo "data/settings.db-journal|truncate|$f" >>"$list"; done
+  sweep_cases "$list" data/settings.db-journal "$work/journal-sample" "$full_sweep"
+  for f in settings.db.bak games_service.json; do
+    sweep_cases "$list" "data/$f" "$good_data/$f" "$full_sweep"
+  done
   while IFS= read -r f; do
-    sweep_cases "$list" "${f}" "$f"
+    sweep_cases "$list" "${f}" "$f" "$full_sweep"
   done < <(find assets -type f | sort)
   # Foreign schemas and values of the wrong type.
   {

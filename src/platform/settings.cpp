@@ -115,7 +115,9 @@ bool takesWrites(sqlite3* db, std::string& reason) {
 // checked its pages, our table has the expected shape and takes writes, and every row could be read.
 bool checkStore(sqlite3* db, std::string& reason) {
     std::vector<std::string> rows;
-    if (!queryColumn(db, "PRAGMA quick_check", rows, reason)) return false;
+    // The full check, since the quick one does not compare indexes with their table; a store of ours
+    // is a few pages, so it costs nothing.
+    if (!queryColumn(db, "PRAGMA integrity_check", rows, reason)) return false;
     if (rows.empty() || rows.front() != "ok") {
         reason = rows.empty() ? "integrity check gave no answer" : "integrity check failed: " + rows.front();
         return false;
@@ -131,6 +133,12 @@ bool checkStore(sqlite3* db, std::string& reason) {
         return false;
     }
     if (!takesWrites(db, reason)) return false;
+    Statements statementsCheck;
+    if (!prepareStatements(db, statementsCheck)) {
+        reason = std::string("its statements cannot be prepared: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    finalizeStatements(statementsCheck);
     rows.clear();
     return queryColumn(db, "SELECT key FROM settings", rows, reason);
 }
@@ -305,6 +313,12 @@ sqlite3* openFileStore(const fs::path& directory) {
     const int flags = SQLITE_OPEN_READWRITE;
     std::string reason;
     fs::remove(file.string() + ".new", ec);  // left by a crash while a store was being made
+    // SQLite would read a journal that is a pipe for ever: anything but a regular file goes aside.
+    const fs::path journal = file.string() + "-journal";
+    if (fs::exists(fs::symlink_status(journal, ec)) && !fs::is_regular_file(fs::symlink_status(journal, ec))) {
+        log::error("settings: " + journal.string() + " is not a regular file");
+        moveAside(journal);
+    }
     if (!fs::exists(file, ec) && !restoreBackup(backupFile, file) && !placeStore(file, nullptr)) {
         log::error("settings: cannot create " + file.string());
         return nullptr;
