@@ -280,7 +280,7 @@ soak_part() {  # part runs result-file seed
   mkdir -p "$dir"
   session_script "$runs" "$seed" >"$dir/s.txt"
   ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
-    /usr/bin/env time -f '%M' -o "$dir/rss.txt" "$sanitized" --headless --seed "$seed" \
+    /usr/bin/time -f '%M' -o "$dir/rss.txt" "$sanitized" --headless --seed "$seed" \
     --data-dir "$dir/data" --script "$dir/s.txt" --trace "$dir/t.jsonl" >/dev/null 2>"$dir/err.txt" || rc=$?
   local reports expected stored
   reports=$(grep -c -E 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer' "$dir/err.txt" || true)

@@ -13,8 +13,8 @@ packages=(
   xvfb xauth
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
-  # The corruption sweep (scripts/reliability.sh) writes foreign stores with SQLite's shell.
-  sqlite3
+  # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.
+  sqlite3 time
 )
 
 missing=()
