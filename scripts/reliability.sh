@@ -28,8 +28,6 @@ while (($#)); do
   esac
 done
 
-game=$PWD/build/zintaro
-sanitized=$PWD/build-sanitize/zintaro
 # Data directories live in memory when they can: SIGKILL keeps what the kernel was given either way,
 # and the sweep runs thousands of launches.
 scratch_parent=${TMPDIR:-/tmp}
@@ -38,6 +36,11 @@ work=$(mktemp -d "$scratch_parent/zintaro-reliability.XXXXXX")
 # ZINTARO_KEEP=1 keeps the scratch folder for a look afterwards.
 if [[ -z ${ZINTARO_KEEP:-} ]]; then trap 'rm -rf "$work"' EXIT; else echo "reliability: keeping $work"; fi
 failed=0
+# Copies of the programs, so that a rebuild while a long run goes on changes nothing under it.
+game=$work/zintaro
+sanitized=$work/zintaro-sanitize
+[[ -z $only || $only != soak ]] && cp build/zintaro "$game"
+[[ -z $only || $only == soak ]] && cp build-sanitize/zintaro "$sanitized"
 
 # Reads an integer setting from a trace: the value of the last "setting" or dump record naming it.
 setting_from_dump() {  # trace key
