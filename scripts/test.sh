@@ -20,3 +20,10 @@ if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_
   exit 1
 fi
 echo "test: the normal and the sanitizer build ran the same states"
+
+# The game on its worst day, short version: 30 killed sessions, the corruption sweep, 100 runs under
+# the sanitizers and writes that fail (scripts/reliability.sh takes longer figures).
+bash scripts/reliability.sh --kills 30 --soak 100
+
+# Every fuzz target for 60 s, all at once (scripts/fuzz.sh takes a longer time).
+bash scripts/fuzz.sh 60
