@@ -11,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
   # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.

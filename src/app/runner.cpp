@@ -43,6 +43,16 @@ bool Runner::waitRanOut(const Command& c, const std::string& what) {
 }
 
 bool Runner::setUp() {
+    // Without its assets the game would run on with bare keys for labels, so it stops first.
+    const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
+    if (!engine::resources::useFirstHoldingAssets(candidates)) {
+        std::string lookedIn;
+        for (const std::filesystem::path& folder : candidates) lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+        std::fprintf(stderr, "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
+                     std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
+        status_ = kExitBadInput;
+        return false;
+    }
     if (!options_.trace.empty() && !engine::trace::open(options_.trace)) {
         std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
         status_ = kExitFatal;

@@ -1,6 +1,7 @@
 // Finding the assets folder and reading text resources from it, never outside it.
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,18 +23,21 @@ fs::path programDirectory() {
     return ec ? fs::current_path(ec) : program.parent_path();
 }
 
-fs::path findAssetsDirectory() {
-    if (const char* fromEnvironment = std::getenv("ZINTARO_ASSETS"); fromEnvironment && *fromEnvironment)
-        return fromEnvironment;
-    const fs::path programDir = programDirectory();
-    const fs::path candidates[] = {programDir / "assets", programDir / ".." / "assets",
-                                   programDir / ".." / ".." / "assets",
-                                   programDir / ".." / "share" / "zintaro" / "assets"};
-    std::error_code ec;
-    for (const fs::path& candidate : candidates)
-        if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
-    log::warning("resources: no assets folder found near " + programDir.string());
-    return programDir / "assets";
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// "a/b/../c/" is "a/c": the same folder is written one way only.
+fs::path normalFolder(const fs::path& folder) {
+    fs::path normal = folder.lexically_normal();
+    return normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
+}
+
+std::string joined(const std::vector<fs::path>& folders) {
+    std::string text;
+    for (const fs::path& folder : folders) text += (text.empty() ? "" : ", ") + folder.string();
+    return text;
 }
 
 // Resource paths come from data files and scripts, so one that could reach outside the assets
@@ -62,8 +66,53 @@ bool isRegularFile(const fs::path& path) {
 
 }  // namespace
 
+AssetsSearch searchOfThisProgram() {
+    return {environment("ZINTARO_ASSETS"), programDirectory(), environment("XDG_DATA_DIRS")};
+}
+
+std::vector<fs::path> assetsCandidates(const AssetsSearch& search) {
+    if (!search.fromEnvironment.empty()) return {normalFolder(search.fromEnvironment)};
+    const fs::path& programDir = search.programDirectory;
+    std::vector<fs::path> found = {programDir / "assets", programDir / ".." / "assets", programDir / ".." / ".." / "assets",
+                                   programDir / ".." / "share" / "zintaro"};
+    // The base directory specification: relative entries are ignored, and an empty list means the default.
+    const std::string dataDirs = search.dataDirectories.empty() ? "/usr/local/share:/usr/share" : search.dataDirectories;
+    for (std::size_t start = 0; start <= dataDirs.size();) {
+        std::size_t end = dataDirs.find(':', start);
+        if (end == std::string::npos) end = dataDirs.size();
+        const fs::path dataDir(dataDirs.substr(start, end - start));
+        if (dataDir.is_absolute()) found.push_back(dataDir / "zintaro");
+        start = end + 1;
+    }
+    std::vector<fs::path> unique;
+    for (fs::path& candidate : found) {
+        fs::path normal = normalFolder(candidate);
+        if (std::find(unique.begin(), unique.end(), normal) == unique.end()) unique.push_back(std::move(normal));
+    }
+    return unique;
+}
+
+std::vector<fs::path> defaultAssetsCandidates() { return assetsCandidates(searchOfThisProgram()); }
+
+std::optional<fs::path> firstHoldingAssets(const std::vector<fs::path>& candidates) {
+    for (const fs::path& candidate : candidates)
+        if (isRegularFile(candidate / fs::path(kAssetsSign))) return candidate;
+    return std::nullopt;
+}
+
+bool useFirstHoldingAssets(const std::vector<fs::path>& candidates) {
+    const std::optional<fs::path> found = firstHoldingAssets(candidates);
+    if (found) chosenDirectory = *found;
+    return found.has_value();
+}
+
 const fs::path& assetsDirectory() {
-    if (chosenDirectory.empty()) chosenDirectory = findAssetsDirectory();
+    if (!chosenDirectory.empty()) return chosenDirectory;
+    const std::vector<fs::path> candidates = defaultAssetsCandidates();
+    if (!useFirstHoldingAssets(candidates)) {
+        log::error("resources: no assets folder (one with " + std::string(kAssetsSign) + ") in " + joined(candidates));
+        chosenDirectory = candidates.front();
+    }
     return chosenDirectory;
 }
 

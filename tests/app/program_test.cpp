@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,9 +39,11 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    Result run(const std::string& args, const std::string& input = "/dev/null") {
+    // `program` may start with an environment for it ("env NAME=value ... /path/zintaro").
+    Result run(const std::string& args, const std::string& input = "/dev/null",
+               const std::string& program = ZINTARO_PROGRAM) {
         const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = std::string(ZINTARO_PROGRAM) + " " + args + " --data-dir " + (dir / "data").string() +
+        const std::string cmd = program + " " + args + " --data-dir " + (dir / "data").string() +
                                 " >" + out.string() + " 2>" + err.string() + " <" + input;
         const int raw = std::system(cmd.c_str());
         Result r;
@@ -189,6 +192,37 @@ TEST_F(ProgramTest, AScriptThatIsAFolderOrAnEndlessLineIsABadScript) {
     // Long lines below the bound are fine.
     const fs::path longText = write("long.txt", "set-text note " + std::string(60000, 'n') + "\nwait 1\n");
     EXPECT_EQ(run("--headless --scene probe --script " + longText.string()).status, 0);
+}
+
+// A copy of the program far from any assets, as a build folder elsewhere or a broken install would be.
+TEST_F(ProgramTest, WithoutItsAssetsTheProgramStopsAtOnceSayingWhereItLooked) {
+    const fs::path lone = dir / "lone/bin", data = dir / "share", bare = dir / "bare";
+    fs::create_directories(lone);
+    fs::create_directories(data / "zintaro/XMLTranslations");
+    fs::create_directories(bare);
+    fs::copy_file(ZINTARO_PROGRAM, lone / "zintaro");
+    const std::string copy = (lone / "zintaro").string();
+    struct Case {
+        std::string environment;
+        std::vector<fs::path> named;  // folders the line names
+    };
+    const std::vector<Case> cases = {
+        {"env -u ZINTARO_ASSETS XDG_DATA_DIRS=" + data.string(), {lone / "assets", dir / "lone/share/zintaro", data / "zintaro"}},
+        {"env ZINTARO_ASSETS=" + bare.string(), {bare}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        Result r = run("--headless --frames 5 --trace -", "/dev/null", c.environment + " " + copy);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << "no frame ran: " << r.out;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err.rfind("zintaro: no game assets", 0), 0u) << r.err;
+        for (const fs::path& folder : c.named) EXPECT_NE(r.err.find(folder.string()), std::string::npos) << folder;
+    }
+    // Given its assets, the same copy runs.
+    Result r = run("--headless --frames 2", "/dev/null", "env ZINTARO_ASSETS=" + fs::path(ZINTARO_ASSETS_SOURCE).string() + " " + copy);
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {

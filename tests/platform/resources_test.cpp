@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -89,6 +91,7 @@ TEST_F(ResourcesTest, FileGivesTheFullPathOfAnAsset) {
 
 TEST_F(ResourcesTest, EnvironmentChoosesTheAssetsFolder) {
     write(root / "elsewhere/hello.txt", "from the environment");
+    write(root / "elsewhere" / resources::kAssetsSign, "{}");
     const char* saved = std::getenv("ZINTARO_ASSETS");
     const std::string previous = saved ? saved : "";
     setenv("ZINTARO_ASSETS", (root / "elsewhere").c_str(), 1);
@@ -99,6 +102,65 @@ TEST_F(ResourcesTest, EnvironmentChoosesTheAssetsFolder) {
         setenv("ZINTARO_ASSETS", previous.c_str(), 1);
     else
         unsetenv("ZINTARO_ASSETS");
+}
+
+// The search for the assets folder, over a tree of temporary folders: a build tree, an installed
+// prefix and data folders, each holding the assets or not.
+TEST_F(ResourcesTest, AssetsAreLookedForInOrderAndTheFirstHoldingThemIsUsed) {
+    const fs::path build = root / "src/build", prefix = root / "prefix", dataA = root / "data-a", dataB = root / "data-b";
+    const fs::path env = root / "chosen";
+    auto holdAssets = [&](const fs::path& folder) { write(folder / resources::kAssetsSign, "{}"); };
+    struct Case {
+        std::string name;
+        std::vector<fs::path> holding;   // folders made to hold the assets
+        std::vector<fs::path> bare;      // folders that exist but lack the assets
+        resources::AssetsSearch search;
+        std::optional<fs::path> expected;
+    };
+    const std::string dataDirs = "relative/ignored:" + dataA.string() + "::" + dataB.string() + "/";
+    const std::vector<Case> cases = {
+        {"the environment wins over a build tree", {env, build / "assets"}, {}, {env.string(), build, dataDirs}, env},
+        {"the environment alone is tried", {build / "assets", dataA / "zintaro"}, {env}, {env.string(), build, dataDirs},
+         std::nullopt},
+        {"beside the program", {build / "assets", root / "src/assets", prefix / "share/zintaro"}, {}, {"", build, dataDirs},
+         build / "assets"},
+        {"one folder above the program", {root / "src/assets", root / "assets"}, {build / "assets"}, {"", build, dataDirs},
+         root / "src/assets"},
+        {"two folders above the program", {root / "assets", dataA / "zintaro"}, {build / "assets"}, {"", build, dataDirs},
+         root / "assets"},
+        {"the installed data folder of the prefix", {prefix / "share/zintaro", dataA / "zintaro"}, {},
+         {"", prefix / "bin", dataDirs}, prefix / "share/zintaro"},
+        {"the data folders in their order", {dataA / "zintaro", dataB / "zintaro"}, {prefix / "share/zintaro"},
+         {"", prefix / "bin", dataDirs}, dataA / "zintaro"},
+        {"a later data folder", {dataB / "zintaro"}, {dataA / "zintaro"}, {"", prefix / "bin", dataDirs}, dataB / "zintaro"},
+        {"nowhere", {}, {build / "assets", prefix / "share/zintaro", dataA / "zintaro"}, {"", prefix / "bin", dataDirs},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const fs::path& folder : c.holding) holdAssets(folder);
+        for (const fs::path& folder : c.bare) fs::create_directories(folder);
+        EXPECT_EQ(resources::firstHoldingAssets(resources::assetsCandidates(c.search)), c.expected);
+    }
+}
+
+TEST_F(ResourcesTest, AssetCandidatesAreListedOnceEachAndDataFoldersDefaultToTheStandardOnes) {
+    using Folders = std::vector<fs::path>;
+    EXPECT_EQ(resources::assetsCandidates({"", "/usr/bin", ""}),
+              (Folders{"/usr/bin/assets", "/usr/assets", "/assets", "/usr/share/zintaro", "/usr/local/share/zintaro"}));
+    EXPECT_EQ(resources::assetsCandidates({"", "/opt/z/bin/", "/opt/z/share:relative:/srv//data/"}),
+              (Folders{"/opt/z/bin/assets", "/opt/z/assets", "/opt/assets", "/opt/z/share/zintaro", "/srv/data/zintaro"}));
+    EXPECT_EQ(resources::assetsCandidates({"/games/z/assets/", "/usr/bin", ""}), (Folders{"/games/z/assets"}));
+}
+
+TEST_F(ResourcesTest, UsingTheFirstHoldingAssetsLeavesTheFolderInUseWhenNoneDoes) {
+    write(root / "second" / resources::kAssetsSign, "{}");
+    fs::create_directories(root / "first");
+    EXPECT_FALSE(resources::useFirstHoldingAssets({root / "first", root / "none"}));
+    EXPECT_EQ(resources::assetsDirectory(), assets);
+    EXPECT_TRUE(resources::useFirstHoldingAssets({root / "first", root / "second"}));
+    EXPECT_EQ(resources::assetsDirectory(), root / "second");
 }
 
 }  // namespace
