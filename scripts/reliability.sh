@@ -36,7 +36,9 @@ work=$(mktemp -d "$scratch_parent/zintaro-reliability.XXXXXX")
 # ZINTARO_KEEP=1 keeps the scratch folder for a look afterwards.
 if [[ -z ${ZINTARO_KEEP:-} ]]; then trap 'rm -rf "$work"' EXIT; else echo "reliability: keeping $work"; fi
 failed=0
-# Copies of the programs, so that a rebuild while a long run goes on changes nothing under it.
+# Copies of the programs, so that a rebuild while a long run goes on changes nothing under it; they
+# take the assets of this checkout.
+export ZINTARO_ASSETS=$PWD/assets
 game=$work/zintaro
 sanitized=$work/zintaro-sanitize
 [[ -z $only || $only != soak ]] && cp build/zintaro "$game"
@@ -67,7 +69,8 @@ session_script() {  # runs seed
       0) run_block "$metres" 800
          printf 'call ControladorJuegoo ControladorJuego juega\n' ;;
       1) run_block "$metres" 420
-         printf 'call ControladorJuegoo ControladorJuego continuar\nwait-scene gameplay\nwait 5\ntap 1100 300\nwait 800\n'
+         # The video may not be ready: then the offer runs out into the game-over screen instead.
+         printf 'call ControladorJuegoo ControladorJuego continuar\nwait 200\ntap 1100 300\nwait 800\n'
          printf 'call ControladorJuegoo ControladorJuego juega\n' ;;
       2) run_block "$metres" 800
          printf 'call ControladorJuegoo ControladorJuego tutorial\nwait-scene Tutorial\nwait 300\nkey escape\n'
