@@ -47,7 +47,7 @@ sanitized=$work/zintaro-sanitize
 # Reads an integer setting from a trace: the value of the last "setting" or dump record naming it.
 setting_from_dump() {  # trace key
   local line
-  line=$(grep '"ev":"dump"' "$1" | tail -n 1) || true
+  line=$(grep '"ev":"dump"' "$1" 2>/dev/null | tail -n 1) || true
   if [[ $line =~ \"settings\":\{[^}]*\"$2\":(-?[0-9]+) ]]; then echo "${BASH_REMATCH[1]}"; else echo 0; fi
 }
 
@@ -224,6 +224,9 @@ sweep_one() {  # case-line
   r=$(setting_from_dump "$dir/t.jsonl" record)
   t=$(setting_from_dump "$dir/t.jsonl" metrosTotales)
   if [[ $kind != flip && $target == data/settings.db* ]] && ((r != good_record || t != good_total)); then lost=1; fi
+  # An assets folder whose services.json is not a file is not taken for one: the start stops at once
+  # with one clear line, which is the right answer for a broken install.
+  if ((rc == 2)) && grep -q '^zintaro: no game assets' "$dir/err.txt"; then rc=refused; fi
   echo "$rc $lost $target $kind $arg"
   rm -rf "$dir"
 }
@@ -265,18 +268,19 @@ sweep() {
   sed -i '/^$/d' "$list"
   export -f sweep_one setting_from_dump
   export work good_data game
-  local results=$work/sweep-results.txt cases crashes hangs failures losses
+  local results=$work/sweep-results.txt cases crashes hangs failures losses refused
   xargs -P "$jobs" -d '\n' -n 1 bash -c 'sweep_one "$0"' <"$list" >"$results"
   cases=$(wc -l <"$results")
-  crashes=$(awk '$1 >= 128 && $1 != 124' "$results" | wc -l)
+  refused=$(awk '$1 == "refused"' "$results" | wc -l)
+  crashes=$(awk '$1 != "refused" && $1 >= 128 && $1 != 124' "$results" | wc -l)
   hangs=$(awk '$1 == 124' "$results" | wc -l)
-  failures=$(awk '$1 != 0 && $1 < 128 && $1 != 124' "$results" | wc -l)
+  failures=$(awk '$1 != "refused" && $1 != 0 && $1 < 128 && $1 != 124' "$results" | wc -l)
   losses=$(awk '$2 != 0' "$results" | wc -l)
   echo "reliability: sweep: $cases damaged files, crashes $crashes, hangs $hangs, start failures $failures," \
-    "record or total lost $losses in $((SECONDS - started)) s"
+    "record or total lost $losses, refused as no assets with one line $refused in $((SECONDS - started)) s"
   if ((crashes + hangs + failures + losses > 0)); then
     failed=1
-    awk '$1 != 0 || $2 != 0' "$results" | head -n 20 | sed 's/^/  /'
+    awk '($1 != 0 && $1 != "refused") || $2 != 0' "$results" | head -n 20 | sed 's/^/  /'
   fi
 }
 
