@@ -92,6 +92,11 @@ leftovers() {  # data-dir
     -o -name '*.corrupt-*' -o -name '*.bad*' \) | wc -l
 }
 
+leftover_names() {  # data-dir
+  find "$1" -mindepth 1 \( -name '*.tmp' -o -name '*.partial' -o -name '*.new' -o -name '*-journal' \
+    -o -name '*.corrupt-*' -o -name '*.bad*' \) -printf '%f\n'
+}
+
 # ---- Kill test: sessions killed at random moments, then restarted on the same data.
 kill_chain() {  # chain kills result-file
   local chain=$1 n=$2 out=$3 dir=$work/kill-$1 i delay pid status
@@ -119,6 +124,7 @@ kill_chain() {  # chain kills result-file
     record=$r
     total=$t
     left=$((left + $(leftovers "$dir/data")))
+    leftover_names "$dir/data" >>"$work/leftover-names.txt"
   done
   echo "$unreadable $drops $left $failures $record $total $landed" >"$out"
 }
@@ -148,7 +154,10 @@ kill_test() {
   echo "reliability: kill: $kills sessions, $landed killed while running (session ${session_ms} ms)," \
     "unreadable stores $sum_u, record or total drops $sum_d," \
     "leftover files $sum_l, start failures $sum_f (best record $best, totals summed $totals) in $((SECONDS - started)) s"
-  ((sum_u + sum_d + sum_l + sum_f == 0)) || failed=1
+  if ((sum_u + sum_d + sum_l + sum_f > 0)); then
+    failed=1
+    sed -E 's/[0-9]{8}T[0-9]{6}Z.*/<time>/' "$work/leftover-names.txt" 2>/dev/null | sort | uniq -c | sed 's/^/  left: /'
+  fi
 }
 
 # ---- Corruption sweep: one damaged file per case, then a start that must go on and keep the values.

@@ -211,6 +211,14 @@ TEST_F(GamesKitTest, FieldsOfTheWrongTypeSetTheFileAsideAndKeepTheGoodValues) {
     EXPECT_EQ(kept, setAside);
 }
 
+TEST_F(GamesKitTest, ASaveCutShortLeavesNoTemporaryFileAfterTheNextStart) {
+    std::ofstream(dataDir / "games_service.json") << R"({"leaderboards":{"Ranking":[{"score":40}]}})";
+    std::ofstream(dataDir / "games_service.json.tmp") << R"({"leaderboards":{"Ran)";
+    startKits();
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "games_service.json.tmp"));
+    ASSERT_EQ(games().topScores("Ranking", 10).size(), 1u);
+}
+
 TEST_F(GamesKitTest, TheDataFileNamesAchievementsByTheGamesSlotsNeverByTheConfiguredIdentifiers) {
     startKits();
     signIn();

@@ -157,6 +157,10 @@ std::string LocalGamesKit::setAside() const {
 
 void LocalGamesKit::load() {
     std::error_code ec;
+    // A save cut short before its rename leaves its temporary file; the data file itself is whole.
+    std::filesystem::path partial = dataFile_;
+    partial += ".tmp";
+    std::filesystem::remove(partial, ec);
     if (!std::filesystem::exists(dataFile_, ec)) return;  // first launch
     // Anything but a regular file (a folder, a pipe that would never end) is set aside unread.
     std::ifstream in;
