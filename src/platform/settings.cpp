@@ -196,11 +196,19 @@ bool moveAside(const fs::path& file) {
     return true;
 }
 
+// A copy in the making that a crash cut short goes with its journal: SQLite would otherwise take the
+// stale journal for the next copy of the same name and roll it into that one.
+void removeWithJournal(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(file.string() + "-journal", ec);
+}
+
 void refreshBackup(sqlite3* db, const fs::path& backupFile) {
     // Written beside and renamed over, so a crash while copying never spoils the last good backup.
     const fs::path partial = backupFile.string() + ".partial";
     std::error_code ec;
-    fs::remove(partial, ec);
+    removeWithJournal(partial);
     sqlite3* copy = nullptr;
     bool ok = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                   SQLITE_OK &&
@@ -209,7 +217,7 @@ void refreshBackup(sqlite3* db, const fs::path& backupFile) {
     if (ok) fs::rename(partial, backupFile, ec);
     if (!ok || ec) {
         log::warning("settings: cannot refresh the backup " + backupFile.string());
-        fs::remove(partial, ec);
+        removeWithJournal(partial);
     }
 }
 
@@ -218,14 +226,14 @@ void refreshBackup(sqlite3* db, const fs::path& backupFile) {
 bool placeStore(const fs::path& storeFile, sqlite3* from) {
     const fs::path fresh = storeFile.string() + ".new";
     std::error_code ec;
-    fs::remove(fresh, ec);
+    removeWithJournal(fresh);
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
               (from ? copyDatabase(from, db) : execute(db, kCreateTable));
     closeDatabase(db);
     if (ok) fs::rename(fresh, storeFile, ec);
     if (!ok || ec) {
-        fs::remove(fresh, ec);
+        removeWithJournal(fresh);
         return false;
     }
     return true;
@@ -312,7 +320,7 @@ sqlite3* openFileStore(const fs::path& directory) {
     const fs::path backupFile = file.string() + kBackupSuffix;
     const int flags = SQLITE_OPEN_READWRITE;
     std::string reason;
-    fs::remove(file.string() + ".new", ec);  // left by a crash while a store was being made
+    removeWithJournal(file.string() + ".new");  // left by a crash while a store was being made
     // SQLite would read a journal that is a pipe for ever: anything but a regular file goes aside.
     const fs::path journal = file.string() + "-journal";
     if (fs::exists(fs::symlink_status(journal, ec)) && !fs::is_regular_file(fs::symlink_status(journal, ec))) {

@@ -350,6 +350,21 @@ TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameEr
     }
 }
 
+// What a crash leaves of a copy in the making (the backup's, a new store's) is gone after the next
+// start, journals included, and the values are as they were.
+TEST_F(SettingsTest, CopiesCutShortByACrashAreClearedWithTheirJournals) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::close();
+    const std::vector<std::string> left = {"settings.db.bak.partial", "settings.db.bak.partial-journal",
+                                           "settings.db.new", "settings.db.new-journal"};
+    for (const std::string& name : left) writeBytes(dataDir / name, std::string(600, 'j'));
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 12);
+    settings::close();
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(dataDir / name)) << name;
+}
+
 TEST_F(SettingsTest, ABadBackupIsKeptAsideTooAndTheStoreStartsEmpty) {
     ASSERT_TRUE(settings::open(dataDir));
     settings::setInt("record", 12);
