@@ -321,31 +321,35 @@ soak_part() {  # part runs result-file seed
            print total
          }')
   stored=$(setting_from_dump "$dir/t.jsonl" metrosTotales)
-  echo "$rc $reports $expected $stored $(cat "$dir/rss.txt" 2>/dev/null | tail -n 1)" >"$out"
+  local overs
+  overs=$(grep -c '"key":"metrosTotales"' "$dir/t.jsonl" || true)
+  echo "$rc $reports $expected $stored $(tail -n 1 "$dir/rss.txt" 2>/dev/null || echo 0) $overs" >"$out"
   if ((rc != 0 || reports != 0)); then tail -n 30 "$dir/err.txt" >&2; fi
 }
 
 soak() {
   local started=$SECONDS parts=$jobs p per rc reports expected stored rss
-  local sum_bad=0 sum_reports=0 mismatches=0 max_rss=0 small_rss
+  local sum_bad=0 sum_reports=0 mismatches=0 max_rss=0 small_rss overs game_overs=0
   ((parts > soak_runs)) && parts=$soak_runs
   ((parts < 1)) && parts=1
   # A short session first: its peak memory is the base the long ones are compared with.
   soak_part base 5 "$work/soak-base.result" 99
-  read -r rc reports expected stored small_rss <"$work/soak-base.result"
+  read -r rc reports expected stored small_rss overs <"$work/soak-base.result"
   for ((p = 0; p < parts; ++p)); do
     per=$((soak_runs / parts + (p < soak_runs % parts ? 1 : 0)))
     soak_part "$p" "$per" "$work/soak-$p.result" $((p + 11)) &
   done
   wait
   for ((p = 0; p < parts; ++p)); do
-    read -r rc reports expected stored rss <"$work/soak-$p.result"
+    read -r rc reports expected stored rss overs <"$work/soak-$p.result"
+    game_overs=$((game_overs + overs))
     ((rc == 0)) || sum_bad=$((sum_bad + 1))
     sum_reports=$((sum_reports + reports))
     ((expected == stored)) || mismatches=$((mismatches + 1))
     ((rss > max_rss)) && max_rss=$rss
   done
-  echo "reliability: soak: $soak_runs runs in $parts sanitizer sessions, failed sessions $sum_bad," \
+  echo "reliability: soak: $soak_runs runs in $parts sanitizer sessions ($game_overs game-over screens)," \
+    "failed sessions $sum_bad," \
     "sanitizer reports $sum_reports, total not the sum of the runs $mismatches," \
     "peak memory $((max_rss / 1024)) MB against $((small_rss / 1024)) MB for 5 runs in $((SECONDS - started)) s"
   ((sum_bad + sum_reports + mismatches == 0)) || failed=1
