@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: a normal build, then one with address and
-# undefined-behaviour sanitizers.
+# Sets up, builds and runs the whole test suite: a normal build, one with address and
+# undefined-behaviour sanitizers, then the browser version in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +20,15 @@ if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_
   exit 1
 fi
 echo "test: the normal and the sanitizer build ran the same states"
+
+# A run recorded by the normal build replays with every check hash equal in the sanitizer build.
+if ! build-sanitize/zintaro --headless --replay build/replay/autopilot.zrun >/dev/null; then
+  echo "test: the sanitizer build does not replay the normal build's recorded run" >&2
+  exit 1
+fi
+
+# The browser version: its build and its tests in headless Chromium.
+bash scripts/web-test.sh
 
 # The game on its worst day, short version: 30 killed sessions, the corruption sweep, 100 runs under
 # the sanitizers and writes that fail (scripts/reliability.sh takes longer figures).

@@ -2,7 +2,7 @@
 file(GLOB_RECURSE engine_files ${SOURCE_DIR}/src/platform/*.h ${SOURCE_DIR}/src/platform/*.cpp)
 set(bad "")
 foreach(f ${engine_files})
-  file(STRINGS ${f} lines REGEX "^#include \"(run|play|tutorial|characters|frontend|localisation|services|scenes|app)/")
+  file(STRINGS ${f} lines REGEX "^#include \"(run|play|replay|tutorial|characters|frontend|localisation|services|scenes|app)/")
   if(lines)
     list(APPEND bad "${f}: ${lines}")
   endif()

@@ -52,6 +52,8 @@ const char* usageText() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
+           "  --autopilot         the autopilot plays every run\n"
+           "  --replay FILE       plays a recorded run back and checks it step by step\n"
            "  --help, --version\n";
 }
 
@@ -110,6 +112,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a PNG file name");
         } else if (a == "--state-hashes") {
             if (!value(o.stateHashes) || o.stateHashes.empty()) return fail("--state-hashes needs a file");
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--replay") {
+            if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a recorded run's file");
         } else {
             return fail("unknown option \"" + a + "\"");
         }

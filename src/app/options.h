@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::string screenshot;
     std::string stateHashes;  // empty: none; else a file of one state hash per fixed step
+    bool autopilot = false;
+    std::string replay;  // empty: none
     bool help = false;
     bool version = false;
 };

@@ -1,13 +1,19 @@
 // Runs the game: settings and trace first, the script's early commands, the first scene, then frames.
 #include "app/runner.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/dump.h"
 #include "app/scene_registry.h"
 #include "platform/engine.h"
+#include "replay/run_modes.h"
 
 namespace zintaro::app {
 
@@ -23,7 +29,12 @@ Runner::~Runner() {
     backend_.reset();
     world_.reset();
     stateHashes_.close();
+    tape_.finish();
     engine::settings::close();
+    if (!replayDataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(replayDataDir_, ignored);
+    }
     engine::trace::close();
 }
 
@@ -42,6 +53,47 @@ bool Runner::waitRanOut(const Command& c, const std::string& what) {
     return false;
 }
 
+bool Runner::setUpReplay() {
+    std::string error;
+    if (!tape_.loadReplay(options_.replay, error)) {
+        std::fprintf(stderr, "zintaro: cannot replay \"%s\": %s\n", options_.replay.c_str(), error.c_str());
+        status_ = kExitBadInput;
+        return false;
+    }
+    const RunRecord& run = tape_.replayed();
+    options_.scene = "gameplay";
+    options_.seed = run.seed;
+    options_.screenWidth = run.screenWidth;
+    options_.screenHeight = run.screenHeight;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "zintaro: cannot make a folder for the replay's stored values\n");
+        status_ = kExitFatal;
+        return false;
+    }
+    replayDataDir_ = pattern;
+    options_.dataDir = replayDataDir_.string();
+    runModes().recording = false;
+    runModes().autopilot = run.autopilot;
+    runModes().autopilotDrives = false;
+    return true;
+}
+
+bool Runner::paceToRealTime() {
+    // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
+    // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
+    // wait, it is left out (the page keeps showing the last frame).
+    lag_ += backend_->frameSeconds();
+#ifdef __EMSCRIPTEN__
+    if (lag_ < 0.5 * options_.dt) return false;
+    lag_ = std::min(lag_ - options_.dt, 0.25);
+#else
+    lag_ = std::clamp(lag_ - options_.dt, -options_.dt, 0.25);
+    if (lag_ < 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(-lag_));
+#endif
+    return true;
+}
+
 bool Runner::setUp() {
     // Without its assets the game would run on with bare keys for labels, so it stops first.
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
@@ -53,6 +105,7 @@ bool Runner::setUp() {
         status_ = kExitBadInput;
         return false;
     }
+    if (!options_.replay.empty() && !setUpReplay()) return false;
     if (!options_.trace.empty() && !engine::trace::open(options_.trace)) {
         std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
         status_ = kExitFatal;
@@ -93,6 +146,7 @@ bool Runner::setUp() {
     }
 
     engine::random::overrideClockSeed(options_.seed);
+    if (options_.replay.empty()) runModes().autopilot = options_.autopilot;
     if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     const std::filesystem::path dataDir =
@@ -111,6 +165,11 @@ bool Runner::setUp() {
             return false;
         }
         stateHashes_.attach(*world_);
+    }
+    if (tape_.replaying()) {
+        tape_.prepareReplay(*world_);
+    } else {
+        tape_.record(*world_);
     }
     if (!world_->hasScene(options_.scene)) {
         std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
@@ -163,18 +222,40 @@ bool Runner::buildFirstScene() {
 
 bool Runner::runFrame() {
     if (!sceneBuilt_) buildFirstScene();
-    double seconds = options_.dt;
     if (backend_) {
         if (!backend_->pollEvents(*world_)) {
             status_ = kExitOk;
             return false;
         }
-        seconds = backend_->frameSeconds();
+        if (!paceToRealTime()) return true;
     }
-    world_->runFrame(seconds);
+    // While a replay plays, the taps are the recording's alone.
+    if (tape_.replaying() && !tape_.replayDone()) engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger);
+    tape_.beforeFrame(*world_);
+    world_->runFrame(options_.dt);
+    tape_.afterFrame(*world_);
     if (backend_) backend_->present();
     ++framesRun_;
-    if (world_->quitRequested()) return false;
+    if (tape_.failed()) {
+        std::fprintf(stderr, "zintaro: replay of \"%s\" %s\n", options_.replay.c_str(), tape_.failure().c_str());
+        failed_ = true;
+        status_ = kExitFatal;
+        return false;
+    }
+    if (tape_.replayDone() && !replayReported_) {
+        replayReported_ = true;
+        std::printf("replay: %s\n", tape_.summary().c_str());
+        std::fflush(stdout);
+        // Headless there is nothing more to see; a window stays on the run's end until it is closed,
+        // and a run that was left rather than lost stands still where the recording ends.
+        if (!backend_ && options_.script.empty()) return false;
+        if (!tape_.replayed().fell) engine::time::setTimeScale(0.0f);
+    }
+    if (world_->quitRequested()) {
+        if (quitScene_.empty()) return false;
+        world_->cancelQuit();
+        world_->loadScene(quitScene_);
+    }
     if (options_.frames && framesRun_ >= *options_.frames) return false;
     return true;
 }
@@ -254,6 +335,12 @@ bool Runner::execute(const Command& c) {
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
+    return true;
+}
+
+bool Runner::begin() {
+    if (!setUp()) return false;
+    buildFirstScene();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The game program's run: set-up from the options, the script, the frame loop and the exit status.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "app/run_tape.h"
 #include "app/state_hash.h"
 #include "platform/backend.h"
 #include "platform/world.h"
@@ -21,7 +23,18 @@ class Runner {
 public:
     explicit Runner(Options options);
     ~Runner();
+    // The whole run on the desktop: set-up, the script or the frame loop, the exit status.
     int run();
+
+    // For frames driven from outside (the browser's animation frames), with no script: the set-up and
+    // the first scene (false with a message when the program cannot start), then one frame a call
+    // (false once the window is gone).
+    bool begin();
+    bool frame() { return runFrame(); }
+    // Where a program cannot end, the game's quit loads this scene instead (empty: the program ends).
+    void setQuitScene(std::string scene) { quitScene_ = std::move(scene); }
+    const engine::World* world() const { return world_.get(); }
+    std::int64_t framesRun() const { return framesRun_; }
 
 private:
     bool setUp();
@@ -34,11 +47,18 @@ private:
     bool waitRanOut(const Command& command, const std::string& what);
     bool sceneBuilt() const { return sceneBuilt_; }
     bool buildFirstScene();
+    bool setUpReplay();
+    // False when this frame is to be left out (it came early, in a browser).
+    bool paceToRealTime();
 
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Backend> backend_;
     StateHashRecorder stateHashes_;
+    RunTape tape_;
+    std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
+    bool replayReported_ = false;
+    double lag_ = 0.0;                     // windowed: real time behind (+) or ahead (-) of game time
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -
@@ -47,6 +67,7 @@ private:
     bool failed_ = false;
     int status_ = kExitOk;
     std::int64_t framesRun_ = 0;
+    std::string quitScene_;
 };
 
 }  // namespace zintaro::app

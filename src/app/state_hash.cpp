@@ -1,10 +1,11 @@
 // Hashing the world's objects, transforms and listed fields after each fixed step.
 #include "app/state_hash.h"
 
-#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/fields.h"
 #include "platform/time.h"
 
@@ -29,7 +30,12 @@ public:
             hash_ *= kPrime;
         }
     }
-    void real(float value) { number(std::bit_cast<std::uint32_t>(value)); }
+    void real(float value) {
+        // The exact bits (std::bit_cast is missing from the browser build's library).
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
     void vector(const engine::Vec3& v) {
         real(v.x);
         real(v.y);
@@ -42,7 +48,7 @@ private:
     std::uint64_t hash_ = 14695981039346656037u;
 };
 
-void addObject(const engine::GameObject& o, Fnv1a& h) {
+void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
     h.bytes(o.name());
     h.bytes(o.tag());
     h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(o.layer())));
@@ -56,13 +62,14 @@ void addObject(const engine::GameObject& o, Fnv1a& h) {
     h.vector(o.localScale());
     for (const auto& c : o.components()) {
         if (c->isRemoved()) continue;
+        if (!withSound && dynamic_cast<const engine::AudioSource*>(c.get())) continue;
         engine::Fields fields;
         c->listFields(fields);
         h.bytes(c->typeName());
         h.bytes(fields.json().dump());
     }
     for (const engine::GameObject* child : o.children())
-        if (!child->isDestroyed()) addObject(*child, h);
+        if (!child->isDestroyed()) addObject(*child, h, withSound);
 }
 
 }  // namespace
@@ -71,7 +78,19 @@ std::uint64_t stateHash(const engine::World& world) {
     Fnv1a h;
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
-    for (const engine::GameObject* root : world.roots()) addObject(*root, h);
+    for (const engine::GameObject* root : world.roots()) addObject(*root, h, true);
+    return h.value();
+}
+
+// The ghost of a raced run: it depends on the runs stored beside the recording, not on the run.
+constexpr std::string_view kShownOnlyTag = "Fantasma";
+
+std::uint64_t runStateHash(const engine::World& world) {
+    Fnv1a h;
+    h.bytes(world.sceneName());
+    h.real(engine::time::timeScale());
+    for (const engine::GameObject* root : world.roots())
+        if (!root->survivesSceneLoads() && root->tag() != kShownOnlyTag) addObject(*root, h, false);
     return h.value();
 }
 

@@ -1,6 +1,7 @@
 // The look of each character: kit colours, skin, hair and build, one model per roster id.
 #include "characters/roster_models.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/animaciones_inicio.h"
@@ -65,6 +66,19 @@ const Look kLooks[] = {
      rgb(215, 160, 120), Hair::Mohawk, rgb(90, 20, 30), 0.98f, 0.96f},
 };
 
+void dressFrom(const Look& look, engine::Figure& figure) {
+    figure.shirt = look.shirt;
+    figure.sleeves = look.sleeves;
+    figure.shorts = look.shorts;
+    figure.socks = look.socks;
+    figure.boots = look.boots;
+    figure.skin = look.skin;
+    figure.hair = look.hair;
+    figure.hairColor = look.hairColor;
+    figure.height = look.height;
+    figure.build = look.build;
+}
+
 engine::Template modelFor(const Look& look) {
     engine::Template model;
     model.name = look.modelName;
@@ -74,21 +88,17 @@ engine::Template modelFor(const Look& look) {
         // The runner's animation driver goes with the model into the run.
         root.add<PersonajeAnimatorScript>();
         engine::Figure& figure = root.add<engine::Figure>();
-        figure.shirt = look.shirt;
-        figure.sleeves = look.sleeves;
-        figure.shorts = look.shorts;
-        figure.socks = look.socks;
-        figure.boots = look.boots;
-        figure.skin = look.skin;
-        figure.hair = look.hair;
-        figure.hairColor = look.hairColor;
-        figure.height = look.height;
-        figure.build = look.build;
+        dressFrom(look, figure);
     };
     return model;
 }
 
 }  // namespace
+
+void dressAs(std::size_t rosterId, engine::Figure& figure) {
+    constexpr std::size_t kCount = sizeof kLooks / sizeof kLooks[0];
+    dressFrom(kLooks[std::min(rosterId, kCount - 1)], figure);
+}
 
 const std::vector<engine::Template>& characterModels() {
     static const std::vector<engine::Template> models = [] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace zintaro {
@@ -14,6 +15,9 @@ namespace zintaro {
 // Each root carries an Animator (playing the menu idle controller until the run replaces it),
 // the `animacionesInicio` picker and a Figure dressed as that character.
 const std::vector<engine::Template>& characterModels();
+
+// Dresses a figure as the character of that roster id (clamped to the roster), without making a model.
+void dressAs(std::size_t rosterId, engine::Figure& figure);
 
 // The controller a model plays in the menus: one idle state and the parameter "NumeroRamdom"
 // that `animacionesInicio` sets (0 to 3, one idle animation each).

@@ -81,7 +81,15 @@ void HomeController::followCharacters() {
 
 void HomeController::placeOver(engine::GameObject& panel, const engine::GameObject& character) {
     const float pixelX = cam->worldToScreenPoint(character.position()).x;
-    panel.setLocalPosition(engine::Vec3(pixelX / canvasScale(panel), panel.localPosition().y, 0.0f));
+    const float scale = canvasScale(panel);
+    float x = pixelX / scale;
+    // A portrait phone shows the previews near its edges: the panel then stops where it is still whole.
+    if (const engine::UIRect* rect = panel.get<engine::UIRect>()) {
+        const float half = 0.5f * rect->size.x * panel.localScale().x;
+        const float screenUnits = static_cast<float>(engine::input::screenWidth()) / scale;
+        if (screenUnits > 2.0f * half) x = std::clamp(x, half, screenUnits - half);
+    }
+    panel.setLocalPosition(engine::Vec3(x, panel.localPosition().y, 0.0f));
 }
 
 void HomeController::flyInStep() {

@@ -1,30 +1,23 @@
 // Device services: language from the locale, the install identifier, handing addresses to the browser.
 #include "platform/device.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
+#include "platform/device_browser.h"
 #include "platform/log.h"
 #include "platform/trace.h"
-
-extern char** environ;
 
 namespace engine::device {
 
@@ -34,6 +27,7 @@ namespace {
 
 std::optional<std::string> languageOverride;
 fs::path chosenDataDirectory;
+std::function<void()> dataPersister;
 bool headless = true;  // so that no test or tool ever starts a browser by accident
 
 // An identifier that could not be written to its data directory lasts for this launch.
@@ -128,8 +122,12 @@ bool storeIdentifier(const fs::path& directory, const std::string& id) {
         }
     }
     fs::rename(partial, file, ec);
-    if (ec) fs::remove(partial, ec);
-    return !ec;
+    if (ec) {
+        fs::remove(partial, ec);
+        return false;
+    }
+    persistData();
+    return true;
 }
 
 // Control bytes are shown escaped, so a refused address cannot forge or break log lines.
@@ -161,34 +159,6 @@ bool isWebAddress(std::string_view url) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) return false;
     }
-    return true;
-}
-
-// The browser must neither read the game's standard input (a script may arrive there) nor write
-// into its standard output (the trace may go there), nor inherit its open files.
-bool startBrowser(const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* arguments[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    const int result = posix_spawnp(&child, "xdg-open", &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (result != 0) {
-        log::error(std::string("device: cannot start xdg-open: ") + std::strerror(result));
-        return false;
-    }
-    // A thread of its own waits for it, so the game never blocks and no zombie is left; forking a
-    // second time from a process that has threads (audio) would not be safe.
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 
@@ -226,6 +196,12 @@ const fs::path& dataDirectory() {
 }
 
 void setDataDirectory(const fs::path& directory) { chosenDataDirectory = directory; }
+
+void persistData() {
+    if (dataPersister) dataPersister();
+}
+
+void setDataPersister(std::function<void()> persister) { dataPersister = std::move(persister); }
 
 fs::path defaultDataDirectory() {
     // Relative values of XDG_DATA_HOME are to be ignored, by the base directory rules.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ void setDataDirectory(const std::filesystem::path& directory);
 // Default: $XDG_DATA_HOME/zintaro, else $HOME/.local/share/zintaro.
 std::filesystem::path defaultDataDirectory();
 
+// Makes the latest writes to the data directory durable now. The browser build keeps its files in
+// memory until they are copied to the browser's storage; on the desktop they are on disk already, and
+// with no persister set this does nothing.
+void persistData();
+void setDataPersister(std::function<void()> persister);
+
 // A random identifier made once per install and kept in the data directory.
 std::string uniqueIdentifier();
 
@@ -30,6 +37,10 @@ std::string uniqueIdentifier();
 bool openURL(std::string_view url);
 // Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
+
+// The clipboard: the system's while a window is open, else one kept for this launch.
+void setClipboardText(const std::string& text);
+std::string clipboardText();
 
 // Form encoding (application/x-www-form-urlencoded): letters, digits and "-_.*" stay, space is "+",
 // every other byte is %XX.

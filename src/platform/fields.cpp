@@ -1,9 +1,10 @@
 // JSON forms of field values, and calling operations by name.
 #include "platform/fields.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/number_text.h"
 #include "platform/object.h"
 #include "platform/world.h"
 
@@ -14,11 +15,8 @@ trace::Json fieldValue(int v) { return v; }
 
 trace::Json fieldValue(float v) {
     // The shortest text that reads back as the same float, so 0.93f dumps as 0.93.
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (ec != std::errc()) return static_cast<double>(v);
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    return std::strtod(shortestDecimal(v).c_str(), nullptr);
 }
 
 trace::Json fieldValue(double v) { return v; }

@@ -131,6 +131,13 @@ void applyQueued() {
     afterNextFrame.clear();
 }
 
+void discardQueuedExcept(int finger) {
+    std::erase_if(queued, [finger](const Queued& q) {
+        const bool touch = q.kind == Queued::TouchDown || q.kind == Queued::TouchMove || q.kind == Queued::TouchUp;
+        return !touch || q.finger != finger;
+    });
+}
+
 void reset() {
     touches.clear();
     queued.clear();

@@ -45,6 +45,8 @@ void queueKeyPress(Key key);
 
 namespace loop {
 void applyQueued();
+// Drops the input queued for the next frame except that of one finger (a replay plays its own taps).
+void discardQueuedExcept(int fingerId);
 void reset();
 }  // namespace loop
 

@@ -8,6 +8,7 @@ namespace engine::random {
 namespace {
 std::uint32_t s[4] = {123456789u, 362436069u, 521288629u, 88675123u};
 std::optional<std::uint32_t> clockOverride;
+std::uint32_t seedGiven = 0;
 
 std::uint32_t next() {
     std::uint32_t t = s[3];
@@ -23,6 +24,7 @@ std::uint32_t next() {
 }  // namespace
 
 void setSeed(std::uint32_t seed) {
+    seedGiven = seed;
     // Spread the seed over the state as the usual 32-bit initialisation does.
     s[0] = seed;
     s[1] = s[0] * 1812433253u + 1u;
@@ -42,6 +44,8 @@ void seedFromClock() {
                        100;
     setSeed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) & 0xffffffffu));
 }
+
+std::uint32_t lastSeed() { return seedGiven; }
 
 void overrideClockSeed(std::optional<std::uint32_t> seed) { clockOverride = seed; }
 

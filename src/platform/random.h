@@ -9,6 +9,8 @@ namespace engine::random {
 void setSeed(std::uint32_t seed);
 // Seeds from the low 32 bits of the local time in 100-nanosecond ticks, or from the --seed override.
 void seedFromClock();
+// The seed given last (by setSeed or seedFromClock), so that a run can be recorded and replayed.
+std::uint32_t lastSeed();
 void overrideClockSeed(std::optional<std::uint32_t> seed);
 // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
 int range(int minInclusive, int maxExclusive);

@@ -92,7 +92,14 @@ std::vector<fs::path> assetsCandidates(const AssetsSearch& search) {
     return unique;
 }
 
-std::vector<fs::path> defaultAssetsCandidates() { return assetsCandidates(searchOfThisProgram()); }
+std::vector<fs::path> defaultAssetsCandidates() {
+#ifdef __EMSCRIPTEN__
+    // The browser build packs them into its file system there.
+    return {fs::path("/assets")};
+#else
+    return assetsCandidates(searchOfThisProgram());
+#endif
+}
 
 std::optional<fs::path> firstHoldingAssets(const std::vector<fs::path>& candidates) {
     for (const fs::path& candidate : candidates)

@@ -7,10 +7,12 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/trace.h"
 
@@ -404,8 +406,11 @@ void noteWrite(bool ok, std::optional<std::string_view> key) {
 }
 
 // Steps a write statement to its end; a failure is logged and the game goes on.
+// A committed write is handed on to be made durable at once (the browser build's storage needs it).
 void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
-    noteWrite(sqlite3_step(st) == SQLITE_DONE, key);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    noteWrite(ok, key);
+    if (ok) device::persistData();
     sqlite3_reset(st);
 }
 
@@ -422,6 +427,8 @@ bool open(const fs::path& dataDirectory) {
     close();
     writesFailing = false;
     database = openFileStore(dataDirectory);
+    // A new store, its refreshed backup or a recovery's moves are worth keeping like any write.
+    device::persistData();
     if (database && prepareStatements(database, statements)) {
         storeName = (dataDirectory / kFileName).string();
         return true;
@@ -441,7 +448,23 @@ void close() {
 
 bool isOpen() { return database != nullptr; }
 
+namespace {
+// While set, writes land here and are forgotten at its end; reads see them first.
+std::optional<std::map<std::string, Entry, std::less<>>> scratch;
+
+const Entry* scratchEntry(std::string_view key) {
+    if (!scratch) return nullptr;
+    const auto it = scratch->find(key);
+    return it == scratch->end() ? nullptr : &it->second;
+}
+}  // namespace
+
+void beginScratch() { scratch.emplace(); }
+void endScratch() { scratch.reset(); }
+bool inScratch() { return scratch.has_value(); }
+
 std::int32_t getInt(std::string_view key) {
+    if (const Entry* e = scratchEntry(key)) return e->isText ? 0 : e->intValue;
     if (!database || !bindKey(statements.read, key)) return 0;
     std::int32_t value = 0;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER)
@@ -451,6 +474,7 @@ std::int32_t getInt(std::string_view key) {
 }
 
 std::string getText(std::string_view key) {
+    if (const Entry* e = scratchEntry(key)) return e->isText ? e->textValue : std::string();
     if (!database || !bindKey(statements.read, key)) return {};
     std::string value;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT)
@@ -460,6 +484,10 @@ std::string getText(std::string_view key) {
 }
 
 void setInt(std::string_view key, std::int32_t value) {
+    if (scratch) {
+        (*scratch)[std::string(key)] = Entry{std::string(key), false, value, {}};
+        return;
+    }
     if (readyToWrite(key) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -473,6 +501,10 @@ void setInt(std::string_view key, std::int32_t value) {
 }
 
 void setText(std::string_view key, std::string_view value) {
+    if (scratch) {
+        (*scratch)[std::string(key)] = Entry{std::string(key), true, 0, std::string(value)};
+        return;
+    }
     if (readyToWrite(key) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -486,6 +518,7 @@ void setText(std::string_view key, std::string_view value) {
 }
 
 bool hasKey(std::string_view key) {
+    if (scratchEntry(key)) return true;
     if (!database || !bindKey(statements.has, key)) return false;
     const bool found = sqlite3_step(statements.has) == SQLITE_ROW;
     sqlite3_reset(statements.has);
@@ -500,7 +533,8 @@ void eraseAll() {
                                 std::to_string(eraseGeneration(database, "main") + 1) + "; COMMIT";
         const bool ok = execute(database, sql.c_str());
         noteWrite(ok, std::nullopt);
-        if (!ok) execute(database, "ROLLBACK");
+        if (ok) device::persistData();
+        else execute(database, "ROLLBACK");
     }
     if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
 }

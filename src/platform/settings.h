@@ -25,6 +25,12 @@ void setText(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void eraseAll();
 
+// Scratch mode (a run the game plays for show): every write from now on is kept apart and forgotten
+// at its end, so nothing of it reaches the store; reads see those writes first.
+void beginScratch();
+void endScratch();
+bool inScratch();
+
 struct Entry {
     std::string key;
     bool isText = false;

@@ -28,6 +28,13 @@ double time() { return clock; }
 std::int64_t frameCount() { return frames; }
 std::int64_t fixedStepCount() { return steps; }
 
+ClockState clockState() { return {clock, accumulator}; }
+
+void setClockState(const ClockState& state) {
+    clock = state.clock;
+    accumulator = state.accumulator;
+}
+
 namespace loop {
 
 void reset() {

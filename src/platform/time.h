@@ -20,6 +20,15 @@ double time();
 std::int64_t frameCount();
 std::int64_t fixedStepCount();
 
+// The scaled clock and the part of a fixed step it has gathered: a recorded run starts its replay from
+// the moment it started at, so that its steps fall in the same frames and its clock reads the same.
+struct ClockState {
+    double clock = 0.0;
+    double accumulator = 0.0;
+};
+ClockState clockState();
+void setClockState(const ClockState& state);
+
 // The frame loop's side of the clock.
 namespace loop {
 void reset();

@@ -81,6 +81,8 @@ public:
     void post(std::function<void()> call) { posted_.push_back(std::move(call)); }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // For a program that cannot end (a browser page): the request is answered another way.
+    void cancelQuit() { quitRequested_ = false; }
 
     // Systems.
     void setPhysics(std::unique_ptr<FixedStepSystem> physics);
@@ -88,6 +90,7 @@ public:
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
     // Called after every fixed step, once its physics step and enter events are done (state hashes).
     void setFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
+    const std::function<void()>& fixedStepHook() const { return fixedStepHook_; }
 
     // Enter events, sent to the live components of both objects.
     void sendCollisionEnter(GameObject& a, GameObject& b);

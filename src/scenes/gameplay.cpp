@@ -4,12 +4,18 @@
 
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
+#include "play/autopilot.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_inputs.h"
 #include "play/enemigo.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
 #include "run/level_table.h"
+#include "replay/attract_mode.h"
+#include "replay/ghost_run.h"
+#include "replay/run_modes.h"
+#include "replay/run_sharing.h"
+#include "replay/what_happened.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -109,6 +115,7 @@ void construirGameplay(World& w) {
     input.controlPers = pairController;
     input.pelotaa = ballDriver;
     ballDriver.pase = passSound;
+    if (runModes().autopilot) inputObject.add<Autopilot>();
 
     // The spawner before the run controller: its start (speed 5) then comes first and the controller's
     // first speed change wins.
@@ -131,6 +138,13 @@ void construirGameplay(World& w) {
 
     // The achievements and leaderboard buttons reach the surviving games service through this.
     BotonesServicioJuegos& gamesService = w.create("ServicioJuegos").add<BotonesServicioJuegos>();
+
+    // The ghost of the longest run, level with the pair.
+    GameObject& ghost = w.create("Fantasma");
+    ghost.setTag(GhostRun::kTag);
+    GhostRun& ghostRun = ghost.add<GhostRun>();
+    ghostRun.fantasmaIzq = w.create("fantasmaIzq", &ghost);
+    ghostRun.fantasmaDer = w.create("fantasmaDer", &ghost);
 
     // --- the interface --------------------------------------------------------------------------------
     GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
@@ -197,6 +211,30 @@ void construirGameplay(World& w) {
     engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
                                   "salir", "exitText", "Exit");
 
+    // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
+    RunSharing& sharing = over.add<RunSharing>();
+    sharing.juego = game;
+    sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f), Vec2(120.0f, -55.0f),
+                                  sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
+    sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f),
+                                  Vec2(120.0f, -135.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
+    sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 70.0f), Vec2(120.0f, -215.0f),
+                                 sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
+    sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
+    // "What happened?" on the continue offer and on the game-over screen.
+    WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
+    whatHappened.juego = game;
+    whatHappened.camara = camera;
+    whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.5f, 0.24f), Vec2(300.0f, 70.0f), {},
+                                      whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
+    whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 70.0f),
+                                        Vec2(-110.0f, -135.0f), whatHappened, "verQuePaso", "whatHappenedText",
+                                        "What happened?", 24.0f);
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(), sharing.mensaje.get(),
+             whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
+        ocultar(*c);
+
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              &overlay, &offerBack, &retry, &bar, &title, &best, &finalShadow, &finalScore, &playAgain, &tutorialButton,
@@ -244,6 +282,14 @@ void construirGameplay(World& w) {
     game.tapDerecha = tapRight;
     game.tapIzquierda = tapLeft;
     ballDriver.controlJuego = controllerObject;
+    ghostRun.juego = game;
+
+    // A run played for show on the home screen says how to play for real.
+    if (runModes().attract) {
+        AttractMode& show = w.create("ModoExhibicion").add<AttractMode>();
+        show.juego = game;
+        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, 150.0f));
+    }
     ball.deflection.ctrl = game;
 }
 

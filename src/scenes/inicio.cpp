@@ -9,6 +9,7 @@
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
+#include "replay/attract_mode.h"
 #include "scenes/gameplay.h"
 #include "scenes/scene_ui.h"
 
@@ -207,6 +208,9 @@ void construirInicio(World& w) {
     home.homeMenu = homeMenu(w, canvas, home, menu);
     GameObject& selection = home_parts::selectionMenu(w, canvas, home, nullptr, "Volver");
     home.selectionMenu = selection;
+
+    // Left alone for a while, the home screen plays a run for show.
+    w.create("TemporizadorExhibicion").add<AttractTimer>();
 }
 
 }  // namespace

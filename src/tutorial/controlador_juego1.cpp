@@ -1,10 +1,8 @@
 // The tutorial's set-up, its script by fixed steps, its end panel and its share links.
 #include "tutorial/controlador_juego1.h"
 
-#include <array>
-#include <charconv>
-
 #include "platform/kits/kit_config.h"
+#include "platform/number_text.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
 #include "run/record_line.h"
@@ -29,11 +27,7 @@ void ponerTexto(const engine::Ref<engine::Label>& ref, const std::string& text) 
 }
 
 // As the labels print a number: 8 for 8, 0.5 for 0.5.
-std::string enDecimal(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
+std::string enDecimal(float value) { return engine::shortestDecimal(value); }
 
 void colocarBajoCasa(engine::Image& tap, const engine::Vec3& home, int below) {
     tap.object().setLocalPosition(home - engine::Vec3(0.0f, static_cast<float>(below), 0.0f));

@@ -99,6 +99,26 @@ TEST_F(HomeControllerTest, SidePanelsFollowTheCharactersAcrossOnly) {
     EXPECT_EQ(left.localPosition().x, 5.0f);
 }
 
+TEST_F(HomeControllerTest, OnAPortraitPhoneTheSidePanelsStayWholeOnScreen) {
+    // A 390 x 844 phone at three device pixels a point: the previews stand near the edges.
+    engine::input::setScreenSize(1170, 2532);
+    engine::settings::setInt("HomeState", 2);
+    loadHome();
+    frames();
+    const float scale = 1170.0f / 800.0f;
+    float centres[2] = {};
+    int i = 0;
+    for (engine::GameObject* panel : {home().leftPart.get(), home().rightPart.get()}) {
+        const float half = 0.5f * panel->get<engine::UIRect>()->size.x * panel->localScale().x * scale;
+        const float centre = panel->localPosition().x * scale;
+        EXPECT_GE(centre - half, -1e-3f);
+        EXPECT_LE(centre + half, 1170.0f + 1e-3f);
+        centres[i++] = centre;
+    }
+    EXPECT_LT(centres[0], centres[1]);
+    engine::input::setScreenSize(1280, 720);
+}
+
 TEST_F(HomeControllerTest, FlyInAtHalfSpeedReachesTheRunPoseOnFrame121AndAsksForTheRunOnFrame122) {
     engine::settings::setInt("HomeState", 2);
     loadHome();

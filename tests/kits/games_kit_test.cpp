@@ -1,10 +1,12 @@
 // The local games service: later-frame answers, the sign-in switch, stored progress and scores, its screens.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "kits/kit_test_fixture.h"
+#include "platform/device.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/local_games_kit.h"
 
@@ -95,6 +97,27 @@ TEST_F(GamesKitTest, ProgressAndScoresPersistAcrossAKitRestart) {
     EXPECT_EQ(top[0].value, 120);
     EXPECT_EQ(top[1].value, 75);
     EXPECT_EQ(top[2].value, 30);
+}
+
+// The browser build copies the data directory to lasting storage when told: each write of the
+// service's file must tell it, once the file holds the new report.
+TEST_F(GamesKitTest, EachWriteOfItsFileIsHandedOnToBePersisted) {
+    startKits();
+    signIn();
+    std::vector<std::string> filesSeen;
+    engine::device::setDataPersister([&] {
+        std::ifstream in(dataDir / "games_service.json");
+        filesSeen.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    games().reportProgress(ids()[0], 50.0, nullptr);
+    games().reportProgress(ids()[0], 20.0, nullptr);  // lower: nothing new to write
+    games().reportScore(75, "Ranking");
+    runFrames(2);
+    engine::device::setDataPersister(nullptr);
+    ASSERT_EQ(filesSeen.size(), 2u);
+    EXPECT_NE(filesSeen[0].find("50"), std::string::npos);
+    EXPECT_EQ(filesSeen[0].find("75"), std::string::npos);
+    EXPECT_NE(filesSeen[1].find("75"), std::string::npos);
 }
 
 TEST_F(GamesKitTest, RefusesReportsItCannotTakeAndNeverLowersProgress) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
@@ -392,6 +393,40 @@ TEST_F(SettingsTest, ADataDirectoryInTheWayKeepsValuesInMemory) {
     EXPECT_EQ(settings::getInt("record"), 8);
     EXPECT_EQ(settings::getText("LastScene"), "gameplay");
     EXPECT_EQ(readBytes(root / "blocked"), "a file, not a folder");
+}
+
+// The browser build copies its files to lasting storage only when told: each committed write must
+// tell it, and by then the write must be in the file.
+TEST_F(SettingsTest, EachCommittedWriteIsHandedOnToBePersistedAfterItIsInTheFile) {
+    std::vector<std::string> seenInFile;
+    device::setDataPersister([&] {
+        sqlite3* db = nullptr;
+        std::string seen = "unreadable";
+        if (sqlite3_open_v2(storeFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            seen = "none";
+            if (sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM settings ORDER BY key", -1, &st, nullptr) ==
+                SQLITE_OK) {
+                std::string rows;
+                while (sqlite3_step(st) == SQLITE_ROW) rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
+                seen = rows;
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        seenInFile.push_back(seen);
+    });
+    settings::setInt("record", 1);  // before the store is open: lost, so nothing to persist
+    EXPECT_TRUE(seenInFile.empty());
+
+    ASSERT_TRUE(settings::open(dataDir));
+    ASSERT_EQ(seenInFile.size(), 1u) << "a new store is persisted at once";
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    settings::eraseAll();
+    device::setDataPersister(nullptr);
+    settings::setInt("record", 13);
+    EXPECT_EQ(seenInFile, (std::vector<std::string>{"", "record=12;", "LastScene=inicio;record=12;", ""}));
 }
 
 TEST_F(SettingsTest, UseBeforeOpenReadsDefaultsAndLogsLostWrites) {

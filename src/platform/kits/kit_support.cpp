@@ -73,6 +73,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec) return fail("kits: cannot replace " + path.filename().string() + ": " + ec.message(), temporary);
+    device::persistData();
     if (failing) log::info("kits: " + path.filename().string() + " is written again");
     failing = false;
     return true;

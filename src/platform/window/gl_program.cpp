@@ -9,9 +9,14 @@ namespace engine::gl {
 
 namespace {
 
-// Desktop GL 3.3 core; "#version 300 es" takes its place on the web. The precision line is legal in
-// both and required by ES for fragment shaders.
+// Desktop GL 3.3 core, or WebGL2's ES 3.0: the bodies are written within both. The precision line is
+// legal in both and required by ES for fragment shaders; desktop GL ignores it, while phones' GPUs take
+// mediump at its word (16 bits), too coarse for positions, so the browser asks for highp.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kPrologue = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr std::string_view kPrologue = "#version 330 core\nprecision mediump float;\n";
+#endif
 
 GLuint compile(std::string_view name, GLenum kind, std::string_view body) {
     const std::string source = std::string(kPrologue) + std::string(body);

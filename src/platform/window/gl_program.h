@@ -2,7 +2,7 @@
 // use the same sources with a different first line.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Drawing the inspector: a translucent panel down the left of the screen with the scene, the
 // selection's place among the objects and the selected object's lines, read afresh every frame.
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -68,7 +68,7 @@ public:
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
-        if (frequency != sound::kSampleRate || format != AUDIO_S16SYS || channels != 2) {
+        if (frequency <= 0 || format != AUDIO_S16SYS || channels != 2) {
             // The clips are made for one layout; a device that insists on another stays silent rather than garbled.
             log::info("audio: no audio device (it offers " + std::to_string(frequency) + " Hz, " +
                       std::to_string(channels) + " channels); the game is silent");
@@ -76,6 +76,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        // A browser's audio runs at the rate of its output (often 48000 Hz): the clips are resampled to it.
+        deviceRate_ = frequency;
         Mix_AllocateChannels(kChannels);
         owners_.assign(kChannels, Handle{});
         for (const char* name : {"pase", "caida", "awww", "silbato", "musica"}) {
@@ -95,8 +97,22 @@ private:
     void load(const std::string& name, sound::Clip clip) {
         Loaded& loaded = chunks_[name];
         loaded.samples = std::move(clip.samples);
+        if (deviceRate_ != sound::kSampleRate) resample(loaded.samples);
         loaded.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded.samples.data()),
                                          static_cast<Uint32>(loaded.samples.size() * sizeof(std::int16_t)));
+    }
+
+    void resample(std::vector<std::int16_t>& samples) const {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, sound::kSampleRate, AUDIO_S16SYS, 2, deviceRate_) <= 0) return;
+        const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+        std::vector<std::int16_t> buffer((bytes * static_cast<std::size_t>(cvt.len_mult)) / sizeof(std::int16_t) + 2);
+        std::copy(samples.begin(), samples.end(), buffer.begin());
+        cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return;
+        buffer.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t) / 2 * 2);
+        samples = std::move(buffer);
     }
 
     Mix_Chunk* chunkFor(const std::string& name) {
@@ -118,6 +134,7 @@ private:
     std::vector<Handle> owners_;
     std::set<std::string> warned_;
     bool listenerEnabled_ = true;
+    int deviceRate_ = sound::kSampleRate;
 };
 
 }  // namespace

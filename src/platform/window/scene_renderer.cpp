@@ -445,7 +445,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
-        if (const Figure* f = o->get<Figure>(); f && f->enabled) drawFigure(*f, deltaTime);
+        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
     }
 
     // Everything see-through after the solid world: shadows, transparent materials, streaks.
@@ -465,6 +465,13 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     for (const Deferred& d : transparent_)
         drawMesh(d.mesh, d.model, d.material->color, textureFor(d.material->texture), d.material->textureOffset,
                  d.material->textureScale, d.material->unlit);
+    // See-through figures (a ghost) keep their own depth, so only their nearest surfaces show.
+    glDepthMask(GL_TRUE);
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) drawFigure(*f, deltaTime);
+    }
+    glDepthMask(GL_FALSE);
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);

@@ -2,7 +2,7 @@
 // seen from the first active camera.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,8 @@
-// Text rendering: fontconfig finds the font files, SDL2_ttf draws white text, the shader tints it.
+// Text rendering: SDL2_ttf draws white text from the font files findFontFile gives, the shader tints it.
 #include "platform/window/text_cache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <vector>
 
@@ -11,28 +10,6 @@
 #include "platform/object.h"
 
 namespace engine {
-
-std::string findFontFile(const std::string& pattern) {
-    if (!FcInit()) return {};
-    std::string file;
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!wanted) return {};
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* found = FcFontMatch(nullptr, wanted, &result)) {
-        FcChar8* path = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)).find("DejaVu") == std::string::npos)
-            log::warning(std::string("renderer: DejaVu Sans is not installed; labels use ") +
-                         reinterpret_cast<const char*>(family));
-        FcPatternDestroy(found);
-    }
-    FcPatternDestroy(wanted);
-    return file;
-}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
@@ -50,7 +27,7 @@ bool TextCache::open() {
     const std::string regularFile = findFontFile("DejaVu Sans");
     const std::string boldFile = findFontFile("DejaVu Sans:bold");
     if (regularFile.empty()) {
-        log::error("renderer: fontconfig finds no font for DejaVu Sans; labels are not drawn");
+        log::error("renderer: no font file for DejaVu Sans; labels are not drawn");
         return false;
     }
     regular_ = TTF_OpenFont(regularFile.c_str(), 32);

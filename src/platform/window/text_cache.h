@@ -1,8 +1,8 @@
-// Label text as textures: DejaVu Sans (regular and bold) found through fontconfig, drawn by SDL2_ttf,
+// Label text as textures: DejaVu Sans (regular and bold) found by findFontFile, drawn by SDL2_ttf,
 // each label's texture kept until its text, size, boldness or wrap width changes.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <cstdint>
 #include <string>
@@ -55,7 +55,8 @@ private:
     std::int64_t frame_ = 0;
 };
 
-// The file of the best match fontconfig gives for a pattern such as "DejaVu Sans:bold"; empty if none.
+// The file for a pattern such as "DejaVu Sans:bold"; empty if none. The desktop asks fontconfig for its best
+// match; the browser build carries DejaVu Sans in its assets.
 std::string findFontFile(const std::string& pattern);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // pointer is over them and darkened while pressed.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <cstdint>
 #include <string>

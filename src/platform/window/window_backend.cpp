@@ -35,9 +35,16 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn offscreen, with its own depth
     fullscreen_ = options.fullscreen;
@@ -66,12 +73,21 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error("window: the renderer cannot start");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2 has no timer queries.
+    measureGpu_ = false;
+#else
     measureGpu_ = settings.measureGpuTime;
     if (measureGpu_) glGenQueries(2, gpuQueries_.data());
+#endif
     updateSize();
     ensureFramebuffer();
     if (settings.withAudio) audio_ = openMixerAudio();
     lastCounter_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
+    hadFocus_ = true;
+#endif
     // Lets a screenshot from the command line show the inspector, which no script key can open.
     if (const char* inspect = std::getenv("ZINTARO_INSPECTOR"); inspect && std::string(inspect) == "1")
         inspector_.setOpen(true);
@@ -146,9 +162,11 @@ void WindowBackend::updateListener(const World& world) {
 void WindowBackend::render(World& world) {
     updateSize();
     ensureFramebuffer();
+#ifndef __EMSCRIPTEN__
     if (measureGpu_) {
         glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]);
     }
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     scene_->draw(world, width_, height_);
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
@@ -160,6 +178,7 @@ void WindowBackend::render(World& world) {
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drewFrame_ = true;
+#ifndef __EMSCRIPTEN__
     if (measureGpu_) {
         glEndQuery(GL_TIME_ELAPSED);
         ++gpuQueriesIssued_;
@@ -171,6 +190,7 @@ void WindowBackend::render(World& world) {
             gpuMilliseconds_ = static_cast<double>(nanoseconds) / 1.0e6;
         }
     }
+#endif
     updateListener(world);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <array>
 #include <filesystem>

@@ -102,6 +102,11 @@ bool WindowBackend::pollEvents(World& world) {
                         // Without a window manager (a test display) focus can be lost before it was ever had.
                         if (hadFocus_) setPausedByWindow(world, true);
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A page in a tab that is switched away or a phone's app switcher: hidden, not minimised.
+                    case SDL_WINDOWEVENT_HIDDEN: setPausedByWindow(world, true); break;
+                    case SDL_WINDOWEVENT_SHOWN: setPausedByWindow(world, false); break;
+#endif
                     case SDL_WINDOWEVENT_MINIMIZED: setPausedByWindow(world, true); break;
                     case SDL_WINDOWEVENT_RESTORED: setPausedByWindow(world, false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -187,7 +192,10 @@ bool WindowBackend::pollEvents(World& world) {
                     break;
                 if (event.key.repeat) break;
                 if (code == SDLK_F11) toggleFullscreen();
+#ifndef __EMSCRIPTEN__
+                // In a browser F12 is the developer tools, and a picture in the page's storage helps nobody.
                 if (code == SDLK_F12) saveScreenshotToDataDirectory();
+#endif
                 input::Key key;
                 const bool known = keyFor(code, key);
                 // A kit's screen takes the keys first: the back key closes it and is not the game's too.

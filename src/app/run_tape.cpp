@@ -1,0 +1,233 @@
+// Recording and replaying run scenes frame by frame and step by step.
+#include "app/run_tape.h"
+
+#include <ctime>
+
+#include "app/state_hash.h"
+#include "platform/engine.h"
+#include "replay/run_store.h"
+#include "run/controlador_juego.h"
+#include "run/datos_entre_partidas.h"
+#include "run/stored_keys.h"
+#include "replay/run_modes.h"
+#include "scenes/gameplay.h"
+
+namespace zintaro::app {
+
+namespace {
+
+constexpr const char* kRunScene = "gameplay";
+
+ControladorJuego* runController() {
+    engine::GameObject* o = engine::scene::find("ControladorJuegoo");
+    return o ? o->get<ControladorJuego>() : nullptr;
+}
+
+}  // namespace
+
+void RunTape::attach(engine::World& world) {
+    // Another observer of the fixed steps (the state-hash file) keeps its place before this one.
+    std::function<void()> previous = world.fixedStepHook();
+    world.setFixedStepHook([this, previous, &world] {
+        if (previous) previous();
+        afterFixedStep(world);
+    });
+}
+
+void RunTape::record(engine::World& world) {
+    mode_ = Mode::Record;
+    attach(world);
+}
+
+bool RunTape::loadReplay(const std::string& file, std::string& error) {
+    ParsedRun parsed = run_store::load(file);
+    if (!parsed.run) {
+        error = parsed.error;
+        return false;
+    }
+    replay_ = *parsed.run;
+    mode_ = Mode::Replay;
+    return true;
+}
+
+void RunTape::prepareReplay(engine::World& world) {
+    attach(world);
+    namespace s = engine::settings;
+    s::setInt(keys::kRecord, replay_.record);
+    s::setInt(keys::kTutorial, replay_.tutorial);
+    s::setInt(keys::kSelCharIdLeft, replay_.left);
+    s::setInt(keys::kSelCharIdRight, replay_.right);
+    s::setInt(keys::kContinuar, replay_.continued ? 1 : 0);
+    s::setInt(keys::kDirectPlay, 0);
+    engine::GameObject& carried = world.instantiate(plantillaNoSeDestruye());
+    if (datosEntrePartidas* d = carried.get<datosEntrePartidas>()) {
+        d->retryUnaVez = replay_.offerUsed;
+        d->vuelveGameOver = false;
+        if (replay_.continued) {
+            d->puntos = replay_.carriedMetres;
+            d->nivel = replay_.carriedLevel;
+            d->posicion_estadio = replay_.carriedStadium;
+            d->posicion_porteria = replay_.carriedGoal;
+            d->posicionLinea = replay_.carriedLine;
+        }
+    }
+}
+
+void RunTape::startRecording(engine::World& world) {
+    tape_ = RunRecord();
+    tape_.gameVersion = ZINTARO_VERSION;
+    tape_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
+    // The run controller seeded the generator when the scene was built.
+    tape_.seed = engine::random::lastSeed();
+    const engine::time::ClockState clock = engine::time::clockState();
+    tape_.clock = clock.clock;
+    tape_.accumulator = clock.accumulator;
+    namespace s = engine::settings;
+    tape_.left = s::getInt(keys::kSelCharIdLeft);
+    tape_.right = s::getInt(keys::kSelCharIdRight);
+    tape_.screenWidth = engine::input::screenWidth();
+    tape_.screenHeight = engine::input::screenHeight();
+    tape_.record = s::getInt(keys::kRecord);
+    tape_.tutorial = s::getInt(keys::kTutorial);
+    tape_.autopilot = runModes().autopilot;
+    tape_.continued = s::getInt(keys::kContinuar) == 1;
+    if (engine::GameObject* o = world.find("No se destruye(Clone)")) {
+        if (const datosEntrePartidas* d = o->get<datosEntrePartidas>()) {
+            tape_.offerUsed = d->retryUnaVez;
+            tape_.carriedMetres = d->puntos;
+            tape_.carriedLevel = d->nivel;
+            tape_.carriedStadium = d->posicion_estadio;
+            tape_.carriedGoal = d->posicion_porteria;
+            tape_.carriedLine = d->posicionLinea;
+        }
+    }
+}
+
+void RunTape::endRecording(bool fell) {
+    if (runEnded_) return;
+    runEnded_ = true;
+    if (mode_ != Mode::Record) return;
+    tape_.endFrame = frame_ > 0 ? frame_ - 1 : 0;
+    tape_.endStep = step_;
+    tape_.metres = lastMetres_;
+    tape_.fell = fell;
+    // A scene without a single tap is no run: the game-over screen shown again, or a run never started.
+    if (tape_.inputs.empty() || !runModes().recording) return;
+    run_store::save(tape_);
+}
+
+void RunTape::fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+}
+
+void RunTape::beforeFrame(engine::World& world) {
+    if (mode_ == Mode::Off) return;
+    if (world.scenesLoaded() != seenLoads_) {
+        const bool first = seenLoads_ < 0;
+        seenLoads_ = world.scenesLoaded();
+        if (inRun_ && !runEnded_) {
+            if (mode_ == Mode::Replay)
+                fail("the run scene was left at frame " + std::to_string(frame_) + ", before the recorded end at frame " +
+                     std::to_string(replay_.endFrame));
+            endRecording(false);
+        }
+        inRun_ = world.sceneName() == kRunScene && (mode_ == Mode::Record || first);
+        runEnded_ = false;
+        frame_ = 0;
+        step_ = 0;
+        lastMetres_ = 0;
+        stepAtFrameStart_ = 0;
+        if (inRun_ && mode_ == Mode::Record) startRecording(world);
+        if (inRun_ && mode_ == Mode::Replay) engine::time::setClockState({replay_.clock, replay_.accumulator});
+    }
+    if (mode_ != Mode::Replay || !inRun_ || runEnded_ || failed()) return;
+    if (nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame == frame_) {
+        const RunInput& in = replay_.inputs[nextInput_];
+        if (in.step != step_)
+            fail("drifted at step " + std::to_string(step_) + ": tap " + std::to_string(nextInput_ + 1) +
+                 " of frame " + std::to_string(frame_) + " was recorded at step " + std::to_string(in.step));
+        engine::input::queueTap(kReplayFinger, engine::Vec2(in.x, in.y));
+        ++nextInput_;
+    }
+}
+
+void RunTape::afterFixedStep(engine::World& world) {
+    if (!inRun_ || runEnded_) return;
+    ++step_;
+    if (step_ % RunRecord::kCheckInterval != 0) return;
+    const std::uint64_t hash = runStateHash(world);
+    ++checksSoFar_;
+    if (mode_ == Mode::Record) {
+        tape_.checks.push_back({step_, hash});
+        return;
+    }
+    if (failed()) return;
+    while (nextCheck_ < replay_.checks.size() && replay_.checks[nextCheck_].step < step_) ++nextCheck_;
+    if (nextCheck_ < replay_.checks.size() && replay_.checks[nextCheck_].step == step_) {
+        if (replay_.checks[nextCheck_].hash != hash)
+            fail("drifted at step " + std::to_string(step_) + ": the state hash is " + hashText(hash) +
+                 ", the recording has " + hashText(replay_.checks[nextCheck_].hash));
+        ++nextCheck_;
+    }
+}
+
+void RunTape::afterFrame(engine::World& world) {
+    if (mode_ == Mode::Off || !inRun_ || runEnded_) return;
+    ++frame_;
+    // The frame ended by building the next scene: what it holds belongs to the next run.
+    if (world.scenesLoaded() != seenLoads_) return;
+    const ControladorJuego* j = runController();
+    if (!j) return;
+    lastMetres_ = j->puntos;
+    if (mode_ == Mode::Record) {
+        if (engine::input::touchCount() > 0) {
+            const engine::input::Touch& t = engine::input::touch(0);
+            if (t.phase == engine::input::TouchPhase::Began) {
+                const float half = static_cast<float>(engine::input::screenWidth() / 2);
+                RunInput in;
+                in.frame = frame_ - 1;
+                in.step = stepAtFrameStart_;
+                in.side = t.position.x < half ? -1 : (t.position.x > half ? 1 : 0);
+                in.x = t.position.x;
+                in.y = t.position.y;
+                tape_.inputs.push_back(in);
+            }
+        }
+        stepAtFrameStart_ = step_;
+        if (!j->unaVez) endRecording(true);
+        return;
+    }
+    // Replaying.
+    const std::int64_t done = frame_ - 1;
+    const bool ended = !j->unaVez;
+    if (ended && (done != replay_.endFrame || !replay_.fell)) {
+        fail("drifted at step " + std::to_string(step_) + ": the run ended at frame " + std::to_string(done) + " with " +
+             std::to_string(j->puntos) + " m; the recording " +
+             (replay_.fell ? "ends at frame " + std::to_string(replay_.endFrame) : std::string("never fell")));
+        runEnded_ = true;
+        return;
+    }
+    if (done < replay_.endFrame) return;
+    runEnded_ = true;
+    if (replay_.fell && !ended) {
+        fail("drifted at step " + std::to_string(step_) + ": the recording falls at frame " +
+             std::to_string(replay_.endFrame) + " but the run goes on");
+        return;
+    }
+    if (j->puntos != replay_.metres) {
+        fail("drifted at step " + std::to_string(step_) + ": the run ended with " + std::to_string(j->puntos) +
+             " m, the recording with " + std::to_string(replay_.metres) + " m");
+        return;
+    }
+    if (!failed()) {
+        replayDone_ = true;
+        summary_ = std::to_string(replay_.inputs.size()) + " taps and " + std::to_string(replay_.checks.size()) +
+                   " check hashes matched; the run ended at " + std::to_string(j->puntos) + " m as recorded";
+    }
+}
+
+void RunTape::finish() {
+    if (mode_ == Mode::Record && inRun_ && !runEnded_) endRecording(false);
+}
+
+}  // namespace zintaro::app

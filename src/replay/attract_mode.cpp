@@ -1,0 +1,79 @@
+// Starting and ending the show run, and the idle time that leads to it.
+#include "replay/attract_mode.h"
+
+#include "play/autopilot.h"
+#include "replay/run_modes.h"
+#include "run/controlador_juego.h"
+
+namespace zintaro {
+
+namespace {
+bool autopilotBefore = false;
+}
+
+bool playerInputThisFrame() {
+    for (int i = 0; i < engine::input::touchCount(); ++i) {
+        const engine::input::Touch& t = engine::input::touch(i);
+        if (t.fingerId != Autopilot::kFinger && t.phase == engine::input::TouchPhase::Began) return true;
+    }
+    for (int k = 0; k < static_cast<int>(engine::input::Key::Count); ++k)
+        if (engine::input::keyDown(static_cast<engine::input::Key>(k))) return true;
+    return false;
+}
+
+void beginAttractRun() {
+    engine::settings::beginScratch();
+    RunModes& modes = runModes();
+    autopilotBefore = modes.autopilot;
+    modes.attract = true;
+    modes.autopilot = true;
+    modes.recording = false;
+    engine::log::info("attract: the autopilot plays a run for show");
+    engine::scene::load("gameplay");
+}
+
+void AttractTimer::onFrame() {
+    const bool held = engine::input::touchCount() > 0;
+    if (held || playerInputThisFrame()) {
+        sinEntrada = 0.0f;
+        return;
+    }
+    sinEntrada += engine::time::unscaledDeltaTime();
+    if (sinEntrada >= esperaSegundos && !runModes().attract) {
+        sinEntrada = 0.0f;
+        beginAttractRun();
+    }
+}
+
+void AttractTimer::listFields(engine::Fields& f) const {
+    f.add("esperaSegundos", esperaSegundos);
+    f.add("sinEntrada", sinEntrada);
+}
+
+void AttractMode::terminar() {
+    if (!runModes().attract) return;
+    RunModes& modes = runModes();
+    modes.attract = false;
+    modes.autopilot = autopilotBefore;
+    modes.recording = true;
+    engine::settings::endScratch();
+    engine::scene::load("inicio");
+}
+
+void AttractMode::onFrame() {
+    if (!runModes().attract) return;
+    segundos += engine::time::unscaledDeltaTime();
+    const ControladorJuego* j = juego.get();
+    // A fall ends the show before the game-over screen could report anything.
+    if (playerInputThisFrame() || (j && !j->unaVez) || segundos >= maxSegundos) terminar();
+}
+
+void AttractMode::listFields(engine::Fields& f) const {
+    f.add("juego", juego);
+    f.add("maxSegundos", maxSegundos);
+    f.add("segundos", segundos);
+}
+
+void AttractMode::listOperations(engine::Operations& ops) { ops.add("terminar", [this] { terminar(); }); }
+
+}  // namespace zintaro

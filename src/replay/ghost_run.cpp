@@ -1,0 +1,123 @@
+// The ghost follows the raced run's taps through the formation rules and the runners' glide. The pace
+// depends on run time alone, so at the same moment both runs have come equally far: the ghost runs level
+// with the pair, and falls where that run ended, on the record line, then stays on that spot of the pitch.
+#include "replay/ghost_run.h"
+
+#include <algorithm>
+
+#include "characters/roster_models.h"
+#include "play/animator_controllers.h"
+#include "replay/run_store.h"
+#include "run/controlador_juego.h"
+#include "run/datos_partida.h"
+
+namespace zintaro {
+
+namespace {
+constexpr float kSeeThrough = 0.4f;
+constexpr float kGlideRate = 10.0f;  // the runners' velDesplazamiento
+// Beside the pair rather than inside it: a stride ahead, so both stay visible.
+constexpr float kAhead = 1.5f;
+
+float laneX(int lane) { return DatosPartida::carriles[static_cast<std::size_t>(std::clamp(lane, 0, 2))]; }
+
+void applyTap(int side, int& left, int& right) {
+    if (side < 0) {
+        if (left == 0 && right == 1) return;
+        if (left == 1) left = 0;
+        else right = 1;
+    } else if (side > 0) {
+        if (left == 1 && right == 2) return;
+        if (right == 1) right = 2;
+        else left = 1;
+    }
+}
+
+// Half the character's colours, half a pale blue, and see-through: the same pair as the player's still
+// reads as a ghost.
+engine::Color faded(engine::Color c) {
+    return engine::Color(0.5f * c.r + 0.35f, 0.5f * c.g + 0.42f, 0.5f * c.b + 0.5f, kSeeThrough);
+}
+
+// The longer of the player's best recorded run and the run imported from a friend.
+std::optional<RunRecord> runToRace() {
+    std::optional<RunRecord> best;
+    std::vector<std::filesystem::path> files;
+    if (auto f = run_store::bestFile()) files.push_back(*f);
+    std::error_code ec;
+    if (std::filesystem::exists(run_store::importedFile(), ec)) files.push_back(run_store::importedFile());
+    for (const auto& file : files) {
+        ParsedRun run = run_store::load(file);
+        if (run.run && !run.run->inputs.empty() && (!best || run.run->metres > best->metres)) best = *run.run;
+    }
+    return best;
+}
+}  // namespace
+
+void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
+    engine::Figure& figure = figureObject.add<engine::Figure>();
+    dressAs(static_cast<std::size_t>(std::max(rosterId, 0)), figure);
+    for (engine::Color* c : {&figure.shirt, &figure.sleeves, &figure.shorts, &figure.socks, &figure.boots, &figure.skin,
+                             &figure.hairColor})
+        *c = faded(*c);
+    figureObject.add<engine::Animator>().setController(controladores::corredor());
+}
+
+void GhostRun::onStart() {
+    std::optional<RunRecord> run;
+    if (engine::settings::getInt(kGhostOffKey) != 1) run = runToRace();
+    if (!run) {
+        object().setActive(false);
+        return;
+    }
+    raced_ = *run;
+    racing_ = true;
+    metresRaced = raced_.metres;
+    if (engine::GameObject* l = fantasmaIzq.get()) dress(*l, raced_.left);
+    if (engine::GameObject* r = fantasmaDer.get()) dress(*r, raced_.right);
+}
+
+void GhostRun::onFrame() {
+    const ControladorJuego* j = juego.get();
+    if (!racing_ || !j) return;
+    if (!started_) {
+        // Both runs start at their first tap.
+        if (j->pause) return;
+        started_ = true;
+        ghostFrame = raced_.inputs.front().frame;
+    } else if (engine::time::deltaTime() > 0.0f) {
+        ++ghostFrame;
+    }
+    const float dt = engine::time::deltaTime();
+    if (!fallen) {
+        while (nextInput_ < raced_.inputs.size() && raced_.inputs[nextInput_].frame <= ghostFrame)
+            applyTap(raced_.inputs[nextInput_++].side, laneLeft_, laneRight_);
+        const float glide = std::clamp(dt * kGlideRate, 0.0f, 1.0f);
+        xLeft_ += (laneX(laneLeft_) - xLeft_) * glide;
+        xRight_ += (laneX(laneRight_) - xRight_) * glide;
+        if (raced_.fell && ghostFrame >= raced_.endFrame) {
+            fallen = true;
+            for (const engine::Ref<engine::GameObject>* g : {&fantasmaIzq, &fantasmaDer})
+                if (engine::GameObject* o = g->get())
+                    if (engine::Animator* a = o->get<engine::Animator>()) a->play("Caida");
+        }
+    }
+    // Where the raced run ended stays on its spot of the pitch, which comes toward the pair a metre a metre.
+    const float z = fallen ? static_cast<float>(metresRaced - j->puntos) + kAhead : kAhead;
+    if (engine::GameObject* l = fantasmaIzq.get()) l->setPosition(engine::Vec3(xLeft_, 0.0f, z));
+    if (engine::GameObject* r = fantasmaDer.get()) r->setPosition(engine::Vec3(xRight_, 0.0f, z));
+    for (const engine::Ref<engine::GameObject>* g : {&fantasmaIzq, &fantasmaDer})
+        if (engine::GameObject* o = g->get())
+            if (engine::Animator* a = o->get<engine::Animator>()) a->speed = j->unaVez || fallen ? 1.0f : 0.0f;
+}
+
+void GhostRun::listFields(engine::Fields& f) const {
+    f.add("juego", juego);
+    f.add("fantasmaIzq", fantasmaIzq);
+    f.add("fantasmaDer", fantasmaDer);
+    f.add("metresRaced", metresRaced);
+    f.add("ghostFrame", static_cast<int>(ghostFrame));
+    f.add("fallen", fallen);
+}
+
+}  // namespace zintaro

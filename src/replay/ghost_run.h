@@ -1,0 +1,43 @@
+// The ghost of the longest run: its pair drawn see-through where they ran at the same moment of that run.
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine.h"
+#include "replay/run_record.h"
+
+namespace zintaro {
+
+class ControladorJuego;
+
+class GhostRun : public engine::ComponentOf<GhostRun> {
+public:
+    static constexpr const char* kTypeName = "GhostRun";
+    // Stored setting: 1 hides the ghost (it shows while the key was never written).
+    static constexpr std::string_view kGhostOffKey = "ghostOff";
+    // Objects with this tag are only shown, never part of the run's checked state.
+    static constexpr const char* kTag = "Fantasma";
+
+    engine::Ref<ControladorJuego> juego;
+    engine::Ref<engine::GameObject> fantasmaIzq;
+    engine::Ref<engine::GameObject> fantasmaDer;
+    // The run raced, its metres, and how far into it the ghost is (frames of that run's scene).
+    int metresRaced = 0;
+    std::int64_t ghostFrame = 0;
+    bool fallen = false;
+
+    void onStart() override;
+    void onFrame() override;
+    void listFields(engine::Fields& f) const override;
+
+private:
+    void dress(engine::GameObject& figureObject, int rosterId);
+    RunRecord raced_;
+    bool racing_ = false;
+    bool started_ = false;
+    std::size_t nextInput_ = 0;
+    int laneLeft_ = 0, laneRight_ = 2;
+    float xLeft_ = -1.5f, xRight_ = 1.5f;
+};
+
+}  // namespace zintaro

@@ -1,0 +1,80 @@
+// A recorded run: what it started from (seed, pair, stored values, carried state), its timed taps and the
+// check hashes of its state, with its text form and the packed (compressed) form that files and shared
+// texts carry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace zintaro {
+
+struct RunInput {
+    std::int64_t frame = 0;  // frames of the run scene before the one in which the finger came down
+    std::int64_t step = 0;   // fixed steps of the run scene before that frame
+    int side = 0;            // -1 left half, 1 right half, 0 the middle column (moves nothing)
+    float x = 0.0f, y = 0.0f;
+};
+
+struct RunCheck {
+    std::int64_t step = 0;  // the hash of the run's state after this fixed step of the run scene
+    std::uint64_t hash = 0;
+};
+
+struct RunRecord {
+    // The layout of the text; a file of another layout is refused.
+    static constexpr int kFormatVersion = 1;
+    // Checks are taken after every this many fixed steps of the run scene, from the first on.
+    static constexpr std::int64_t kCheckInterval = 50;
+
+    std::string gameVersion;  // the program that recorded it; another version is refused
+    std::int64_t startedAt = 0;  // seconds since 1970, when the run scene opened
+    std::uint32_t seed = 0;
+    // The game clock and its part of a fixed step when the run scene opened.
+    double clock = 0.0, accumulator = 0.0;
+    int left = 0, right = 1;  // roster ids of the pair
+    int screenWidth = 1280, screenHeight = 720;
+    int record = 0;    // best distance when the run started
+    int tutorial = 0;  // beginner's redirects when the run started
+    bool autopilot = false;
+    // A continued run starts from the carried state of the run it continues.
+    bool continued = false;
+    int carriedMetres = 0;
+    float carriedLevel = 0.0f;
+    engine::Vec3 carriedStadium{0.0f}, carriedGoal{0.0f};
+    float carriedLine = 0.0f;
+    bool offerUsed = false;  // the continue offer of this run was already taken
+
+    std::vector<RunInput> inputs;
+    std::vector<RunCheck> checks;
+    std::int64_t endFrame = 0, endStep = 0;
+    int metres = 0;
+    bool fell = false;  // the run ended with a fall (else it was left)
+};
+
+std::string toText(const RunRecord& run);
+
+struct ParsedRun {
+    std::optional<RunRecord> run;
+    std::string error;  // why the text is refused, naming the line
+};
+// The current program's version must match; a record of another version or layout is refused.
+ParsedRun fromText(std::string_view text, std::string_view programVersion);
+
+// The packed form: the text, compressed.
+std::string pack(const RunRecord& run);
+// Takes the packed form or the plain text.
+ParsedRun unpack(std::string_view bytes, std::string_view programVersion);
+
+// A shared run: the packed form in base64url, short enough for a link's fragment.
+std::string toShareText(const RunRecord& run);
+ParsedRun fromShareText(std::string_view text, std::string_view programVersion);
+
+// The hash in 16 hexadecimal digits, as the text writes it.
+std::string hashText(std::uint64_t hash);
+
+}  // namespace zintaro

@@ -1,0 +1,42 @@
+// The recorded runs kept in the data directory's runs/: the last 50 and the best 10, each written whole
+// or not at all.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "replay/run_record.h"
+
+namespace zintaro::run_store {
+
+inline constexpr std::size_t kKeepLast = 50;
+inline constexpr std::size_t kKeepBest = 10;
+
+std::filesystem::path folder();
+
+// Writes the run (packed) under a new name, then forgets runs that are neither among the last 50 nor
+// the best 10. Returns the file, or nothing when it could not be written (logged).
+std::optional<std::filesystem::path> save(const RunRecord& run);
+
+struct StoredRun {
+    std::filesystem::path file;
+    int metres = 0;
+};
+// Every stored run, the newest first, with the metres its name carries.
+std::vector<StoredRun> list();
+
+// The file of the longest stored run, if any.
+std::optional<std::filesystem::path> bestFile();
+
+// The run imported from a friend's text (one at a time; never pruned).
+std::filesystem::path importedFile();
+
+// Reads a recorded run from a file (packed or plain text).
+ParsedRun load(const std::filesystem::path& file);
+
+// Writes the bytes to the file through a temporary file and a rename, so a crash leaves the old or the new.
+bool writeAtomically(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace zintaro::run_store

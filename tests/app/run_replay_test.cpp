@@ -1,0 +1,193 @@
+// Recorded runs end to end: every run is written to runs/, replays with every check equal, and a moved
+// tap or a bad file is stopped with a message that says where or why.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "replay/run_record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class RunReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zintaro-replay-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+    Result run(const std::string& args, const fs::path& data) {
+        const fs::path out = dir / "out.txt", err = dir / "err.txt";
+        const std::string cmd = std::string(ZINTARO_PROGRAM) + " " + args + " --data-dir " + data.string() + " >" +
+                                out.string() + " 2>" + err.string() + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+    // Plays the script in a fresh data directory and returns the one run it recorded.
+    fs::path recordOne(const std::string& name, const std::string& options, const std::string& script) {
+        const fs::path data = dir / ("data-" + name);
+        const fs::path scriptFile = write(name + ".txt", script);
+        const Result r = run("--headless " + options + " --script " + scriptFile.string(), data);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(data / "runs")) files.push_back(e.path());
+        EXPECT_EQ(files.size(), 1u) << name;
+        return files.empty() ? fs::path() : files.front();
+    }
+    Result run_(const std::string& args) { return run(args, dir / "data-replay"); }
+    zintaro::RunRecord read(const fs::path& file) {
+        zintaro::ParsedRun parsed = zintaro::unpack(slurp(file), ZINTARO_VERSION);
+        EXPECT_TRUE(parsed.run) << parsed.error;
+        return parsed.run ? *parsed.run : zintaro::RunRecord();
+    }
+    fs::path dir;
+};
+
+// A player who taps a few times and falls; the autopilot for 80 seconds, through four pace levels.
+constexpr const char* kFallingPlayer =
+    "set tutorial 3\n"
+    "wait 5\n"
+    "tap 1100 360\n"
+    "wait 40\n"
+    "tap 200 360\n"
+    "wait 33\n"
+    "tap 200 360\n"
+    "wait 3000\n";
+// Through the launch and the home scene first: the run scene opens at some moment of the clock.
+constexpr const char* kAfterTheHomeScene =
+    "set tutorial 3\n"
+    "wait-scene inicio\n"
+    "wait 37\n"
+    "load gameplay\n"
+    "wait-scene gameplay\n"
+    "wait 2500\n";
+constexpr const char* kAutopilot =
+    "set tutorial 3\n"
+    "set record 40\n"
+    "wait 4800\n";
+
+TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* script;
+        bool fell;
+    };
+    const Case cases[] = {
+        {"falling-player", "--scene gameplay --seed 3", kFallingPlayer, true},
+        {"autopilot", "--scene gameplay --seed 11 --autopilot", kAutopilot, false},
+        {"after-the-home-scene", "--seed 13 --autopilot", kAfterTheHomeScene, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = recordOne(c.name, c.options, c.script);
+        ASSERT_FALSE(file.empty());
+        EXPECT_LT(fs::file_size(file), 8u * 1024u) << c.name << ": a recorded run is a few KB at most";
+        const zintaro::RunRecord recorded = read(file);
+        EXPECT_EQ(recorded.fell, c.fell) << c.name;
+        EXPECT_FALSE(recorded.inputs.empty()) << c.name;
+        EXPECT_GE(recorded.checks.size(), static_cast<std::size_t>(recorded.endStep / 50)) << c.name;
+
+        const Result r = run("--headless --replay " + file.string(), dir / "data-replay");
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_NE(r.out.find("check hashes matched"), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_FALSE(fs::exists(dir / "data-replay" / "runs")) << c.name << ": a replay is not recorded again";
+
+        // A friend's shared text, saved to a file, is watched the same way.
+        const fs::path shared = write(std::string(c.name) + "-shared.txt", zintaro::toShareText(recorded) + "\n");
+        const Result fromText = run("--headless --replay " + shared.string(), dir / "data-replay");
+        EXPECT_EQ(fromText.status, 0) << c.name << ": " << fromText.err;
+
+        if (std::string(c.name) == "autopilot") {
+            // Kept in the build folder, so that the test script can replay it with the other build.
+            const fs::path kept = fs::path(ZINTARO_PROGRAM).parent_path() / "replay" / "autopilot.zrun";
+            fs::create_directories(kept.parent_path());
+            fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+TEST_F(RunReplayTest, AMovedTapStopsTheReplayAtTheStepWhereItDrifts) {
+    const fs::path file = recordOne("moved", "--scene gameplay --seed 5 --autopilot", kAutopilot);
+    ASSERT_FALSE(file.empty());
+    zintaro::RunRecord run = read(file);
+    ASSERT_GT(run.inputs.size(), 4u);
+    zintaro::RunInput& moved = run.inputs[run.inputs.size() / 2];
+    moved.frame += 1;  // one frame late, at the step it was recorded at
+    const fs::path drifted = write("drifted.zrun", zintaro::pack(run));
+
+    const Result r = run_("--headless --replay " + drifted.string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("drifted at step ([0-9]+)"))) << r.err;
+    const long long step = std::stoll(m[1]);
+    EXPECT_GE(step, moved.step) << r.err;
+    EXPECT_LE(step, moved.step + 2 * zintaro::RunRecord::kCheckInterval) << r.err;
+}
+
+TEST_F(RunReplayTest, BrokenFilesAndOtherVersionsAreRefusedWithTheReason) {
+    const fs::path good = recordOne("good", "--scene gameplay --seed 2", kFallingPlayer);
+    ASSERT_FALSE(good.empty());
+    const std::string packed = slurp(good);
+    std::string text = zintaro::toText(read(good));
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"garbage", "\x78\x9c this is not a run", "damaged"},
+        {"cut short", packed.substr(0, packed.size() / 2), "damaged"},
+        {"text cut short", text.substr(0, text.find("end ")), "cut short"},
+        {"another layout", replaced("zintaro-run 1", "zintaro-run 2"), "layout 2"},
+        {"another version", replaced("game " ZINTARO_VERSION, "game 0.0.1-old"), "recorded by zintaro 0.0.1-old"},
+        {"a bad value", replaced("seed ", "seed x"), "line 4"},
+        {"some other text", "hello\n", "not a recorded run"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write("bad.zrun", c.bytes);
+        const Result r = run_("--headless --replay " + file.string());
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find("cannot replay"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
+    }
+    const Result missing = run_("--headless --replay " + (dir / "no-such-run.zrun").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The browser version in headless Chromium: start, pitch on screen, touch, stored record, offline start.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  browserStartFailure, dump, launch, openGame, serveSite, touchCanvas, viewports, waitForGame, waitFrames,
+} from './lib/browser.js';
+import { playRun, runState, runners } from './lib/game.js';
+import { decodePng, shareOf } from './lib/png.js';
+
+const failure = await browserStartFailure();
+if (failure) console.log(`skipped: the browser tests, as Chromium cannot start (${failure})`);
+const shotsDir = process.env.ZINTARO_WEB_SHOTS;
+
+describe('browser version', { skip: failure ? 'Chromium cannot start' : false }, () => {
+  let session;
+  before(async () => { session = await launch(); });
+  after(async () => { await session?.close(); });
+
+  // Each test gets storage of its own.
+  async function withContext(fn) {
+    const context = await session.browser.createBrowserContext();
+    try {
+      return await fn(context);
+    } finally {
+      await context.close();
+    }
+  }
+
+  test('the page starts the game without a console error', () => withContext(async (context) => {
+    const page = await openGame(context);
+    await waitFrames(page, 30);
+    assert.ok((await page.evaluate(() => window.zintaro.scene())).length > 0, 'no scene is running');
+    assert.deepEqual(page.problems, []);
+  }));
+
+  for (const [name, viewport] of Object.entries(viewports)) {
+    test(`a run at ${viewport.width}x${viewport.height} shows the pitch and the score label`, () =>
+      withContext(async (context) => {
+        const page = await openGame(context, { query: '?scene=gameplay&seed=1', viewport });
+        await waitFrames(page, 20);
+        const png = await page.screenshot({ type: 'png' });
+        if (shotsDir) {
+          mkdirSync(shotsDir, { recursive: true });
+          writeFileSync(join(shotsDir, `run-${name}.png`), png);
+        }
+        const image = decodePng(png);
+        const green = (r, g, b) => g > r + 20 && g > b + 20;
+        const white = (r, g, b) => r > 235 && g > 235 && b > 235;
+        const lowerGreen = shareOf(image, { left: 0, right: 1, top: 0.5, bottom: 1 }, green);
+        assert.ok(lowerGreen > 0.5, `only ${(lowerGreen * 100).toFixed(1)}% of the lower half is green`);
+        // The distance label is white text over the sky at the top centre; the sky beside it has none.
+        const label = shareOf(image, { left: 0.3, right: 0.7, top: 0, bottom: 0.2 }, white);
+        const besideLabel = shareOf(image, { left: 0, right: 0.15, top: 0, bottom: 0.2 }, white);
+        assert.ok(label > 0.01, `the score label is missing: ${(label * 100).toFixed(2)}% white at the top centre`);
+        assert.ok(besideLabel < label / 5, 'the top corner is as white as the label area');
+        assert.deepEqual(page.problems, []);
+      }));
+
+    test(`at ${viewport.width}x${viewport.height} a touch on a half moves the pair to that side`, () =>
+      withContext(async (context) => {
+        const page = await openGame(context, { query: '?scene=gameplay&seed=1', viewport });
+        const lanesNow = async () => runners(await dump(page)).map((r) => r.lane);
+        const start = await lanesNow();
+        const moved = async (fx, expected) => {
+          await touchCanvas(page, fx, 0.6);
+          await page.waitForFunction(
+            (want) => JSON.stringify(JSON.parse(window.zintaro.dump()).objects
+              .filter((o) => 'Personaje' in o.components)
+              .sort((a, b) => a.pos[0] - b.pos[0])
+              .map((o) => o.components.Personaje.carrilActual)) === JSON.stringify(want),
+            { timeout: 5_000, polling: 50 }, expected,
+          ).catch(async () => assert.fail(`lanes ${JSON.stringify(await lanesNow())}, expected ${JSON.stringify(expected)}`));
+        };
+        // The pair starts on the outer lanes: a touch on the right brings the left runner to the middle
+        // and one on the left takes it back.
+        assert.deepEqual(start, [0, 2]);
+        await moved(0.75, [1, 2]);
+        await new Promise((r) => setTimeout(r, 100));
+        await moved(0.25, [0, 2]);
+        assert.deepEqual(page.problems, []);
+      }));
+  }
+
+  test('the record of a lost run survives a reload and a killed browser', async () => {
+    // Its own browser and profile, so it can be killed and started again on the same storage.
+    const own = await launch();
+    let profile = own.profile;
+    try {
+      const context = own.browser.defaultBrowserContext();
+      const page = await openGame(context, { query: '?scene=gameplay&seed=3' });
+      // Dodge until a few metres are run, then let the next obstacle end the run.
+      let metres = 0;
+      const end = await playRun(page, {
+        dodge: (s) => s.metres < 3,
+        done: (s) => {
+          if (s.metres !== undefined) metres = s.metres;
+          return s.settings.record > 0 || (!s.alive && metres < 3);
+        },
+      });
+      assert.ok(metres >= 3, `the run was lost at ${metres} m, before the test meant it to end`);
+      const record = end.settings.record;
+      assert.ok(record >= metres && record < metres + 3, `stored record ${record} after a run seen at ${metres} m`);
+      await new Promise((r) => setTimeout(r, 1000));
+
+      await page.reload({ waitUntil: 'load' });
+      await waitForGame(page);
+      assert.equal((await dump(page)).settings.record, record, 'record after a reload');
+
+      own.browser.process().kill('SIGKILL');
+      await own.close({ keepProfile: true }).catch(() => {});
+      const again = await launch(profile);
+      try {
+        const reopened = await openGame(again.browser.defaultBrowserContext(), { query: '?scene=gameplay&seed=3' });
+        const state = runState(await dump(reopened));
+        assert.equal(state.settings.record, record, 'record after the browser was killed');
+        assert.deepEqual(reopened.problems, []);
+      } finally {
+        await again.close();
+        profile = null;
+      }
+    } finally {
+      if (profile) await own.close();
+    }
+  });
+
+  test('once its service worker is installed the game starts offline', () => withContext(async (context) => {
+    const site = await serveSite();
+    try {
+      const page = await openGame(context, { url: site.url });
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await site.stop();
+      await page.setOfflineMode(true);
+      page.problems.length = 0;
+      await page.reload({ waitUntil: 'load' });
+      await waitForGame(page);
+      await waitFrames(page, 10);
+      assert.ok((await page.evaluate(() => window.zintaro.scene())).length > 0, 'no scene is running offline');
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await site.stop();
+    }
+  }));
+});
