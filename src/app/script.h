@@ -1,7 +1,9 @@
 // Script commands: parsing one line into a command, with a message naming what is wrong.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +34,12 @@ struct ParsedLine {
 };
 
 ParsedLine parseScriptLine(const std::string& line, int lineNumber);
+
+// The longest script line read; a longer one is an error rather than a read without end.
+inline constexpr std::size_t kLongestScriptLine = 1u << 20;
+
+enum class LineRead { Line, End, TooLong };
+// Reads one line (without its line feed) of at most kLongestScriptLine characters.
+LineRead readScriptLine(std::istream& in, std::string& line);
 
 }  // namespace zintaro::app
