@@ -50,27 +50,25 @@ async function open(context, url, viewport = viewports.desktop) {
 
 const sized = (name, bytes) => ({ name, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
 
-// Every response of a first visit, with its size as sent and gzipped; then what the browser fetches
-// beside the page (the service worker, the manifest and its icons), read from the site.
+// Every file a first visit fetches, as served and gzipped, and what the browser fetches beside the
+// page (the service worker, the manifest and its icons). The server sends the site's files as they are.
 async function transferSizes(browser, url, siteDir) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const bodies = [];
+  const names = new Set();
   page.on('response', (response) => {
-    if (response.status() === 200) bodies.push(response.buffer().then((b) => ({ url: response.url(), bytes: b })).catch(() => null));
+    const address = new URL(response.url());
+    if (address.origin === new URL(url).origin) names.add(address.pathname.replace(/^\//, '') || 'index.html');
   });
   await page.setViewport(viewports.desktop);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.zintaro && window.zintaro.ready === true, { timeout: 60_000, polling: 20 });
   await page.evaluate(() => navigator.serviceWorker?.ready.then(() => true));
-  const files = (await Promise.all(bodies)).filter(Boolean)
-    .map(({ url: address, bytes }) => sized(new URL(address).pathname.replace(/^\//, '') || 'index.html', bytes));
   await context.close();
-  const beside = ['sw.js', 'manifest.webmanifest', ...readdirSync(join(siteDir, 'icons')).map((f) => `icons/${f}`)];
-  for (const name of beside) {
-    if (!files.some((f) => f.name === name)) files.push(sized(name, readFileSync(join(siteDir, name))));
+  for (const name of ['sw.js', 'manifest.webmanifest', ...readdirSync(join(siteDir, 'icons')).map((f) => `icons/${f}`)]) {
+    names.add(name);
   }
-  return files;
+  return [...names].map((name) => sized(name, readFileSync(join(siteDir, name))));
 }
 
 async function firstFrameTimes(browser, url, runs) {

@@ -12,6 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   dpkg-dev file desktop-file-utils appstream
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
+  # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.
+  sqlite3 time
 )
 
 missing=()
@@ -32,6 +36,11 @@ if ((${#missing[@]})); then
     echo "  sudo apt-get install -y ${missing[*]}"
     exit 1
   fi
+fi
+
+# "setup.sh --packages" installs what is missing and builds nothing.
+if [[ ${1:-} == --packages ]]; then
+  exit 0
 fi
 
 # Compiler results are shared between checkouts in other folders (a CI clone reuses them).

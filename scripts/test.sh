@@ -29,3 +29,10 @@ fi
 
 # The browser version: its build and its tests in headless Chromium.
 bash scripts/web-test.sh
+
+# The game on its worst day, short version: 30 killed sessions, the corruption sweep, 100 runs under
+# the sanitizers and writes that fail (scripts/reliability.sh takes longer figures).
+bash scripts/reliability.sh --kills 30 --soak 100
+
+# Every fuzz target for 60 s, all at once (scripts/fuzz.sh takes a longer time).
+bash scripts/fuzz.sh 60

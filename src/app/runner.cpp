@@ -22,7 +22,9 @@ namespace zintaro::app {
 
 namespace {
 constexpr std::int64_t kWaitSceneLimit = 100000;
-}
+
+std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
+}  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
@@ -117,6 +119,12 @@ bool Runner::setUp() {
         if (options_.script == "-") {
             streamed_ = &std::cin;
         } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(options_.script, ec)) {
+                std::fprintf(stderr, "zintaro: the script \"%s\" is not a file\n", options_.script.c_str());
+                status_ = kExitBadInput;
+                return false;
+            }
             std::ifstream in(options_.script);
             if (!in) {
                 std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
@@ -126,10 +134,17 @@ bool Runner::setUp() {
             // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
             std::string line;
             int number = 0;
-            while (std::getline(in, line)) {
-                ParsedLine parsed = parseScriptLine(line, ++number);
+            for (LineRead read; (read = readScriptLine(in, line)) != LineRead::End;) {
+                ++number;
+                if (read == LineRead::TooLong) return badLine(number, tooLongMessage());
+                ParsedLine parsed = parseScriptLine(line, number);
                 if (!parsed.error.empty()) return badLine(number, parsed.error);
                 if (parsed.command) commands_.push_back(*parsed.command);
+            }
+            if (in.bad()) {
+                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
+                status_ = kExitBadInput;
+                return false;
             }
         }
     }
@@ -191,8 +206,13 @@ std::optional<Command> Runner::nextCommand() {
         return commands_[nextIndex_++];
     }
     std::string line;
-    while (std::getline(*streamed_, line)) {
-        ParsedLine parsed = parseScriptLine(line, ++streamedLine_);
+    for (LineRead read; (read = readScriptLine(*streamed_, line)) != LineRead::End;) {
+        ++streamedLine_;
+        if (read == LineRead::TooLong) {
+            badLine(streamedLine_, tooLongMessage());
+            return std::nullopt;
+        }
+        ParsedLine parsed = parseScriptLine(line, streamedLine_);
         if (!parsed.error.empty()) {
             badLine(streamedLine_, parsed.error);
             return std::nullopt;

@@ -233,4 +233,21 @@ ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
     return result;
 }
 
+LineRead readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ready(in, true);
+    if (!ready) return LineRead::End;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= kLongestScriptLine) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+}
+
 }  // namespace zintaro::app

@@ -1,7 +1,9 @@
 // Script commands: parsing one line into a command, with a message naming what is wrong.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,5 +38,12 @@ ParsedLine parseScriptLine(const std::string& line, int lineNumber);
 // Every command the script knows, as "verb ARG ..." in the order of the parser's table (the
 // architecture page lists the same).
 std::vector<std::string> scriptCommandForms();
+
+// The longest script line read; a longer one is an error rather than a read without end.
+inline constexpr std::size_t kLongestScriptLine = 1u << 20;
+
+enum class LineRead { Line, End, TooLong };
+// Reads one line (without its line feed) of at most kLongestScriptLine characters.
+LineRead readScriptLine(std::istream& in, std::string& line);
 
 }  // namespace zintaro::app

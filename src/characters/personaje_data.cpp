@@ -2,6 +2,7 @@
 #include "characters/personaje_data.h"
 
 #include <string>
+#include <string_view>
 
 #include "characters/data_integer.h"
 #include "platform/log.h"
@@ -23,15 +24,28 @@ PersonajeData::PersonajeData(std::int32_t k) {
         name = "Vavo";
         return;
     }
-    const std::optional<std::string> text = engine::resources::loadText("XMLDatosPersonajes/Character_" + std::to_string(k));
+    const std::string path = "XMLDatosPersonajes/Character_" + std::to_string(k);
+    const std::optional<std::string> text = engine::resources::loadText(path);
     if (!text) {
         engine::log::error("Can't load character " + std::to_string(k) + " XML file ");
         return;
     }
-    // The game's own data files are checked when they are built, so a fault here is not expected;
-    // whatever pugixml read before one is used as it stands.
+    // A file the game cannot read as the format says is reported as a missing one is, and the
+    // character stays out of reach rather than half read.
     pugi::xml_document doc;
-    engine::xml::parse(doc, *text);
+    const engine::xml::ParseResult parsed = engine::xml::parse(doc, *text);
+    std::string fault;
+    if (!parsed.ok)
+        fault = "not well-formed: " + parsed.message;
+    else if (std::string_view(doc.document_element().name()) != "data")
+        fault = "its root element is not data";
+    else
+        for (const char* element : {"data/id", "data/name", "data/singleMts", "data/totalMts", "data/share"})
+            if (fault.empty() && !engine::xml::firstElementByPath(doc, element)) fault = std::string("it has no ") + element;
+    if (!fault.empty()) {
+        engine::log::error("Can't load character " + std::to_string(k) + " XML file " + path + ": " + fault);
+        return;
+    }
     FillData(doc);
     unlocked = true;
 }

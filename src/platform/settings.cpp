@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/device.h"
@@ -31,7 +33,6 @@ struct Statements {
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* write = nullptr;
     sqlite3_stmt* has = nullptr;
-    sqlite3_stmt* eraseAll = nullptr;
     sqlite3_stmt* all = nullptr;
 };
 
@@ -40,7 +41,7 @@ Statements statements;
 std::string storeName;  // for log lines: the file, or "memory"
 
 void finalizeStatements(Statements& s) {
-    for (sqlite3_stmt* st : {s.read, s.write, s.has, s.eraseAll, s.all}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {s.read, s.write, s.has, s.all}) sqlite3_finalize(st);
     s = Statements{};
 }
 
@@ -51,7 +52,6 @@ bool prepareStatements(sqlite3* db, Statements& s) {
     const bool ok = prepare("SELECT value FROM settings WHERE key = ?1", &s.read) &&
                     prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &s.write) &&
                     prepare("SELECT 1 FROM settings WHERE key = ?1", &s.has) &&
-                    prepare("DELETE FROM settings", &s.eraseAll) &&
                     prepare("SELECT key, value FROM settings ORDER BY key", &s.all);
     if (!ok) finalizeStatements(s);
     return ok;
@@ -76,11 +76,50 @@ bool queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows, s
     return rc == SQLITE_DONE;
 }
 
+// SQLite takes a file of 0 or 1 byte (what a write on a full disk can leave) for an empty database,
+// so the header is checked first: every store of ours is at least one page with SQLite's header.
+bool hasDatabaseHeader(const fs::path& file, std::string& reason) {
+    constexpr std::string_view kHeader{"SQLite format 3\0", 16};
+    constexpr std::uintmax_t kSmallestStore = 512;
+    std::error_code ec;
+    // Only a regular file is opened at all: reading a pipe would wait for ever.
+    if (!fs::is_regular_file(file, ec)) {
+        reason = "it is not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    char start[16] = {};
+    if (ec || !in.read(start, sizeof start) || size < kSmallestStore || std::string_view(start, sizeof start) != kHeader) {
+        reason = "it is not a database file (" + (ec ? ec.message() : std::to_string(size) + " bytes") + ")";
+        return false;
+    }
+    return true;
+}
+
+// A table that passes the shape check may still refuse our values (a view, a CHECK constraint, a
+// trigger): one integer and one text are written and rolled back. Only a refusal of the file's own
+// making counts; a busy or full disk says nothing about the file.
+bool takesWrites(sqlite3* db, std::string& reason) {
+    if (sqlite3_db_readonly(db, "main") == 1) return true;
+    // A whole transaction rolled back leaves the file exactly as it was.
+    if (!execute(db, "BEGIN")) return true;
+    const bool ok = execute(db, "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 1);"
+                                "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 'text')");
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (!ok) reason = std::string("its settings table cannot be written: ") + sqlite3_errmsg(db);
+    execute(db, "ROLLBACK");
+    return ok || !(code == SQLITE_ERROR || code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH ||
+                   code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_READONLY);
+}
+
 // sqlite3_open succeeds on any file, garbage included, so the file is only trusted once SQLite has
-// checked its pages, our table has the expected shape and every row could be read.
+// checked its pages, our table has the expected shape and takes writes, and every row could be read.
 bool checkStore(sqlite3* db, std::string& reason) {
     std::vector<std::string> rows;
-    if (!queryColumn(db, "PRAGMA quick_check", rows, reason)) return false;
+    // The full check, since the quick one does not compare indexes with their table; a store of ours
+    // is a few pages, so it costs nothing.
+    if (!queryColumn(db, "PRAGMA integrity_check", rows, reason)) return false;
     if (rows.empty() || rows.front() != "ok") {
         reason = rows.empty() ? "integrity check gave no answer" : "integrity check failed: " + rows.front();
         return false;
@@ -88,20 +127,20 @@ bool checkStore(sqlite3* db, std::string& reason) {
     rows.clear();
     if (!queryColumn(db, "SELECT name FROM pragma_table_info('settings')", rows, reason)) return false;
     if (rows.empty()) {
-        std::vector<std::string> tables;
-        if (!queryColumn(db, "SELECT name FROM sqlite_schema", tables, reason)) return false;
-        if (!tables.empty()) {
-            reason = "it is a database without a settings table";
-            return false;
-        }
-        if (!execute(db, kCreateTable)) {
-            reason = sqlite3_errmsg(db);
-            return false;
-        }
-    } else if (rows != std::vector<std::string>{"key", "value"}) {
+        reason = "it is a database without a settings table";
+        return false;
+    }
+    if (rows != std::vector<std::string>{"key", "value"}) {
         reason = "its settings table has another shape";
         return false;
     }
+    if (!takesWrites(db, reason)) return false;
+    Statements statementsCheck;
+    if (!prepareStatements(db, statementsCheck)) {
+        reason = std::string("its statements cannot be prepared: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    finalizeStatements(statementsCheck);
     rows.clear();
     return queryColumn(db, "SELECT key FROM settings", rows, reason);
 }
@@ -113,6 +152,7 @@ void closeDatabase(sqlite3*& db) {
 
 // Opens and checks a store file; null with the reason when it cannot be trusted.
 sqlite3* openChecked(const fs::path& file, int flags, std::string& reason) {
+    if (!hasDatabaseHeader(file, reason)) return nullptr;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : "out of memory";
@@ -158,11 +198,19 @@ bool moveAside(const fs::path& file) {
     return true;
 }
 
+// A copy in the making that a crash cut short goes with its journal: SQLite would otherwise take the
+// stale journal for the next copy of the same name and roll it into that one.
+void removeWithJournal(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(file.string() + "-journal", ec);
+}
+
 void refreshBackup(sqlite3* db, const fs::path& backupFile) {
     // Written beside and renamed over, so a crash while copying never spoils the last good backup.
     const fs::path partial = backupFile.string() + ".partial";
     std::error_code ec;
-    fs::remove(partial, ec);
+    removeWithJournal(partial);
     sqlite3* copy = nullptr;
     bool ok = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                   SQLITE_OK &&
@@ -171,8 +219,26 @@ void refreshBackup(sqlite3* db, const fs::path& backupFile) {
     if (ok) fs::rename(partial, backupFile, ec);
     if (!ok || ec) {
         log::warning("settings: cannot refresh the backup " + backupFile.string());
-        fs::remove(partial, ec);
+        removeWithJournal(partial);
     }
+}
+
+// A new store is made beside its place and renamed into it, so that a crash part way never leaves
+// a half-made store (SQLite writes nothing until the table exists) where the game looks for one.
+bool placeStore(const fs::path& storeFile, sqlite3* from) {
+    const fs::path fresh = storeFile.string() + ".new";
+    std::error_code ec;
+    removeWithJournal(fresh);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              (from ? copyDatabase(from, db) : execute(db, kCreateTable));
+    closeDatabase(db);
+    if (ok) fs::rename(fresh, storeFile, ec);
+    if (!ok || ec) {
+        removeWithJournal(fresh);
+        return false;
+    }
+    return true;
 }
 
 // A backup is only restored once it passes the same check as the store itself.
@@ -186,19 +252,53 @@ bool restoreBackup(const fs::path& backupFile, const fs::path& storeFile) {
         moveAside(backupFile);
         return false;
     }
-    sqlite3* restored = nullptr;
-    bool ok = sqlite3_open_v2(storeFile.c_str(), &restored, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK &&
-              copyDatabase(backup, restored);
-    closeDatabase(restored);
+    const bool ok = placeStore(storeFile, backup);
     closeDatabase(backup);
-    if (ok) {
+    if (ok)
         log::error("settings: restored the values of the backup " + backupFile.string());
-    } else {
+    else
         log::error("settings: cannot restore the backup " + backupFile.string());
-        fs::remove(storeFile, ec);
-    }
     return ok;
+}
+
+// How many times the game has erased every key of this store; kept in the file's header.
+std::int64_t eraseGeneration(sqlite3* db, const char* schema) {
+    std::vector<std::string> rows;
+    std::string reason;
+    const std::string sql = std::string("PRAGMA ") + schema + ".user_version";
+    if (!queryColumn(db, sql.c_str(), rows, reason) || rows.empty()) return 0;
+    return std::stoll(rows.front());
+}
+
+// Keys that the backup holds and the store lacks, while the game has erased nothing since the
+// backup was taken, were lost by something else: they are taken back before the backup is refreshed,
+// so that a backup never gives way to a store with fewer keys.
+void takeBackLostKeys(sqlite3* db, const fs::path& backupFile) {
+    std::error_code ec;
+    if (sqlite3_db_readonly(db, "main") == 1 || !fs::exists(backupFile, ec)) return;
+    std::string reason;
+    if (!hasDatabaseHeader(backupFile, reason)) return;
+    sqlite3_stmt* attach = nullptr;
+    bool attached = false;
+    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS backup", -1, &attach, nullptr) == SQLITE_OK) {
+        const std::string name = backupFile.string();
+        sqlite3_bind_text(attach, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        attached = sqlite3_step(attach) == SQLITE_DONE;
+    }
+    sqlite3_finalize(attach);
+    if (!attached) return;
+    std::vector<std::string> lost;
+    if (eraseGeneration(db, "backup") >= eraseGeneration(db, "main") &&
+        queryColumn(db, "SELECT key FROM backup.settings WHERE key NOT IN (SELECT key FROM main.settings)", lost,
+                    reason) &&
+        !lost.empty()) {
+        if (execute(db, "INSERT OR IGNORE INTO main.settings (key, value) SELECT key, value FROM backup.settings"))
+            log::error("settings: " + std::to_string(lost.size()) + " keys missing from the store were taken back from the backup " +
+                       backupFile.string());
+        else
+            log::error("settings: cannot take back the keys missing from the store: " + std::string(sqlite3_errmsg(db)));
+    }
+    execute(db, "DETACH DATABASE backup");
 }
 
 sqlite3* openInMemory() {
@@ -220,20 +320,34 @@ sqlite3* openFileStore(const fs::path& directory) {
     }
     const fs::path file = directory / kFileName;
     const fs::path backupFile = file.string() + kBackupSuffix;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = SQLITE_OPEN_READWRITE;
     std::string reason;
+    removeWithJournal(file.string() + ".new");  // left by a crash while a store was being made
+    // SQLite would read a journal that is a pipe for ever: anything but a regular file goes aside.
+    const fs::path journal = file.string() + "-journal";
+    if (fs::exists(fs::symlink_status(journal, ec)) && !fs::is_regular_file(fs::symlink_status(journal, ec))) {
+        log::error("settings: " + journal.string() + " is not a regular file");
+        moveAside(journal);
+    }
+    if (!fs::exists(file, ec) && !restoreBackup(backupFile, file) && !placeStore(file, nullptr)) {
+        log::error("settings: cannot create " + file.string());
+        return nullptr;
+    }
     sqlite3* db = openChecked(file, flags, reason);
     if (!db) {
-        const bool existed = fs::exists(file, ec);
         log::error("settings: cannot use " + file.string() + ": " + reason);
-        if (!existed || !moveAside(file)) return nullptr;
-        if (!restoreBackup(backupFile, file)) log::error("settings: starting with empty settings");
+        if (!moveAside(file)) return nullptr;
+        if (!restoreBackup(backupFile, file)) {
+            log::error("settings: starting with empty settings");
+            if (!placeStore(file, nullptr)) return nullptr;
+        }
         db = openChecked(file, flags, reason);
         if (!db) {
             log::error("settings: cannot use " + file.string() + ": " + reason);
             return nullptr;
         }
     }
+    takeBackLostKeys(db, backupFile);
     if (sqlite3_db_readonly(db, "main") == 1) {
         // Reads stay right and writes last for this launch, instead of failing one by one.
         log::error("settings: " + file.string() + " is read-only; changes last for this launch only");
@@ -276,13 +390,27 @@ std::string describeWrite(std::optional<std::string_view> key) {
     return key ? "storing \"" + std::string(*key) + "\"" : "erasing every key";
 }
 
+// While writes fail (a full disk) the game goes on with one clear line, not one line a write; the
+// first write that succeeds again says so.
+bool writesFailing = false;
+
+void noteWrite(bool ok, std::optional<std::string_view> key) {
+    if (ok && writesFailing) {
+        writesFailing = false;
+        log::info("settings: writes to " + storeName + " succeed again");
+    } else if (!ok && !writesFailing) {
+        writesFailing = true;
+        log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database) +
+                   "; further failed writes are not logged until one succeeds");
+    }
+}
+
 // Steps a write statement to its end; a failure is logged and the game goes on.
 // A committed write is handed on to be made durable at once (the browser build's storage needs it).
 void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
-    if (sqlite3_step(st) != SQLITE_DONE)
-        log::error("settings: " + describeWrite(key) + " failed in " + storeName + ": " + sqlite3_errmsg(database));
-    else
-        device::persistData();
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    noteWrite(ok, key);
+    if (ok) device::persistData();
     sqlite3_reset(st);
 }
 
@@ -297,6 +425,7 @@ bool readyToWrite(std::optional<std::string_view> key) {
 
 bool open(const fs::path& dataDirectory) {
     close();
+    writesFailing = false;
     database = openFileStore(dataDirectory);
     // A new store, its refreshed backup or a recovery's moves are worth keeping like any write.
     device::persistData();
@@ -397,7 +526,16 @@ bool hasKey(std::string_view key) {
 }
 
 void eraseAll() {
-    if (readyToWrite(std::nullopt)) runWrite(statements.eraseAll, std::nullopt);
+    // The erasure counts up the store's erase generation in the same transaction, so that the next
+    // start knows the keys the backup still holds were erased by the game and not lost.
+    if (readyToWrite(std::nullopt)) {
+        const std::string sql = "BEGIN IMMEDIATE; DELETE FROM settings; PRAGMA user_version = " +
+                                std::to_string(eraseGeneration(database, "main") + 1) + "; COMMIT";
+        const bool ok = execute(database, sql.c_str());
+        noteWrite(ok, std::nullopt);
+        if (ok) device::persistData();
+        else execute(database, "ROLLBACK");
+    }
     if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
 }
 

@@ -177,6 +177,23 @@ TEST_F(ProgramTest, ScriptFromStandardInputRunsAsItArrivesAndStopsAtABadLine) {
     EXPECT_EQ(dumps, 1);
 }
 
+TEST_F(ProgramTest, AScriptThatIsAFolderOrAnEndlessLineIsABadScript) {
+    fs::create_directories(dir / "folder");
+    Result r = run("--headless --scene probe --script " + (dir / "folder").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is not a file"), std::string::npos) << r.err;
+
+    // One line that never ends, from a file and from standard input: an error, not all the memory.
+    for (const std::string& args : {std::string("--script /dev/zero"), std::string("--script -")}) {
+        r = run("--headless --scene probe " + args, "/dev/zero");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("script line 1: the line is longer than"), std::string::npos) << args << ": " << r.err;
+    }
+    // Long lines below the bound are fine.
+    const fs::path longText = write("long.txt", "set-text note " + std::string(60000, 'n') + "\nwait 1\n");
+    EXPECT_EQ(run("--headless --scene probe --script " + longText.string()).status, 0);
+}
+
 // A copy of the program far from any assets, as a build folder elsewhere or a broken install would be.
 TEST_F(ProgramTest, WithoutItsAssetsTheProgramStopsAtOnceSayingWhereItLooked) {
     const fs::path lone = dir / "lone/bin", data = dir / "share", bare = dir / "bare";

@@ -98,6 +98,11 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--screen", "1280"}, "--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"1280\""},
         {{"--frames", "many"}, "--frames takes a whole number of frames, not \"many\""},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"},
+        // An option is never taken for the value of the one before it.
+        {{"--scene", "--data-dir", "D"}, "--scene needs a scene name"},
+        {{"--script", "--trace", "-"}, "--script needs a file (or - for standard input)"},
+        {{"--seed", "--headless"}, "--seed needs a number"},
+        {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseOptions(args).error, message);
 }

@@ -85,6 +85,47 @@ TEST_F(PersonajeDataTest, MissingFileLogsTheErrorLineAndLeavesTheEntryAsFreshlyM
     }
 }
 
+// A data file that is not well-formed, has another root or lacks one of the five elements is
+// reported as a missing one is, naming the file, and the character cannot be picked.
+TEST_F(PersonajeDataTest, MalformedFileLogsAnErrorNamingItAndLeavesTheEntryAsFreshlyMade) {
+    const std::string good = dataFile("3", "Tres", "1", "2", "3");
+    std::string random;
+    for (int i = 0; i < 3000; ++i) random += static_cast<char>((i * 7919 + 13) % 256);
+    std::string deep = "<data><id>3</id><name>";
+    for (int i = 0; i < 1000000; ++i) deep += "<n>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"random bytes", random},
+        {"another root", "<datos><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts>"
+                         "<share>3</share></datos>"},
+        {"an element missing", "<data><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts></data>"},
+        {"unclosed deep nesting", deep},
+    };
+    for (const auto& [what, text] : cases) {
+        assets.write("XMLDatosPersonajes/Character_3.xml", text);
+        engine::log::Capture capture;
+        const PersonajeData entry(3);
+        ASSERT_EQ(capture.lines().size(), 1u) << what;
+        EXPECT_EQ(capture.lines()[0].level, engine::log::Level::Error) << what;
+        EXPECT_EQ(capture.lines()[0].text.rfind("Can't load character 3 XML file XMLDatosPersonajes/Character_3: ", 0), 0u)
+            << what << ": " << capture.lines()[0].text;
+        EXPECT_FALSE(entry.UnLocked()) << what;
+        EXPECT_FALSE(entry.Name().has_value()) << what;
+        EXPECT_EQ(entry.Id(), 0) << what;
+    }
+    // Deep nesting that is closed is a well-formed name like any other.
+    std::string closed = deep.substr(0, deep.size() - 3) + "Tres";
+    for (int i = 1; i < 1000000; ++i) closed += "</n>";
+    closed += "</name><singleMts>1</singleMts><totalMts>2</totalMts><share>3</share></data>";
+    assets.write("XMLDatosPersonajes/Character_3.xml", closed);
+    engine::log::Capture capture;
+    const PersonajeData entry(3);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(entry.Name(), "Tres");
+    EXPECT_TRUE(entry.UnLocked());
+}
+
 TEST_F(PersonajeDataTest, NameIsTheWholeTextWithBlanksNestedTextAndEntities) {
     struct Case {
         std::string markup;

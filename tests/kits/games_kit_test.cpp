@@ -1,7 +1,9 @@
 // The local games service: later-frame answers, the sign-in switch, stored progress and scores, its screens.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "kits/kit_test_fixture.h"
 #include "platform/device.h"
@@ -177,13 +179,87 @@ TEST_F(GamesKitTest, AnUnreadableDataFileIsSetAsideAndTheServiceStartsEmpty) {
     engine::log::Capture log;
     startKits();
     EXPECT_TRUE(log.contains(engine::log::Level::Warning,
-                             "kits: the games service data is unreadable; it is set aside and the service starts empty"));
+                             "kits: the games service data games_service.json is unreadable; it is set aside as "
+                             "games_service.json.bad and the service starts empty"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "games_service.json.bad"));
     signIn();
     games().reportProgress(ids()[3], 100.0, nullptr);
     runFrames(2);
     startKits();
     EXPECT_DOUBLE_EQ(progressOf(ids()[3]), 100.0);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every field of the data file is read only when it has its type; a file with a field of another
+// type is set aside under a name of its own, and the good values in it are kept.
+TEST_F(GamesKitTest, FieldsOfTheWrongTypeSetTheFileAsideAndKeepTheGoodValues) {
+    const char* const files[] = {
+        R"({"leaderboards":{"Ranking":[{"player":7,"score":5},{"player":"Local player","score":40}]}})",
+        R"({"leaderboards":{"Ranking":[{"player":null,"score":5},{"score":40}]}})",
+        R"({"leaderboards":{"Ranking":[{"player":"x","score":"5"},{"score":40}]},"achievements":[]})",
+        R"({"leaderboards":{"Other":{"score":5}, "Ranking": [{"score":40}]},"achievements":{"slot1":"full"}})",
+        R"({"leaderboards":{"Ranking":[7, {"score":40}]},"achievements":{"slot1":[100]}})",
+        R"({"leaderboards":{"Ranking":[{"score":40}]},"achievements":null})",
+    };
+    std::vector<std::string> setAside;
+    for (const char* text : files) {
+        std::ofstream(dataDir / "games_service.json", std::ios::trunc) << text;
+        engine::log::Capture log;
+        startKits();
+        bool warned = false;
+        for (const engine::log::Line& line : log.lines())
+            warned = warned || (line.level == engine::log::Level::Warning &&
+                                line.text.find("games_service.json") != std::string::npos);
+        EXPECT_TRUE(warned) << text;
+        // The score of the right type is kept, and kept again by the next launch.
+        startKits();
+        std::vector<ScoreEntry> top = games().topScores("Ranking", 10);
+        ASSERT_EQ(top.size(), 1u) << text;
+        EXPECT_EQ(top[0].value, 40);
+        setAside.push_back(text);
+    }
+    // Each bad file is kept under a name of its own, none over an earlier one.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        if (entry.path().filename().string().starts_with("games_service.json.bad"))
+            kept.push_back(fileText(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    std::sort(setAside.begin(), setAside.end());
+    EXPECT_EQ(kept, setAside);
+}
+
+TEST_F(GamesKitTest, ASaveCutShortLeavesNoTemporaryFileAfterTheNextStart) {
+    std::ofstream(dataDir / "games_service.json") << R"({"leaderboards":{"Ranking":[{"score":40}]}})";
+    std::ofstream(dataDir / "games_service.json.tmp") << R"({"leaderboards":{"Ran)";
+    startKits();
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "games_service.json.tmp"));
+    ASSERT_EQ(games().topScores("Ranking", 10).size(), 1u);
+}
+
+TEST_F(GamesKitTest, TheDataFileNamesAchievementsByTheGamesSlotsNeverByTheConfiguredIdentifiers) {
+    startKits();
+    signIn();
+    for (const std::string& id : ids()) games().reportProgress(id, 50.0, nullptr);
+    games().reportProgress("Achievement01", 100.0, nullptr);
+    runFrames(2);
+    const std::string stored = fileText(dataDir / "games_service.json");
+    for (const std::string& id : ids()) EXPECT_EQ(stored.find(id), std::string::npos) << id;
+    EXPECT_NE(stored.find("slot22"), std::string::npos);
+    startKits();
+    for (const std::string& id : ids()) EXPECT_DOUBLE_EQ(progressOf(id), 50.0) << id;
+    EXPECT_DOUBLE_EQ(progressOf("Achievement01"), 100.0);
+
+    // A file written before, under the identifiers themselves, is still understood.
+    std::ofstream(dataDir / "games_service.json", std::ios::trunc)
+        << R"({"achievements":{")" << ids()[4] << R"(":100.0}})";
+    startKits();
+    EXPECT_DOUBLE_EQ(progressOf(ids()[4]), 100.0);
 }
 
 TEST_F(GamesKitTest, AnswersOfAReplacedKitNeverArrive) {

@@ -1,6 +1,8 @@
 // The kits' configuration: the shipped values have their forms, overrides win, bad values never get in or out.
 #include <cstdlib>
 
+#include "characters/temporary_assets.h"
+
 #include "kits/kit_test_fixture.h"
 
 namespace {
@@ -118,6 +120,29 @@ TEST_F(KitConfigTest, AValueOfTheWrongFormIsRefusedWithALineThatNamesTheKeyButNo
     }
     EXPECT_NE(log.lines()[0].text.find("ZINTARO_ATTRIBUTION_DEV_KEY"), std::string::npos);
     EXPECT_NE(log.lines()[1].text.find(config::kMediationAppKey), std::string::npos);
+}
+
+// The forms are checked without recursion: values of any length are answered, and over-long ones
+// are refused with a warning, from the environment, an override and the file alike.
+TEST_F(KitConfigTest, OverLongValuesAreRefusedWithAWarningWhereverTheyComeFrom) {
+    const std::string fileSite = config::text(config::kShareSite);
+    const std::string longSite = "https://example.org/" + std::string(200000, 'a');
+    engine::log::Capture log;
+    setEnv("ZINTARO_SHARE_SITE", ("https://" + std::string(60000, 'b')).c_str());
+    EXPECT_EQ(config::text(config::kShareSite), fileSite);
+    EXPECT_FALSE(config::setOverride(config::kShareSite, longSite));
+    EXPECT_FALSE(config::setOverride(config::kAttributionAppId, "a" + std::string(100000, '.') + "b"));
+    EXPECT_FALSE(config::hasExpectedForm(config::kShareSite, {longSite}));
+    EXPECT_EQ(config::text(config::kShareSite), fileSite);
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    zintaro::fixtures::TemporaryAssets assets;
+    assets.write("config/services.json", R"({"share": {"site": ")" + longSite + R"(", "picture": "https://example.org/p.png"}})");
+    config::reload();
+    engine::log::Capture fileLog;
+    EXPECT_EQ(config::text(config::kShareSite), "");
+    EXPECT_EQ(config::text(config::kSharePicture), "https://example.org/p.png");
+    EXPECT_TRUE(fileLog.contains(engine::log::Level::Warning, "kits: configuration value share.site is not of the expected form"));
 }
 
 }  // namespace

@@ -253,6 +253,119 @@ TEST_F(SettingsTest, AGarbageFileGivesBackTheLastGoodBackup) {
     EXPECT_EQ(settings::getText("LastScene"), "inicio");
 }
 
+// A store that is not a working database of ours, whatever its size, gives back the backup, and
+// the backup itself is left as it was.
+struct StoreOverAGoodBackup {
+    const char* name;
+    void (*make)(const fs::path& storeFile);
+};
+
+void PrintTo(const StoreOverAGoodBackup& store, std::ostream* out) { *out << store.name; }
+
+class SettingsNotOursTest : public SettingsTest, public ::testing::WithParamInterface<StoreOverAGoodBackup> {};
+
+TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::setInt("metrosTotales", 340);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));  // backs up the values above
+    settings::close();
+    fs::remove(storeFile);
+    GetParam().make(storeFile);
+    const bool regular = fs::is_regular_file(storeFile);
+    const std::string badBytes = regular ? readBytes(storeFile) : "";
+
+    log::Capture capture;
+    EXPECT_TRUE(settings::open(dataDir));
+    EXPECT_TRUE(loggedErrorNaming(capture, storeFile.string()));
+    const std::vector<fs::path> aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::is_regular_file(aside[0]), regular);
+    if (regular) {
+        EXPECT_EQ(readBytes(aside[0]), badBytes);
+    }
+    EXPECT_EQ(settings::getInt("record"), 12);
+    EXPECT_EQ(settings::getInt("metrosTotales"), 340);
+    // The restored store takes writes that last.
+    settings::setInt("record", 13);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 13);
+    EXPECT_EQ(settings::getInt("metrosTotales"), 340);
+    EXPECT_EQ(keptAside().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsNotOursTest,
+    ::testing::Values(StoreOverAGoodBackup{"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }},
+                      StoreOverAGoodBackup{"Folder", [](const fs::path& f) { fs::create_directory(f); }},
+                      StoreOverAGoodBackup{"OneByte", [](const fs::path& f) { writeBytes(f, "S"); }},
+                      StoreOverAGoodBackup{"HeaderOnly", [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3") + '\0'); }},
+                      StoreOverAGoodBackup{"ZeroFilled", [](const fs::path& f) { writeBytes(f, std::string(8192, '\0')); }},
+                      StoreOverAGoodBackup{"DatabaseWithoutTables", [](const fs::path& f) { runSql(f, "PRAGMA user_version = 3; VACUUM"); }},
+                      StoreOverAGoodBackup{"SettingsView",
+                                           [](const fs::path& f) {
+                                               runSql(f, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, value);"
+                                                         "CREATE VIEW settings AS SELECT key, value FROM t");
+                                           }},
+                      StoreOverAGoodBackup{"CheckThatRefusesValues",
+                                           [](const fs::path& f) {
+                                               runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                                                         "value CHECK (value IS NULL))");
+                                           }},
+                      StoreOverAGoodBackup{"CheckThatRefusesTexts",
+                                           [](const fs::path& f) {
+                                               runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                                                         "value CHECK (typeof(value) = 'integer'))");
+                                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameErasedThem) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));  // backs up the values above
+    settings::close();
+    // The store is replaced by a well-formed one that has lost the record.
+    fs::remove(storeFile);
+    runSql(storeFile, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
+                      "INSERT INTO settings VALUES ('LastScene', 'gameplay')");
+
+    log::Capture capture;
+    EXPECT_TRUE(settings::open(dataDir));
+    EXPECT_TRUE(loggedErrorNaming(capture, "backup"));
+    EXPECT_EQ(settings::getInt("record"), 12);
+    EXPECT_EQ(settings::getText("LastScene"), "gameplay");  // the store's own newer value stays
+
+    // Keys the game erases stay erased, across the next starts and their backups.
+    settings::eraseAll();
+    settings::setInt("HomeState", 1);
+    settings::close();
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(settings::open(dataDir));
+        EXPECT_EQ(settings::getInt("record"), 0);
+        EXPECT_EQ(settings::getInt("HomeState"), 1);
+        settings::close();
+    }
+}
+
+// What a crash leaves of a copy in the making (the backup's, a new store's) is gone after the next
+// start, journals included, and the values are as they were.
+TEST_F(SettingsTest, CopiesCutShortByACrashAreClearedWithTheirJournals) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::close();
+    const std::vector<std::string> left = {"settings.db.bak.partial", "settings.db.bak.partial-journal",
+                                           "settings.db.new", "settings.db.new-journal"};
+    for (const std::string& name : left) writeBytes(dataDir / name, std::string(600, 'j'));
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 12);
+    settings::close();
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(dataDir / name)) << name;
+}
+
 TEST_F(SettingsTest, ABadBackupIsKeptAsideTooAndTheStoreStartsEmpty) {
     ASSERT_TRUE(settings::open(dataDir));
     settings::setInt("record", 12);

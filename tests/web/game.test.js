@@ -89,17 +89,27 @@ describe('browser version', { skip: failure ? 'Chromium cannot start' : false },
     let profile = own.profile;
     try {
       const context = own.browser.defaultBrowserContext();
-      const page = await openGame(context, { query: '?scene=gameplay&seed=3' });
-      // Dodge until a few metres are run, then let the next obstacle end the run.
+      const page = await openGame(context, { query: '?scene=gameplay&seed=13' });
+      // Dodge until a few metres are run, then let the next obstacle end the run. Metres count only
+      // after the first pace step: a run lost before it stores no record, and is played again. This
+      // seed's first obstacles never ask for a move across two lanes, which a slow machine can miss.
       let metres = 0;
-      const end = await playRun(page, {
-        dodge: (s) => s.metres < 3,
-        done: (s) => {
-          if (s.metres !== undefined) metres = s.metres;
-          return s.settings.record > 0 || (!s.alive && metres < 3);
-        },
-      });
-      assert.ok(metres >= 3, `the run was lost at ${metres} m, before the test meant it to end`);
+      let end;
+      for (let attempt = 1; !(end?.settings.record > 0); attempt++) {
+        if (attempt > 1) {
+          assert.ok(attempt <= 3, 'three runs were lost before their first metre');
+          await page.reload({ waitUntil: 'load' });
+          await waitForGame(page);
+        }
+        metres = 0;
+        end = await playRun(page, {
+          dodge: (s) => s.metres < 3,
+          done: (s) => {
+            if (s.metres !== undefined) metres = s.metres;
+            return s.settings.record > 0 || (!s.alive && metres === 0);
+          },
+        });
+      }
       const record = end.settings.record;
       assert.ok(record >= metres && record < metres + 3, `stored record ${record} after a run seen at ${metres} m`);
       await new Promise((r) => setTimeout(r, 1000));
@@ -112,7 +122,7 @@ describe('browser version', { skip: failure ? 'Chromium cannot start' : false },
       await own.close({ keepProfile: true }).catch(() => {});
       const again = await launch(profile);
       try {
-        const reopened = await openGame(again.browser.defaultBrowserContext(), { query: '?scene=gameplay&seed=3' });
+        const reopened = await openGame(again.browser.defaultBrowserContext(), { query: '?scene=gameplay&seed=13' });
         const state = runState(await dump(reopened));
         assert.equal(state.settings.record, record, 'record after the browser was killed');
         assert.deepEqual(reopened.problems, []);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <regex>
+#include <string_view>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -50,14 +50,63 @@ std::string environmentName(std::string_view key) {
     return name;
 }
 
-bool matches(const std::string& value, const char* pattern) { return std::regex_match(value, std::regex(pattern)); }
+// The forms are checked by plain loops: a regular expression recurses on the length of its input,
+// and a configuration value can be as long as the environment lets it be.
+constexpr std::size_t kLongestValue = 2048;
 
-bool httpAddress(const std::string& v) { return matches(v, R"(https?://[^\s"<>]+)"); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Exactly `count` characters from `at` that pass `test`.
+bool run(std::string_view s, std::size_t at, std::size_t count, bool (*test)(char)) {
+    if (s.size() < at + count) return false;
+    for (std::size_t i = at; i < at + count; ++i)
+        if (!test(s[i])) return false;
+    return true;
+}
+
+bool allOf(std::string_view s, bool (*test)(char)) { return !s.empty() && run(s, 0, s.size(), test); }
+
+bool httpAddress(const std::string& v) {
+    std::string_view rest(v);
+    if (rest.starts_with("https://")) rest.remove_prefix(8);
+    else if (rest.starts_with("http://")) rest.remove_prefix(7);
+    else return false;
+    return allOf(rest, [](char c) { return !std::isspace(static_cast<unsigned char>(c)) && c != '"' && c != '<' && c != '>'; });
+}
+
+// "ca-app-pub-" 16 digits, the separator, 10 digits.
+bool adsIdentifier(const std::string& v, char separator) {
+    constexpr std::string_view kPrefix = "ca-app-pub-";
+    return v.size() == kPrefix.size() + 27 && v.starts_with(kPrefix) && run(v, kPrefix.size(), 16, isDigit) &&
+           v[kPrefix.size() + 16] == separator && run(v, kPrefix.size() + 17, 10, isDigit);
+}
+
+// Reverse-domain names: parts of a letter then letters, digits or "_", at least two of them.
+bool packageName(const std::string& v) {
+    std::size_t parts = 0, start = 0;
+    while (start <= v.size()) {
+        std::size_t dot = v.find('.', start);
+        if (dot == std::string::npos) dot = v.size();
+        const std::string_view part = std::string_view(v).substr(start, dot - start);
+        if (part.empty() || !isLetter(part.front()) ||
+            !run(part, 1, part.size() - 1, [](char c) { return isLetter(c) || isDigit(c) || c == '_'; }))
+            return false;
+        ++parts;
+        start = dot + 1;
+    }
+    return parts >= 2;
+}
+
+bool achievementIdentifier(const std::string& id) {
+    return id.size() == 18 && allOf(id, [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; });
+}
 
 bool achievementList(const Value& v) {
     if (v.size() != 22) return false;
     for (const std::string& id : v)
-        if (!matches(id, "[A-Za-z0-9_-]{18}") || id.compare(0, 16, v.front(), 0, 16) != 0) return false;
+        if (!achievementIdentifier(id) || id.compare(0, 16, v.front(), 0, 16) != 0) return false;
     return true;
 }
 
@@ -118,8 +167,14 @@ State& loaded() {
         s.loaded = true;
         s.values.clear();
         loadFileInto(s);
-        for (const auto& [key, value] : s.values)
-            if (!hasExpectedForm(key, value)) log::warning("kits: configuration value " + key + " is not of the expected form");
+        for (auto it = s.values.begin(); it != s.values.end();) {
+            if (hasExpectedForm(it->first, it->second)) {
+                ++it;
+                continue;
+            }
+            log::warning("kits: configuration value " + it->first + " is not of the expected form");
+            it = s.values.erase(it);
+        }
         applyEnvironment(s);
     }
     return s;
@@ -135,15 +190,17 @@ const Value* find(std::string_view key) {
 }  // namespace
 
 bool hasExpectedForm(std::string_view key, const Value& v) {
-    if (key == kAttributionDevKey) return single(v, [](const std::string& s) { return matches(s, "[A-Za-z0-9]{22}"); });
-    if (key == kAttributionAppId)
-        return single(v, [](const std::string& s) { return matches(s, "[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+"); });
-    if (key == kAdsAppId) return single(v, [](const std::string& s) { return matches(s, "ca-app-pub-[0-9]{16}~[0-9]{10}"); });
+    for (const std::string& item : v)
+        if (item.size() > kLongestValue) return false;
+    if (key == kAttributionDevKey)
+        return single(v, [](const std::string& s) { return s.size() == 22 && allOf(s, [](char c) { return isLetter(c) || isDigit(c); }); });
+    if (key == kAttributionAppId) return single(v, packageName);
+    if (key == kAdsAppId) return single(v, [](const std::string& s) { return adsIdentifier(s, '~'); });
     if (key == kAdsRewardedUnitId || key == kAdsInterstitialUnitId)
-        return single(v, [](const std::string& s) { return matches(s, "ca-app-pub-[0-9]{16}/[0-9]{10}"); });
-    if (key == kMediationAppKey) return single(v, [](const std::string& s) { return matches(s, "[0-9A-Fa-f]{8}"); });
+        return single(v, [](const std::string& s) { return adsIdentifier(s, '/'); });
+    if (key == kMediationAppKey) return single(v, [](const std::string& s) { return s.size() == 8 && allOf(s, isHexDigit); });
     if (key == kAchievements) return achievementList(v);
-    if (key == kShareSocialAppId) return single(v, [](const std::string& s) { return matches(s, "[0-9]+"); });
+    if (key == kShareSocialAppId) return single(v, [](const std::string& s) { return allOf(s, isDigit); });
     if (key == kShareMicroblogIntent)
         return single(v, [](const std::string& s) { return httpAddress(s) && s.ends_with("intent/tweet"); });
     if (key == kShareFeedDialog)

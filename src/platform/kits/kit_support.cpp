@@ -49,30 +49,33 @@ void recordCall(std::string_view kit, std::string_view op, const std::vector<std
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    // One line while writes keep failing (a full disk), not one a write; a success says so.
+    static bool failing = false;
+    auto fail = [&](const std::string& line, const std::filesystem::path& temporary) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        if (!failing) log::warning(line + "; later failures are not logged until a write succeeds");
+        failing = true;
+        return false;
+    };
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log::warning("kits: cannot write " + path.filename().string());
-            return false;
-        }
+        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
         out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
         out.flush();
-        if (!out) {
-            log::warning("kits: cannot write " + path.filename().string());
-            return false;
-        }
+        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
+        out.close();
+        if (out.fail()) return fail("kits: cannot write " + path.filename().string(), temporary);
     }
     std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        log::warning("kits: cannot replace " + path.filename().string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
+    if (ec) return fail("kits: cannot replace " + path.filename().string() + ": " + ec.message(), temporary);
     device::persistData();
+    if (failing) log::info("kits: " + path.filename().string() + " is written again");
+    failing = false;
     return true;
 }
 

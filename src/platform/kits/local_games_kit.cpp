@@ -140,42 +140,90 @@ bool LocalGamesKit::registeredLeaderboard(std::string_view id) const {
            registration_.leaderboards.end();
 }
 
+std::string LocalGamesKit::storedName(std::size_t index) const {
+    if (index < registration_.storedNames.size() && !registration_.storedNames[index].empty())
+        return registration_.storedNames[index];
+    return "achievement" + std::to_string(index + 1);
+}
+
+std::string LocalGamesKit::setAside() const {
+    const std::string base = dataFile_.string() + ".bad";
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(dataFile_, target, ec);
+    return ec ? std::string() : target.filename().string();
+}
+
 void LocalGamesKit::load() {
-    std::ifstream in(dataFile_, std::ios::binary);
-    if (!in) return;  // first launch
+    std::error_code ec;
+    // A save cut short before its rename leaves its temporary file; the data file itself is whole.
+    std::filesystem::path partial = dataFile_;
+    partial += ".tmp";
+    std::filesystem::remove(partial, ec);
+    if (!std::filesystem::exists(dataFile_, ec)) return;  // first launch
+    // Anything but a regular file (a folder, a pipe that would never end) is set aside unread.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(dataFile_, ec)) in.open(dataFile_, std::ios::binary);
     std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (in) buffer << in.rdbuf();
+    in.close();
+    const std::string name = dataFile_.filename().string();
     const trace::Json doc = trace::Json::parse(buffer.str(), nullptr, false);
     if (!doc.is_object()) {
         // Keep the damaged file for a look later, and start afresh rather than lose every later report.
-        log::warning("kits: the games service data is unreadable; it is set aside and the service starts empty");
-        std::error_code ec;
-        std::filesystem::path aside = dataFile_;
-        aside += ".bad";
-        std::filesystem::rename(dataFile_, aside, ec);
+        const std::string aside = setAside();
+        log::warning("kits: the games service data " + name + " is unreadable; it is set aside" +
+                     (aside.empty() ? "" : " as " + aside) + " and the service starts empty");
         return;
     }
-    if (auto a = doc.find("achievements"); a != doc.end() && a->is_object())
-        for (const auto& [id, value] : a->items())
-            if (value.is_number()) progress_[id] = std::clamp(value.get<double>(), 0.0, 100.0);
-    if (auto l = doc.find("leaderboards"); l != doc.end() && l->is_object()) {
+    // Every value is read only when it has its type; anything else marks the file as bad.
+    bool wellTyped = true;
+    auto check = [&wellTyped](bool ok) {
+        wellTyped = wellTyped && ok;
+        return ok;
+    };
+    if (auto a = doc.find("achievements"); a != doc.end() && check(a->is_object())) {
+        for (const auto& [stored, value] : a->items()) {
+            if (!check(value.is_number())) continue;
+            // Files of earlier versions named achievements by their identifiers.
+            std::string id;
+            for (std::size_t i = 0; i < registration_.achievements.size() && id.empty(); ++i)
+                if (stored == storedName(i) || stored == registration_.achievements[i]) id = registration_.achievements[i];
+            if (!id.empty()) progress_[id] = std::clamp(value.get<double>(), 0.0, 100.0);
+        }
+    }
+    if (auto l = doc.find("leaderboards"); l != doc.end() && check(l->is_object())) {
         for (const auto& [board, entries] : l->items()) {
-            if (!entries.is_array()) continue;
+            if (!check(entries.is_array())) continue;
             std::vector<ScoreEntry>& list = scores_[board];
-            for (const auto& e : entries)
-                if (e.is_object() && e.contains("score") && e["score"].is_number_integer())
-                    list.push_back({e.value("player", std::string(kPlayer)), e["score"].get<std::int64_t>()});
+            for (const auto& e : entries) {
+                if (!check(e.is_object())) continue;
+                const auto score = e.find("score");
+                const auto player = e.find("player");
+                if (!check(score != e.end() && score->is_number_integer())) continue;
+                if (player != e.end() && !check(player->is_string())) continue;
+                list.push_back({player == e.end() ? std::string(kPlayer) : player->get<std::string>(),
+                                score->get<std::int64_t>()});
+            }
             std::stable_sort(list.begin(), list.end(),
                              [](const ScoreEntry& x, const ScoreEntry& y) { return x.value > y.value; });
             if (list.size() > kScoresKept) list.resize(kScoresKept);
         }
+    }
+    if (!wellTyped) {
+        const std::string aside = setAside();
+        log::warning("kits: the games service data " + name + " holds values of the wrong type; it is set aside" +
+                     (aside.empty() ? "" : " as " + aside) + " and its good values are kept");
+        save();
     }
 }
 
 void LocalGamesKit::save() const {
     trace::Json doc = trace::Json::object();
     trace::Json a = trace::Json::object();
-    for (const auto& [id, p] : progress_) a[id] = p;
+    for (std::size_t i = 0; i < registration_.achievements.size(); ++i)
+        if (const auto it = progress_.find(registration_.achievements[i]); it != progress_.end()) a[storedName(i)] = it->second;
     doc["achievements"] = a;
     trace::Json l = trace::Json::object();
     for (const auto& [board, list] : scores_) {

@@ -15,6 +15,9 @@ class LocalGamesKit : public GamesKit {
 public:
     struct Registration {
         std::vector<std::string> achievements;
+        // The name each achievement is kept under in the data file, at the same index; the file
+        // never holds an identifier of the service. Missing names read "achievement<N>", N from 1.
+        std::vector<std::string> storedNames;
         std::vector<std::string> leaderboards;
     };
     // Reads what an earlier launch stored in `dataFile`.
@@ -42,6 +45,9 @@ private:
     bool registeredLeaderboard(std::string_view id) const;
     void load();
     void save() const;
+    std::string storedName(std::size_t index) const;
+    // Moves a bad data file aside under a name no earlier bad file has; the name, or empty on failure.
+    std::string setAside() const;
 
     Registration registration_;
     Switches switches_;

@@ -149,7 +149,13 @@ void startLocalKits() {
     kits->switches = readSwitches();
     LocalGamesKit::Registration registration;
     registration.achievements = config::list(config::kAchievements);
-    for (std::string& id : config::list(config::kOtherAchievements)) registration.achievements.push_back(std::move(id));
+    // The data file names the issued achievements by their slots; the others are the game's own names.
+    for (std::size_t slot = 1; slot <= registration.achievements.size(); ++slot)
+        registration.storedNames.push_back("slot" + std::to_string(slot));
+    for (std::string& id : config::list(config::kOtherAchievements)) {
+        registration.storedNames.push_back(id);
+        registration.achievements.push_back(std::move(id));
+    }
     registration.leaderboards = config::list(config::kLeaderboards);
     kits->games = std::make_unique<LocalGamesKit>(std::move(registration), kits->switches,
                                                   device::dataDirectory() / "games_service.json");

@@ -1,5 +1,5 @@
 // Reads the run's state from a dump record, and plays a run by touch: dodging or not.
-import { dump, touchCanvas } from './browser.js';
+import { touchCanvas } from './browser.js';
 
 const component = (record, type) => {
   const o = record.objects.find((object) => type in object.components);
@@ -35,6 +35,14 @@ export function runState(record) {
   };
 }
 
+// The same state, worked out in the page: only the few fields travel back.
+const stateInPage = `(() => {
+  const component = ${component};
+  const runners = ${runners};
+  return (${runState})(JSON.parse(window.zintaro.dump()));
+})()`;
+export const currentState = (page) => page.evaluate(stateInPage);
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Plays the run by touch: keeps the free lane where the next obstacle comes while `dodge(state)`
@@ -43,13 +51,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // first touch.
 export async function playRun(page, { dodge, done, timeout = 90_000 }) {
   const end = Date.now() + timeout;
-  let state = runState(await dump(page));
+  let state = await currentState(page);
   const touchAndWait = async (fx) => {
     const before = state.freeLane;
     await touchCanvas(page, fx, 0.6);
     // The next touch counts only once the game has taken this one.
     for (const until = Date.now() + 1000; Date.now() < until;) {
-      state = runState(await dump(page));
+      state = await currentState(page);
       if (state.freeLane !== before || !state.alive) break;
       await sleep(15);
     }
@@ -57,7 +65,7 @@ export async function playRun(page, { dodge, done, timeout = 90_000 }) {
   };
   await touchAndWait(0.8);
   while (Date.now() < end) {
-    state = runState(await dump(page));
+    state = await currentState(page);
     if (done(state)) return state;
     if (state.alive && state.nearestLane !== undefined && state.freeLane >= 0 && dodge(state) &&
         state.nearestLane !== state.freeLane) {
