@@ -25,7 +25,9 @@ struct Look {
     float height, build;
 };
 
-constexpr Color rgb(int r, int g, int b) { return Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
+constexpr Color rgb(int r, int g, int b) {
+    return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
+}
 
 // Frames between two idle picks in the menus: about five seconds at 60 frames a second, so the
 // two previews rarely change together.

@@ -82,20 +82,20 @@ struct BallPattern {
     std::array<std::array<Point, 2>, 5> sideSeams{};    // between neighbouring outer pentagons
 
     BallPattern() {
-        for (int k = 0; k < 5; ++k) {
+        for (std::size_t k = 0; k < 5; ++k) {
             angles[k] = -kPi / 2.0f + 2.0f * kPi * static_cast<float>(k) / 5.0f;
             outerCentres[k] = kBallCentre + direction(angles[k]) * kOuterDistance;
             seams[k] = {kBallCentre + direction(angles[k]) * kMiddle,
                         kBallCentre + direction(angles[k]) * (kOuterDistance - kOuter)};
         }
-        for (int k = 0; k < 5; ++k) {
-            const int next = (k + 1) % 5;
+        for (std::size_t k = 0; k < 5; ++k) {
+            const std::size_t next = (k + 1) % 5;
             sideSeams[k] = {cornerFacing(k, outerCentres[next]), cornerFacing(next, outerCentres[k])};
         }
     }
 
     // The corner of outer pentagon k nearest to a point, among the two beside its inward corner.
-    Point cornerFacing(int k, Point towards) const {
+    Point cornerFacing(std::size_t k, Point towards) const {
         Point best;
         float bestDistance = 1e9f;
         for (int corner : {1, 4}) {
@@ -111,7 +111,7 @@ struct BallPattern {
 
     bool dark(Point p) const {
         if (insideRegularPentagon(p, kBallCentre, kMiddle, -kPi / 2.0f)) return true;
-        for (int k = 0; k < 5; ++k) {
+        for (std::size_t k = 0; k < 5; ++k) {
             if (insideRegularPentagon(p, outerCentres[k], kOuter, angles[k] + kPi)) return true;
             if (distanceToSegment(p, seams[k][0], seams[k][1]) < kSeam) return true;
             if (distanceToSegment(p, sideSeams[k][0], sideSeams[k][1]) < kSeam) return true;

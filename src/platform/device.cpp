@@ -88,7 +88,7 @@ std::string newIdentifier() {
                            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()),
                            static_cast<std::uint64_t>(getpid())};
         std::mt19937 generator(seed);
-        for (std::uint32_t& word : words) word = generator();
+        for (std::uint32_t& word : words) word = static_cast<std::uint32_t>(generator());
     }
     static const char digits[] = "0123456789abcdef";
     std::string id;

@@ -35,7 +35,7 @@ Touch* findTouch(int finger) {
     return nullptr;
 }
 
-int index(Key k) { return static_cast<int>(k); }
+std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 

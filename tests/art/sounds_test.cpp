@@ -10,6 +10,8 @@
 
 #include "art/art.h"
 #include "platform/engine.h"
+#include "scenes/gameplay_fixture.h"
+#include "scenes/logo.h"
 #include "scenes/scene_list.h"
 
 namespace {
@@ -110,20 +112,24 @@ TEST(GameSounds, WhatSoundsTogetherNeverClips) {
               kRail);
 }
 
-// Every clip that a sound source of a scene names has a sound of its own, never the placeholder blip.
-TEST(GameSounds, EveryClipTheScenesNameIsMade) {
+// Every clip that a sound source of a built scene names has a sound of its own, never the placeholder blip.
+class SceneClips : public zintaro::testing::RunWorldTest {
+protected:
+    void registerScenesUnderTest(engine::World& w) override {
+        zintaro::registerLogoScene(w);
+        zintaro::registerScenes(w);
+    }
+};
+
+TEST_F(SceneClips, EveryClipTheScenesNameIsMade) {
     const std::map<std::string, Clip> made = madeClips();
     std::set<std::string> named;
-    {
-        engine::World world;
-        zintaro::registerScenes(world);
-        for (const char* scene : {"gameplay", "Tutorial", "inicio", "creditos", "selectorPersonajes"}) {
-            ASSERT_TRUE(world.loadSceneNow(scene)) << scene;
-            for (const auto& o : world.objects())
-                for (const auto& c : o->components())
-                    if (auto* source = dynamic_cast<engine::AudioSource*>(c.get()); source && !source->clip.empty())
-                        named.insert(source->clip);
-        }
+    for (const std::string& scene : world->sceneNames()) {
+        ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
+        for (const auto& o : world->objects())
+            for (const auto& c : o->components())
+                if (auto* source = dynamic_cast<engine::AudioSource*>(c.get()); source && !source->clip.empty())
+                    named.insert(source->clip);
     }
     EXPECT_TRUE(named.count("publico") && named.count("ambiente"));
     for (const std::string& clip : named) EXPECT_TRUE(made.count(clip)) << "no sound made for \"" << clip << "\"";

@@ -38,18 +38,19 @@ protected:
 TEST_F(IdlePickerTest, EachPickHoldsFortyFramesThenZeroUntilTheNextPickTimePlusOneFramesLater) {
     const std::vector<int> values = run(100, 410);
     // Frame k (1-based) is values[k - 1]. The first pick comes before frame 1.
+    const auto at = [&](int frame) { return values[static_cast<std::size_t>(frame - 1)]; };
     const int first = values[0];
     EXPECT_GE(first, 0);
     EXPECT_LE(first, 3);
-    for (int frame = 1; frame <= 40; ++frame) EXPECT_EQ(values[frame - 1], first) << frame;
-    for (int frame = 41; frame <= 100; ++frame) EXPECT_EQ(values[frame - 1], 0) << frame;
+    for (int frame = 1; frame <= 40; ++frame) EXPECT_EQ(at(frame), first) << frame;
+    for (int frame = 41; frame <= 100; ++frame) EXPECT_EQ(at(frame), 0) << frame;
     // Later picks on frames 101, 202, 303: never 0, each held for 40 frames.
     for (int pickFrame : {101, 202, 303}) {
-        const int pick = values[pickFrame - 1];
+        const int pick = at(pickFrame);
         EXPECT_GE(pick, 1) << pickFrame;
         EXPECT_LE(pick, 3) << pickFrame;
-        for (int frame = pickFrame; frame <= pickFrame + 40; ++frame) EXPECT_EQ(values[frame - 1], pick) << frame;
-        for (int frame = pickFrame + 41; frame <= pickFrame + 100; ++frame) EXPECT_EQ(values[frame - 1], 0) << frame;
+        for (int frame = pickFrame; frame <= pickFrame + 40; ++frame) EXPECT_EQ(at(frame), pick) << frame;
+        for (int frame = pickFrame + 41; frame <= pickFrame + 100; ++frame) EXPECT_EQ(at(frame), 0) << frame;
     }
     EXPECT_EQ(picker->animator.get(), animator);
 }

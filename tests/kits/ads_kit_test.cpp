@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"show_before_loaded", "kit.ads.loadDelayFrames", -1, true,
                                   {"failed_to_show:Ad not ready"}},
                       FailureCase{"fail_show", "kit.ads.failShow", 1, false, {"loaded", "failed_to_show:Ad failed to show"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsKitTest, ALoadDelayKeepsTheAdNotReadyForThoseFrames) {
     engine::settings::setInt("kit.ads.loadDelayFrames", 5);

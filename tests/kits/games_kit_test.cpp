@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInTest,
                          ::testing::Values(SignInCase{"accepted", 0, 0, 1, true},
                                            SignInCase{"refused", 1, 0, 1, false},
                                            SignInCase{"slow", 0, 4, 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GamesKitTest, ProgressAndScoresPersistAcrossAKitRestart) {
     startKits();

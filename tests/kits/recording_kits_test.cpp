@@ -94,7 +94,7 @@ TEST_P(SocialKitTest, InitialisationCompletesOnALaterFrameOrNever) {
 INSTANTIATE_TEST_SUITE_P(Cases, SocialKitTest,
                          ::testing::Values(SocialCase{"next_frame", 0, 1, true}, SocialCase{"slow_not_yet", 5, 4, false},
                                            SocialCase{"slow_done", 5, 5, true}, SocialCase{"never", -1, 100, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RecordingKitsTest, MediationOffersAnAgentUnlessSwitchedOff) {
     startKits();

@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsBadFileTest,
                          ::testing::Values(BadStore{"Garbage", makeGarbage}, BadStore{"Truncated", makeTruncated},
                                            BadStore{"ForeignDatabase", makeForeignDatabase},
                                            BadStore{"OtherShape", makeOtherShape}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, AGarbageFileGivesBackTheLastGoodBackup) {
     ASSERT_TRUE(settings::open(dataDir));
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
                                                          "value CHECK (typeof(value) = 'integer'))");
                                            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameErasedThem) {
     ASSERT_TRUE(settings::open(dataDir));

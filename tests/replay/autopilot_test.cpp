@@ -29,8 +29,8 @@ TEST(AutopilotDecide, DodgesTheObstacleInFrontAndStaysPutOtherwise) {
         Autopilot::Pair pair;
         pair.laneLeft = c.laneLeft;
         pair.laneRight = c.laneRight;
-        pair.xLeft = c.laneLeft * 1.5f - 1.5f;
-        pair.xRight = c.laneRight * 1.5f - 1.5f;
+        pair.xLeft = static_cast<float>(c.laneLeft) * 1.5f - 1.5f;
+        pair.xRight = static_cast<float>(c.laneRight) * 1.5f - 1.5f;
         Autopilot::Obstacle o;
         o.x = c.obstacleX;
         o.z = c.obstacleZ;

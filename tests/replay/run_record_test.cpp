@@ -33,7 +33,7 @@ RunRecord sampleRun() {
     r.offerUsed = true;
     for (int i = 0; i < 300; ++i)
         r.inputs.push_back({10 + i * 7, 8 + i * 6, i % 3 == 0 ? -1 : 1, i % 3 == 0 ? 270.25f : 811.0f, 1170.0f});
-    for (int s = 50; s <= 2000; s += 50) r.checks.push_back({s, 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(s)});
+    for (int s = 50; s <= 2000; s += 50) r.checks.push_back({s, std::uint64_t{0x9e3779b97f4a7c15u} * static_cast<std::uint64_t>(s)});
     r.endFrame = 2200;
     r.endStep = 2001;
     r.metres = 321;

@@ -26,7 +26,7 @@ protected:
         r.startedAt = 1798100000;
         r.seed = 77;
         for (int i = 0; i < 120; ++i) r.inputs.push_back({20 + 9 * i, 16 + 7 * i, i % 2 ? 1 : -1, i % 2 ? 960.0f : 320.0f, 360.0f});
-        for (int s = 50; s <= 900; s += 50) r.checks.push_back({s, 0x1234567890abcdefull ^ static_cast<std::uint64_t>(s)});
+        for (int s = 50; s <= 900; s += 50) r.checks.push_back({s, std::uint64_t{0x1234567890abcdefu} ^ static_cast<std::uint64_t>(s)});
         r.endFrame = 1100;
         r.endStep = 910;
         r.metres = 87;

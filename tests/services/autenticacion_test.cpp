@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThresholdWalkTest,
                                            WalkCase{"total_99", true, 99, 10, 9},
                                            WalkCase{"total_99999", true, 99999, 10, 17},
                                            WalkCase{"total_100000", true, 100000, 10, 18}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct CharacterCase {
     const char* name;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CharacterAchievementTest,
                                            CharacterCase{"twelve_all_available", 12, 10, 22},
                                            CharacterCase{"twelve_three_available", 12, 3, 20},
                                            CharacterCase{"three_none_available", 3, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutenticacionFakeKitTest, NoLineUpLoaderMeansNoCharacterAchievement) {
     make().ReportAchievementCharacter();

@@ -78,12 +78,13 @@ protected:
             push(window_test::mouse(type, static_cast<int>(topLeft.x), static_cast<int>(topLeft.y)));
     }
     static void key(Uint32 type, SDL_Keycode code) { push(window_test::key(type, code)); }
-    Vec2 middle() const { return Vec2(width / 2.0f, height / 2.0f); }
+    Vec2 screen() const { return Vec2(static_cast<float>(width), static_cast<float>(height)); }
+    Vec2 middle() const { return screen() * 0.5f; }
     // The middle of the open screen's × in window pixels from the top-left.
-    Vec2 closeButton(Screen screen) const {
-        const auto& close = engine::kit_overlay::frameFor(screen, Vec2(width, height)).close;
+    Vec2 closeButton(Screen open) const {
+        const auto& close = engine::kit_overlay::frameFor(open, screen()).close;
         const Vec2 centre = close.position + close.size * 0.5f;
-        return Vec2(centre.x, height - centre.y);
+        return Vec2(centre.x, screen().y - centre.y);
     }
     engine::png::Picture screenshot() { return window_test::screenshot(*backend); }
 
@@ -161,7 +162,7 @@ TEST_P(GamesPanelTest, CoversTheGameAndOnlyItsCloseButtonClosesIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, GamesPanelTest,
                          ::testing::Values(PanelCase{"achievements_landscape", Screen::Achievements, 640, 360},
                                            PanelCase{"leaderboard_portrait", Screen::Leaderboard, 360, 640}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KitOverlayTest, EscapeClosesTheScreenAndNeverReachesTheGame) {
     open(640, 360);
@@ -236,6 +237,6 @@ TEST_P(VideoTest, PlaysFullScreenAndRewardsOnlyWhenWatchedToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoTest,
                          ::testing::Values(VideoCase{"watched_to_its_end", false, 1}, VideoCase{"closed_early", true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

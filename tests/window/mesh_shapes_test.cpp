@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
                                            ShapeCase{Mesh::Capsule, Vec3(-0.5f, -1, -0.5f), Vec3(0.5f, 1, 0.5f)},
                                            ShapeCase{Mesh::Cone, Vec3(-0.5f, -0.5f, -0.5f), Vec3(0.5f, 0.5f, 0.5f)},
                                            ShapeCase{Mesh::Plane, Vec3(-5, 0, -5), Vec3(5, 0, 5)}),
-                         [](const auto& info) { return std::string(engine::meshName(info.param.mesh)); });
+                         [](const auto& test) { return std::string(engine::meshName(test.param.mesh)); });
 
 TEST(ShadowDisc, FacesUp) {
     const shapes::MeshData m = shapes::disc();

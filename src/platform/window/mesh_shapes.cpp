@@ -87,7 +87,7 @@ std::vector<ProfilePoint> hemisphere(float centreY, float radius, bool top, int 
     std::vector<ProfilePoint> p;
     for (int i = 0; i <= rows; ++i) {
         // From the equator to the pole (top), or from the pole to the equator (bottom).
-        const float t = static_cast<float>(i) / rows;
+        const float t = static_cast<float>(i) / static_cast<float>(rows);
         const float angle = top ? t * kPi * 0.5f : -kPi * 0.5f + t * kPi * 0.5f;
         const float r = std::cos(angle), y = std::sin(angle);
         p.push_back({r * radius, centreY + y * radius, r, y, 0.5f + (centreY + y * radius) * 0.25f});
