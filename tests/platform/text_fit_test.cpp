@@ -13,7 +13,7 @@ class Monospace : public engine::text_fit::Measure {
 public:
     int width(std::string_view line, int pixelSize, bool) override {
         int letters = 0;
-        for (unsigned char c : line) letters += (c & 0xC0) != 0x80;  // code points, not bytes
+        for (const char c : line) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;  // code points
         return letters * pixelSize / 2;
     }
     int lineHeight(int pixelSize, bool) override { return pixelSize; }
