@@ -272,33 +272,39 @@ std::int64_t eraseGeneration(sqlite3* db, const char* schema) {
 
 // Keys that the backup holds and the store lacks, while the game has erased nothing since the
 // backup was taken, were lost by something else: they are taken back before the backup is refreshed,
-// so that a backup never gives way to a store with fewer keys.
+// so that a backup never gives way to a store with fewer keys. The backup is read through a
+// connection of its own: attached to the store's, a header that disagrees with the store's (its text
+// encoding, say) would leave the store's connection unable to prepare anything.
 void takeBackLostKeys(sqlite3* db, const fs::path& backupFile) {
     std::error_code ec;
     if (sqlite3_db_readonly(db, "main") == 1 || !fs::exists(backupFile, ec)) return;
     std::string reason;
-    if (!hasDatabaseHeader(backupFile, reason)) return;
-    sqlite3_stmt* attach = nullptr;
-    bool attached = false;
-    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS backup", -1, &attach, nullptr) == SQLITE_OK) {
-        const std::string name = backupFile.string();
-        sqlite3_bind_text(attach, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        attached = sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3* backup = openChecked(backupFile, SQLITE_OPEN_READONLY, reason);
+    if (!backup) return;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    int taken = 0;
+    bool failed = false;
+    if (eraseGeneration(backup, "main") >= eraseGeneration(db, "main") &&
+        sqlite3_prepare_v2(backup, "SELECT key, value FROM settings", -1, &rows, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO settings (key, value) VALUES (?1, ?2)", -1, &insert, nullptr) ==
+            SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            sqlite3_bind_value(insert, 1, sqlite3_column_value(rows, 0));
+            sqlite3_bind_value(insert, 2, sqlite3_column_value(rows, 1));
+            if (sqlite3_step(insert) != SQLITE_DONE) failed = true;
+            taken += sqlite3_changes(db);
+            sqlite3_reset(insert);
+        }
     }
-    sqlite3_finalize(attach);
-    if (!attached) return;
-    std::vector<std::string> lost;
-    if (eraseGeneration(db, "backup") >= eraseGeneration(db, "main") &&
-        queryColumn(db, "SELECT key FROM backup.settings WHERE key NOT IN (SELECT key FROM main.settings)", lost,
-                    reason) &&
-        !lost.empty()) {
-        if (execute(db, "INSERT OR IGNORE INTO main.settings (key, value) SELECT key, value FROM backup.settings"))
-            log::error("settings: " + std::to_string(lost.size()) + " keys missing from the store were taken back from the backup " +
-                       backupFile.string());
-        else
-            log::error("settings: cannot take back the keys missing from the store: " + std::string(sqlite3_errmsg(db)));
-    }
-    execute(db, "DETACH DATABASE backup");
+    sqlite3_finalize(rows);
+    sqlite3_finalize(insert);
+    closeDatabase(backup);
+    if (failed)
+        log::error("settings: cannot take back the keys missing from the store: " + std::string(sqlite3_errmsg(db)));
+    else if (taken > 0)
+        log::error("settings: " + std::to_string(taken) + " keys missing from the store were taken back from the backup " +
+                   backupFile.string());
 }
 
 sqlite3* openInMemory() {
@@ -433,6 +439,7 @@ bool open(const fs::path& dataDirectory) {
         storeName = (dataDirectory / kFileName).string();
         return true;
     }
+    if (database) log::error(std::string("settings: the store's statements cannot be prepared: ") + sqlite3_errmsg(database));
     closeDatabase(database);
     log::error("settings: keeping settings in memory for this launch");
     database = openInMemory();

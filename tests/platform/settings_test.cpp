@@ -351,6 +351,29 @@ TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameEr
     }
 }
 
+// A store whose header disagrees with its backup's (here an unknown text encoding, which SQLite reads
+// as its default) once left the store unable to prepare a statement after the backup was compared
+// with it, and every write of the launch was lost. Writes must last, with no error line.
+TEST_F(SettingsTest, AStoreWhoseHeaderDiffersFromItsBackupsKeepsItsWrites) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));  // leaves a good backup beside the store
+    settings::close();
+    std::string bytes = readBytes(storeFile);
+    ASSERT_GT(bytes.size(), 60u);
+    bytes.replace(56, 4, std::string("\x00\x00\x56\x00", 4));  // the header's text encoding
+    writeBytes(storeFile, bytes);
+
+    log::Capture capture;
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 7);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getInt("record"), 7);
+    for (const log::Line& line : capture.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+}
+
 // What a crash leaves of a copy in the making (the backup's, a new store's) is gone after the next
 // start, journals included, and the values are as they were.
 TEST_F(SettingsTest, CopiesCutShortByACrashAreClearedWithTheirJournals) {
