@@ -9,6 +9,7 @@
 #include "common/datos_partida.h"
 #include "play/controlador_enem.h"
 #include "play/enemigo.h"
+#include "play/formation.h"
 #include "play/personaje.h"
 #include "replay/run_modes.h"
 #include "run/controlador_juego.h"
@@ -27,21 +28,14 @@ constexpr float kRunnerRadius = 0.3f;
 constexpr float kMarginAcross = 0.12f;
 constexpr float kMarginAlong = 0.25f;
 // The runners' glide rate (their velDesplazamiento), used when no runner can be read.
-constexpr float kGlideRate = 10.0f;
+using formation::kGlideRate;
 
-float laneX(int lane) { return DatosPartida::carriles[static_cast<std::size_t>(lane)]; }
+using formation::laneX;
 
-// The formation rules of the runner pair, on lanes.
 void applyTap(int side, int& left, int& right) {
-    if (side < 0) {
-        if (left == 0 && right == 1) return;
-        if (left == 1) left = 0;
-        else right = 1;
-    } else if (side > 0) {
-        if (left == 1 && right == 2) return;
-        if (right == 1) right = 2;
-        else left = 1;
-    }
+    const formation::Lanes lanes = formation::afterTap({left, right}, side);
+    left = lanes.left;
+    right = lanes.right;
 }
 
 using Plan = Autopilot::Plan;

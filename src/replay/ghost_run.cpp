@@ -8,6 +8,7 @@
 #include "characters/roster_models.h"
 #include "common/datos_partida.h"
 #include "play/animator_controllers.h"
+#include "play/formation.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
 
@@ -15,22 +16,16 @@ namespace zintaro {
 
 namespace {
 constexpr float kSeeThrough = 0.4f;
-constexpr float kGlideRate = 10.0f;  // the runners' velDesplazamiento
+using formation::kGlideRate;
 // Beside the pair rather than inside it: a stride ahead, so both stay visible.
 constexpr float kAhead = 1.5f;
 
-float laneX(int lane) { return DatosPartida::carriles[static_cast<std::size_t>(std::clamp(lane, 0, 2))]; }
+using formation::laneX;
 
 void applyTap(int side, int& left, int& right) {
-    if (side < 0) {
-        if (left == 0 && right == 1) return;
-        if (left == 1) left = 0;
-        else right = 1;
-    } else if (side > 0) {
-        if (left == 1 && right == 2) return;
-        if (right == 1) right = 2;
-        else left = 1;
-    }
+    const formation::Lanes lanes = formation::afterTap({left, right}, side);
+    left = lanes.left;
+    right = lanes.right;
 }
 
 // Half the character's colours, half a pale blue, and see-through: the same pair as the player's still

@@ -4,6 +4,7 @@
 
 #include "common/datos_partida.h"
 #include "play/controlador_inputs.h"
+#include "play/formation.h"
 #include "scenes/gameplay.h"
 #include "scenes/gameplay_fixture.h"
 
@@ -32,9 +33,14 @@ TEST_F(Runners, FormationTable) {
         SCOPED_TRACE(c.taps);
         loadGameplay();
         frames();
-        for (const char* t = c.taps; *t; ++t) *t == 'L' ? tapLeft() : tapRight();
+        formation::Lanes planned;  // what the autopilot and the ghost work out for the same taps
+        for (const char* t = c.taps; *t; ++t) {
+            *t == 'L' ? tapLeft() : tapRight();
+            planned = formation::afterTap(planned, *t == 'L' ? -1 : 1);
+        }
         EXPECT_EQ(lanes(), c.expected);
         EXPECT_EQ(ocupacion(), c.occupied);
+        EXPECT_EQ(Lanes(planned.left, planned.right), c.expected);
     }
 }
 
