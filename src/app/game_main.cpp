@@ -7,10 +7,12 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "platform/start_times.h"
 
 namespace zintaro::app {
 
 int gameMain(int argc, char** argv) {
+    engine::start_times::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {

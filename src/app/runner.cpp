@@ -16,12 +16,15 @@
 #include "platform/engine.h"
 #include "platform/null_window.h"
 #include "platform/presentation.h"
+#include "platform/start_times.h"
 #include "replay/run_modes.h"
 
 namespace zintaro::app {
 
 namespace {
 constexpr std::int64_t kWaitSceneLimit = 100000;
+// The frames whose swap ZINTARO_START_TIMES marks: the launch scene's and the home menu's first.
+constexpr std::int64_t kMarkedFrames = 3;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
@@ -175,6 +178,7 @@ bool Runner::setUp() {
     } else {
         tape_.record(*world_);
     }
+    engine::start_times::mark("set-up");
     if (!world_->hasScene(options_.scene)) {
         std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
         status_ = kExitBadInput;
@@ -195,6 +199,7 @@ bool Runner::setUp() {
             status_ = kExitFatal;
             return false;
         }
+        engine::start_times::mark("backend");
     }
     world_->setRenderHook([this] { backend_->render(*world_); });
     return true;
@@ -225,7 +230,9 @@ std::optional<Command> Runner::nextCommand() {
 bool Runner::buildFirstScene() {
     sceneBuilt_ = true;
     prepareFirstScene(options_.scene);
-    return world_->loadSceneNow(options_.scene);
+    const bool loaded = world_->loadSceneNow(options_.scene);
+    engine::start_times::mark("first-scene");
+    return loaded;
 }
 
 bool Runner::runFrame() {
@@ -237,11 +244,15 @@ bool Runner::runFrame() {
     if (!paceToRealTime()) return true;
     // While a replay plays, the taps are the recording's alone.
     if (tape_.replaying() && !tape_.replayDone()) engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger);
+    // Named before the frame: a scene load asked for in it takes place after its drawing.
+    const bool marked = engine::start_times::enabled() && framesRun_ < kMarkedFrames;
+    const std::string shown = marked ? world_->sceneName() : std::string();
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
     backend_->present();
     ++framesRun_;
+    if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
     if (tape_.failed()) {
         std::fprintf(stderr, "zintaro: replay of \"%s\" %s\n", options_.replay.c_str(), tape_.failure().c_str());
         failed_ = true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/presentation.h"
+#include "platform/start_times.h"
 #include "platform/window/gl_program.h"
 
 namespace engine {
@@ -150,6 +151,7 @@ bool SceneRenderer::create() {
     litProgram_ = gl::buildProgram("lit", kLitVertex, kLitFragment);
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
     if (!litProgram_ || !skyProgram_) return false;
+    start_times::mark("scene-programs");
     auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
     lit_ = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
             at("uColor"),     at("uTexture"),        at("uTextured"),     at("uUnlit"),    at("uMode"),
@@ -164,6 +166,7 @@ bool SceneRenderer::create() {
     glGenVertexArrays(1, &skyVertexArray_);
     // Painted up front so the first frames of a run do not stall on texture work.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
+    start_times::mark("textures");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/png.h"
+#include "platform/start_times.h"
 #include "platform/window/mixer_audio.h"
 
 namespace engine {
@@ -56,12 +57,14 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
         return false;
     }
+    start_times::mark("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    start_times::mark("gl-context");
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
         log::info("window: no vertical sync on this display");
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -73,6 +76,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error("window: the renderer cannot start");
         return false;
     }
+    start_times::mark("renderer");
 #ifdef __EMSCRIPTEN__
     // WebGL2 has no timer queries.
     measureGpu_ = false;
@@ -82,7 +86,10 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #endif
     updateSize();
     ensureFramebuffer();
-    if (settings.withAudio) audio_ = openMixerAudio();
+    if (settings.withAudio) {
+        audio_ = openMixerAudio();
+        start_times::mark("audio");
+    }
     lastCounter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
