@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -95,9 +98,23 @@ public:
         deviceRate_ = frequency;
         Mix_AllocateChannels(kChannels);
         owners_.assign(kChannels, Handle{});
-        for (const auto& [name, make] : presentation::current().clips)
-            if (!name.empty()) load(name, make());
         load("", blip());
+        std::vector<std::pair<std::string, std::function<presentation::Clip()>>> makers;
+        for (const auto& [name, make] : presentation::current().clips)
+            if (!name.empty()) makers.emplace_back(name, make);
+        auto synthesise = [makers = std::move(makers)] {
+            std::vector<std::pair<std::string, presentation::Clip>> made;
+            for (const auto& [name, make] : makers) made.emplace_back(name, make());
+            return made;
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the clips are made here.
+        clipsBeingMade_ = std::async(std::launch::deferred, std::move(synthesise));
+        takeMadeClips();
+#else
+        // Made on a thread of their own while the first frames are drawn; the first sound played waits for them.
+        clipsBeingMade_ = std::async(std::launch::async, std::move(synthesise));
+#endif
         return true;
     }
 
@@ -128,7 +145,13 @@ private:
         samples = std::move(buffer);
     }
 
+    void takeMadeClips() {
+        if (!clipsBeingMade_.valid()) return;
+        for (auto& [name, clip] : clipsBeingMade_.get()) load(name, std::move(clip));
+    }
+
     Mix_Chunk* chunkFor(const std::string& name) {
+        takeMadeClips();
         auto it = chunks_.find(name);
         if (it != chunks_.end() && !name.empty()) return it->second.chunk;
         if (warned_.insert(name).second)
@@ -143,6 +166,7 @@ private:
         return -1;
     }
 
+    std::future<std::vector<std::pair<std::string, presentation::Clip>>> clipsBeingMade_;
     std::map<std::string, Loaded> chunks_;
     std::vector<Handle> owners_;
     std::set<std::string> warned_;

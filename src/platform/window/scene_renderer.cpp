@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/presentation.h"
 #include "platform/start_times.h"
@@ -164,9 +165,15 @@ bool SceneRenderer::create() {
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
     glGenVertexArrays(1, &skyVertexArray_);
-    // Painted up front so the first frames of a run do not stall on texture work.
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
-    start_times::mark("textures");
+#else
+    // Painted beside the first frames, each on a thread of its own; a texture's first use waits for its pixels.
+    for (const auto& [name, paint] : presentation::current().textures)
+        if (!name.empty()) painting_.emplace(name, std::async(std::launch::async, paint));
+#endif
+    start_times::mark("textures-started");
     return true;
 }
 
@@ -178,7 +185,9 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     const auto made = std::find_if(known.begin(), known.end(), [&](const auto& t) { return t.first == name; });
     GLuint texture = 0;
     if (made != known.end()) {
-        const presentation::Texture painted = made->second();
+        auto pending = painting_.find(name);
+        const presentation::Texture painted = pending != painting_.end() ? pending->second.get() : made->second();
+        if (pending != painting_.end()) painting_.erase(pending);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/mesh_shapes.h"
 
@@ -85,6 +87,8 @@ private:
     GpuMesh streaks_{};
     GLuint skyVertexArray_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
+    // Textures still being painted off the main thread, by name.
+    std::unordered_map<std::string, std::future<presentation::Texture>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
     std::vector<shapes::Vertex> streakVertices_;
