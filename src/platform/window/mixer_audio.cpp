@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/null_audio.h"
 #include "platform/object.h"
 #include "platform/presentation.h"
 
@@ -77,9 +79,11 @@ public:
         Mix_MasterVolume(enabled ? MIX_MAX_VOLUME : 0);
     }
 
-    bool open() {
+    // False with the log line to write when there is no device; the caller writes it, as this may run
+    // off the main thread.
+    bool open(std::string& failure) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(presentation::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-            log::info(std::string("audio: no audio device (") + SDL_GetError() + "); the game is silent");
+            failure = std::string("audio: no audio device (") + SDL_GetError() + "); the game is silent";
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -88,8 +92,8 @@ public:
         Mix_QuerySpec(&frequency, &format, &channels);
         if (frequency <= 0 || format != AUDIO_S16SYS || channels != 2) {
             // The clips are made for one layout; a device that insists on another stays silent rather than garbled.
-            log::info("audio: no audio device (it offers " + std::to_string(frequency) + " Hz, " +
-                      std::to_string(channels) + " channels); the game is silent");
+            failure = "audio: no audio device (it offers " + std::to_string(frequency) + " Hz, " +
+                      std::to_string(channels) + " channels); the game is silent";
             Mix_CloseAudio();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -174,13 +178,79 @@ private:
     int deviceRate_ = presentation::kSampleRate;
 };
 
+// The device while it opens on a thread of its own: the first call that needs it waits for it, and
+// until then the listener's state is kept to be handed on. Without a device the null backend answers,
+// as it would with none installed.
+class OpeningAudio final : public MixerAudioDevice {
+public:
+    OpeningAudio() {
+        auto openDevice = [] {
+            Opened opened;
+            opened.mixer = std::make_unique<MixerAudio>();
+            // A device that did not open is let go on the main thread, which owns the installed backend.
+            opened.open = opened.mixer->open(opened.failure);
+            return opened;
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the device opens here.
+        opening_ = std::async(std::launch::deferred, openDevice);
+        ready();
+#else
+        opening_ = std::async(std::launch::async, openDevice);
+#endif
+    }
+
+    ~OpeningAudio() override {
+        if (&audio::backend() == this) audio::setBackend(nullptr);
+        if (opening_.valid()) opening_.wait();
+    }
+
+    void play(const AudioSource& source) override { ready().play(source); }
+    void stop(const AudioSource& source) override { ready().stop(source); }
+    bool isPlaying(const AudioSource& source) const override { return ready().isPlaying(source); }
+    void setListenerEnabled(bool enabled) override {
+        listenerEnabled_ = enabled;
+        if (!opening_.valid()) ready().setListenerEnabled(enabled);
+    }
+
+    void settle() override {
+        if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) ready();
+    }
+
+private:
+    struct Opened {
+        std::unique_ptr<MixerAudio> mixer;
+        bool open = false;
+        std::string failure;
+    };
+
+    audio::Backend& ready() const {
+        if (opening_.valid()) {
+            Opened opened = opening_.get();
+            if (opened.open) {
+                mixer_ = std::move(opened.mixer);
+            } else {
+                opened.mixer.reset();
+                log::info(opened.failure);
+            }
+            if (mixer_) mixer_->setListenerEnabled(listenerEnabled_);
+        }
+        if (mixer_) return *mixer_;
+        return silent_;
+    }
+
+    mutable std::future<Opened> opening_;
+    mutable std::unique_ptr<MixerAudio> mixer_;
+    mutable audio::NullBackend silent_;
+    bool listenerEnabled_ = true;
+};
+
 }  // namespace
 
-std::unique_ptr<audio::Backend> openMixerAudio() {
-    auto mixer = std::make_unique<MixerAudio>();
-    if (!mixer->open()) return nullptr;
-    audio::setBackend(mixer.get());
-    return mixer;
+std::unique_ptr<MixerAudioDevice> openMixerAudio() {
+    auto device = std::make_unique<OpeningAudio>();
+    audio::setBackend(device.get());
+    return device;
 }
 
 }  // namespace engine

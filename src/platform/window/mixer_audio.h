@@ -15,8 +15,16 @@
 
 namespace engine {
 
-// Opens the audio device and installs itself with audio::setBackend; null, with one log line, when
-// there is no device (the game then goes on silent).
-std::unique_ptr<audio::Backend> openMixerAudio();
+// The audio device, opened on a thread of its own so that the window's first frames do not wait for
+// it; the first sound played or asked after waits. Without a device it answers as the null backend,
+// after one log line (the game then goes on silent).
+class MixerAudioDevice : public audio::Backend {
+public:
+    // Takes the opened device (or writes the line of its absence) once the thread is done, never waiting.
+    virtual void settle() = 0;
+};
+
+// Starts opening the device and installs it with audio::setBackend.
+std::unique_ptr<MixerAudioDevice> openMixerAudio();
 
 }  // namespace engine

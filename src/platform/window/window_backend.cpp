@@ -35,6 +35,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    // The audio device opens beside the window, its context and the first frames.
+    if (settings.withAudio) audio_ = openMixerAudio();
 
 #ifdef __EMSCRIPTEN__
     // WebGL2, which is OpenGL ES 3.0.
@@ -86,10 +88,6 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #endif
     updateSize();
     ensureFramebuffer();
-    if (settings.withAudio) {
-        audio_ = openMixerAudio();
-        start_times::mark("audio");
-    }
     lastCounter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
@@ -209,6 +207,7 @@ void WindowBackend::present() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     SDL_GL_SwapWindow(window_);
+    if (audio_) audio_->settle();
 }
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {

@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
+#include "platform/window/mixer_audio.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
@@ -97,7 +98,7 @@ private:
     KitOverlay kitOverlay_;
     // Drawn over everything; takes only its own keys and no pointer.
     Inspector inspector_;
-    std::unique_ptr<audio::Backend> audio_;
+    std::unique_ptr<MixerAudioDevice> audio_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
     Ref<Button> pressedButton_;
