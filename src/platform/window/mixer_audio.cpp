@@ -44,6 +44,8 @@ class MixerAudio final : public audio::Backend {
 public:
     ~MixerAudio() override {
         if (&audio::backend() == this) audio::setBackend(nullptr);
+        // A device that did not open has closed itself already (and SDL_mixer has nothing to halt).
+        if (!open_) return;
         Mix_HaltChannel(-1);
         for (auto& [name, loaded] : chunks_) Mix_FreeChunk(loaded.chunk);
         Mix_CloseAudio();
@@ -100,6 +102,7 @@ public:
         }
         // A browser's audio runs at the rate of its output (often 48000 Hz): the clips are resampled to it.
         deviceRate_ = frequency;
+        open_ = true;
         Mix_AllocateChannels(kChannels);
         owners_.assign(kChannels, Handle{});
         load("", blip());
@@ -172,6 +175,7 @@ private:
 
     std::future<std::vector<std::pair<std::string, presentation::Clip>>> clipsBeingMade_;
     std::map<std::string, Loaded> chunks_;
+    bool open_ = false;
     std::vector<Handle> owners_;
     std::set<std::string> warned_;
     bool listenerEnabled_ = true;
