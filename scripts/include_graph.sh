@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the include graph of the folders under src/ ("from -> to: N includes", or Graphviz with --dot)
-# and fails when the folders include each other in a cycle or when the engine layer (src/platform)
-# includes anything outside itself. Run by the test suite.
+# and fails when the folders include each other in a cycle, when the engine layer (src/platform)
+# includes anything outside itself, or when a folder includes one that docs/ARCHITECTURE.md lists
+# after it (or a folder is not listed there). Run by the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +41,23 @@ if [[ -n $engine_out ]]; then
   echo "include graph: the engine layer (src/platform) includes from: $(tr '\n' ' ' <<< "$engine_out")" >&2
   status=1
 fi
+# The layers as the architecture page lists them, first to last.
+layers=$(awk '/^## Layers/ { inside = 1; next } /^## / { inside = 0 }
+  inside && /^```/ { if (block) exit; block = 1; next }
+  inside && block && match($0, /^src\/[a-z_]+\//) { print substr($0, 5, RLENGTH - 5) }' docs/ARCHITECTURE.md)
+rank() { grep -nx -- "$1" <<< "$layers" | cut -d: -f1; }
+for folder in $(find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort); do
+  [[ -n $(rank "$folder") ]] || { echo "include graph: src/$folder is not in the layers of docs/ARCHITECTURE.md" >&2; status=1; }
+done
+while read -r from to; do
+  [[ -n $from ]] || continue
+  f=$(rank "$from") t=$(rank "$to")
+  if [[ -n $f && -n $t ]] && ((t >= f)); then
+    echo "include graph: $from includes $to, which docs/ARCHITECTURE.md lists after it" >&2
+    status=1
+  fi
+done < <(sort -u <<< "$edges")
+
 # tsort names the folders of each loop it meets, one a line.
 if [[ -n $edges ]] && loops=$(sort -u <<< "$edges" | tsort 2>&1 > /dev/null); [[ -n ${loops:-} ]]; then
   echo "include graph: the folders include each other in a cycle:" >&2
