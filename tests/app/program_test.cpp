@@ -1,6 +1,5 @@
 // The game program end to end: exit codes, trace, dumps, and stored settings across launches.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,46 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "app/program_launch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = zintaro::testing::ProgramResult;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public zintaro::testing::ProgramLaunchTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zintaro-program-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // `program` may start with an environment for it ("env NAME=value ... /path/zintaro").
     Result run(const std::string& args, const std::string& input = "/dev/null",
                const std::string& program = ZINTARO_PROGRAM) {
-        const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = program + " " + args + " --data-dir " + (dir / "data").string() +
-                                " >" + out.string() + " 2>" + err.string() + " <" + input;
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        return launch(args, dir / "data", input, program);
     }
     static std::vector<nlohmann::json> events(const std::string& trace) {
         std::vector<nlohmann::json> list;
@@ -58,7 +30,6 @@ protected:
         for (std::string line; std::getline(in, line);) list.push_back(nlohmann::json::parse(line));
         return list;
     }
-    fs::path dir;
 };
 
 TEST_F(ProgramTest, ScriptDrivesTheProbeSceneAndTheTraceShowsIt) {

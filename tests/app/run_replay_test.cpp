@@ -1,7 +1,6 @@
 // Recorded runs end to end: every run is written to runs/, replays with every check equal, and a moved
 // tap or a bad file is stopped with a message that says where or why.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,47 +10,18 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_launch.h"
 #include "replay/run_record.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = zintaro::testing::ProgramResult;
 
-class RunReplayTest : public ::testing::Test {
+class RunReplayTest : public zintaro::testing::ProgramLaunchTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zintaro-replay-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
-    }
-    Result run(const std::string& args, const fs::path& data) {
-        const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = std::string(ZINTARO_PROGRAM) + " " + args + " --data-dir " + data.string() + " >" +
-                                out.string() + " 2>" + err.string() + " </dev/null";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
+    Result run(const std::string& args, const fs::path& data) { return launch(args, data); }
     // Plays the script in a fresh data directory and returns the one run it recorded.
     fs::path recordOne(const std::string& name, const std::string& options, const std::string& script) {
         const fs::path data = dir / ("data-" + name);
@@ -69,7 +39,6 @@ protected:
         EXPECT_TRUE(parsed.run) << parsed.error;
         return parsed.run ? *parsed.run : zintaro::RunRecord();
     }
-    fs::path dir;
 };
 
 // A player who taps a few times and falls; the autopilot for 80 seconds, through four pace levels.
