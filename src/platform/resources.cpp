@@ -75,7 +75,7 @@ std::vector<fs::path> assetsCandidates(const AssetsSearch& search) {
     const fs::path& programDir = search.programDirectory;
     std::vector<fs::path> found = {programDir / "assets", programDir / ".." / "assets", programDir / ".." / ".." / "assets",
                                    programDir / ".." / "share" / "zintaro"};
-    // The base directory specification: relative entries are ignored, and an empty list means the default.
+    // As the XDG base directory rules say: relative entries are ignored, and an empty list means the default.
     const std::string dataDirs = search.dataDirectories.empty() ? "/usr/local/share:/usr/share" : search.dataDirectories;
     for (std::size_t start = 0; start <= dataDirs.size();) {
         std::size_t end = dataDirs.find(':', start);
