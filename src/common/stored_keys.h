@@ -58,4 +58,12 @@ inline constexpr std::array<StoredKey, 13> kAll = {{
     {kSonido, KeyType::Integer, 0, ""},
 }};
 
+// The player's options from the main menu's settings panel (1 = on; all start off).
+// Reduced motion: no camera shake, no speed lines, no camera sway.
+inline constexpr std::string_view kReducedMotion = "reducedMotion";
+// Obstacles and hints in colours that stay apart for every kind of colour blindness.
+inline constexpr std::string_view kColourBlindSafe = "colourBlindSafe";
+// Every finger that comes down counts as a tap, not only the first of the list.
+inline constexpr std::string_view kTwoThumbs = "twoThumbs";
+
 }  // namespace zintaro::keys
