@@ -13,13 +13,13 @@ namespace {
 // How close the camera must come to the run's pose, in each of the three tests, to count as arrived.
 constexpr float kArrivalMargin = 0.05f;
 
-// The scale the UI is drawn with: the canvas's reference size fitted inside the screen.
+// The scale the UI is drawn with.
 float canvasScale(const engine::GameObject& panel) {
     const engine::Canvas* canvas = panel.getInParent<engine::Canvas>();
     if (!canvas || canvas->referenceSize.x <= 0.0f || canvas->referenceSize.y <= 0.0f) return 1.0f;
     const float w = static_cast<float>(engine::input::screenWidth());
     const float h = static_cast<float>(engine::input::screenHeight());
-    return std::min(w / canvas->referenceSize.x, h / canvas->referenceSize.y);
+    return engine::canvasScale(engine::Vec2(w, h), canvas->referenceSize);
 }
 }  // namespace
 

@@ -25,6 +25,7 @@ std::array<bool, static_cast<int>(Key::Count)> wentDown{};
 std::array<bool, static_cast<int>(Key::Count)> wentUp{};
 int width = 1280;
 int height = 720;
+float density = 0.0f;
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
@@ -53,6 +54,8 @@ void setScreenSize(int w, int h) {
     width = w;
     height = h;
 }
+float screenDensity() { return density; }
+void setScreenDensity(float dotsPerInch) { density = dotsPerInch > 0.0f ? dotsPerInch : 0.0f; }
 
 bool keyFromName(std::string_view name, Key& key) {
     std::string lower(name);

@@ -1,4 +1,4 @@
-// Input as the game reads it: touches with phases, keys going down and up, the screen size.
+// Input as the game reads it: touches with phases, keys going down and up, the screen's size and density.
 #pragma once
 
 #include <string_view>
@@ -29,6 +29,9 @@ bool keyHeld(Key key);
 int screenWidth();
 int screenHeight();
 void setScreenSize(int width, int height);
+// The screen's density in its own pixels per inch, as the system states it; 0 when unknown.
+float screenDensity();
+void setScreenDensity(float dotsPerInch);
 
 bool keyFromName(std::string_view name, Key& key);
 const char* keyName(Key key);

@@ -1,16 +1,29 @@
 // UI elements: their fields and the button's click.
 #include "platform/ui.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/object.h"
 
 namespace engine {
+
+float canvasScale(Vec2 screen, Vec2 reference) {
+    reference = glm::max(reference, Vec2(1.0f));
+    const float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
+    const float referenceShort = std::min(reference.x, reference.y), referenceLong = std::max(reference.x, reference.y);
+    return std::min(shortSide / referenceShort, longSide / referenceLong);
+}
 
 void Canvas::listFields(Fields& f) const { f.add("referenceSize", referenceSize); }
 
 void UIRect::listFields(Fields& f) const {
     f.add("anchor", anchor);
     f.add("size", size);
+    if (portrait) {
+        f.add("portraitAnchor", portrait->anchor);
+        f.add("portraitSize", portrait->size);
+    }
 }
 
 void Label::listFields(Fields& f) const { f.add("text", text); }

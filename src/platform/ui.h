@@ -1,6 +1,7 @@
 // The UI model: a screen-space canvas with labels, images and buttons placed in UI units.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/component.h"
@@ -10,7 +11,8 @@ namespace engine {
 
 using Color = glm::vec4;
 
-// Root of a screen-space UI tree. UI units: the reference size scales to fit the screen.
+// Root of a screen-space UI tree. UI units: the reference size scales to fit the screen, its shorter
+// side to the screen's shorter side (see ui_layout.h).
 class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
@@ -18,6 +20,12 @@ public:
     int sortOrder = 0;
     void listFields(Fields& f) const override;
 };
+
+// Pixels per UI unit of a canvas: the smaller of (screen's shorter side / reference's shorter side)
+// and (screen's longer side / reference's longer side). The interface thus follows the screen's
+// shorter side, so a 720 x 1280 phone held upright draws it as large as a 1280 x 720 screen, and the
+// reference, turned to the screen's way round, always fits.
+float canvasScale(Vec2 screenPixels, Vec2 referenceSize);
 
 // Placement of a UI element inside its parent's rectangle: an anchor point (0..1 of the parent,
 // from the bottom-left), the element's size in UI units, and its pivot. The object's local position
@@ -30,6 +38,16 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     // Stretches the element over its whole parent, ignoring size.
     bool stretch = false;
+
+    // Where the element goes instead on a screen taller than wide; the offset then replaces the
+    // object's local position.
+    struct Placement {
+        Vec2 anchor{0.5f, 0.5f};
+        Vec2 size{100.0f, 100.0f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 offset{0.0f};
+    };
+    std::optional<Placement> portrait;
     void listFields(Fields& f) const override;
 };
 

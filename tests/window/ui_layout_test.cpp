@@ -42,22 +42,70 @@ void expectRect(const ui_layout::PixelRect& r, Vec2 position, Vec2 size) {
 }
 
 TEST(UiLayout, CornerAnchorsStayAtTheScreenCornersAndTheReferenceFitsOnEveryShape) {
+    // The scale follows the shorter side: a phone held upright draws the interface as large as the
+    // landscape screen of the same shorter side, and the reference turned its way round fits it.
     struct Case {
         Vec2 screen;
         float scale;
     };
-    for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{720, 1280}, 0.5625f}, Case{{2560, 1080}, 1.5f}}) {
+    for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{720, 1280}, 1.0f}, Case{{2560, 1080}, 1.5f},
+                         Case{{800, 600}, 0.625f}, Case{{600, 800}, 0.625f}, Case{{1080, 2400}, 1.5f}}) {
         UiScene s;
         auto& topRight = s.element("score", {1, 1}, {200, 50}, {1, 1}, {-10, -20});
-        auto& centred = s.element("panel", {0.5f, 0.5f}, {1280, 720}, {0.5f, 0.5f}, {0, 0});
+        const bool tall = c.screen.y > c.screen.x;
+        auto& centred = s.element("panel", {0.5f, 0.5f}, tall ? Vec2(720, 1280) : Vec2(1280, 720), {0.5f, 0.5f}, {0, 0});
         ui_layout::Layout layout;
         ui_layout::build(s.world, c.screen, layout);
         const float k = c.scale;
+        EXPECT_NEAR(engine::canvasScale(c.screen, {1280, 720}), k, 1e-4f);
         expectRect(s.rectOf(layout, topRight), c.screen - Vec2(10 + 200, 20 + 50) * k, Vec2(200, 50) * k);
         const auto panel = s.rectOf(layout, centred);
         EXPECT_LE(panel.size.x, c.screen.x + 0.01f);
         EXPECT_LE(panel.size.y, c.screen.y + 0.01f);
         EXPECT_NEAR(panel.position.x + panel.size.x / 2, c.screen.x / 2, 0.01f);
+    }
+}
+
+TEST(UiLayout, AnElementWithAPortraitPlacementTakesItOnlyOnATallScreen) {
+    UiScene s;
+    auto& panel = s.element("panel", {0.5f, 0.5f}, {400, 300}, {0.5f, 0.5f}, {0, 20});
+    panel.get<engine::UIRect>()->portrait = engine::UIRect::Placement{{0.5f, 1.0f}, {700, 200}, {0.5f, 1.0f}, {0, -10}};
+    auto& inside = s.element("inside", {0, 0}, {100, 50}, {0, 0}, {0, 0}, &panel);
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    expectRect(s.rectOf(layout, panel), {440, 230}, {400, 300});
+    expectRect(s.rectOf(layout, inside), {440, 230}, {100, 50});
+    ui_layout::build(s.world, {720, 1280}, layout);
+    // Hung from the top edge, 10 units down; its children follow it.
+    expectRect(s.rectOf(layout, panel), {10, 1280 - 10 - 200}, {700, 200});
+    expectRect(s.rectOf(layout, inside), {10, 1280 - 10 - 200}, {100, 50});
+}
+
+TEST(UiLayout, ButtonsGrowToAFingertipAtTheScreensDensity) {
+    struct Case {
+        float dotsPerInch;
+        float minimum;  // pixels
+    };
+    // Unknown density: a phone's 160 dpi; 9 mm at a desktop's 96 dpi is under the 44 px floor.
+    for (const Case c : {Case{0.0f, 9.0f / 25.4f * 160.0f}, Case{96.0f, 44.0f}, Case{320.0f, 9.0f / 25.4f * 320.0f}}) {
+        SCOPED_TRACE(c.dotsPerInch);
+        EXPECT_NEAR(ui_layout::minimumTouchPixels(c.dotsPerInch), c.minimum, 0.01f);
+        UiScene s;
+        auto& small = s.element("small", {0.5f, 0.5f}, {300, 30}, {0.5f, 0.5f}, {0, 0});
+        small.add<engine::Button>();
+        auto& caption = s.element("caption", {0.5f, 0.5f}, {300, 30}, {0.5f, 0.5f}, {0, 0}, &small);
+        auto& big = s.element("big", {0, 0}, {200, 150}, {0, 0}, {0, 0});
+        big.add<engine::Button>();
+        auto& picture = s.element("picture", {1, 1}, {20, 20}, {1, 1}, {0, 0});
+        ui_layout::Layout layout;
+        ui_layout::build(s.world, {1280, 720}, layout, c.dotsPerInch);
+        // About its centre, wider ones keep their width; a caption stays centred on its button.
+        expectRect(s.rectOf(layout, small), {490, 360 - c.minimum / 2}, {300, c.minimum});
+        expectRect(s.rectOf(layout, caption), {490, 345}, {300, 30});
+        expectRect(s.rectOf(layout, big), {0, 0}, {200, 150});
+        expectRect(s.rectOf(layout, picture), {1260, 700}, {20, 20});
+        // The grown edge is where a touch lands on it.
+        EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360 - c.minimum / 2 + 1}), small.get<engine::Button>());
     }
 }
 

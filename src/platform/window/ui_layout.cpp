@@ -15,21 +15,36 @@ const T* enabledComponent(const GameObject& o) {
     return (c && c->enabled) ? c : nullptr;
 }
 
+// What stays the same over one canvas's walk.
+struct Walk {
+    float canvasScale = 1.0f;  // pixels per UI unit
+    bool portrait = false;
+    float minimumTouchUnits = 0.0f;
+    Layout* layout = nullptr;
+};
+
 // Rectangles in UI units from the canvas's bottom-left; `scale` is the product of the parents' scales.
-void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 parentScale, float canvasScale, Layout& layout) {
+void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 parentScale, const Walk& walk) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     const Vec2 ownScale(o.localScale().x, o.localScale().y);
-    const Vec2 offset(o.localPosition().x, o.localPosition().y);
+    Vec2 offset(o.localPosition().x, o.localPosition().y);
     Vec2 position = parentPosition, size = parentSize;
     if (const UIRect* r = o.get<UIRect>()) {
+        Vec2 anchor = r->anchor, pivot = r->pivot, ownSize = r->size;
+        if (walk.portrait && r->portrait) {
+            anchor = r->portrait->anchor;
+            pivot = r->portrait->pivot;
+            ownSize = r->portrait->size;
+            offset = r->portrait->offset;
+        }
         if (r->stretch) {
             size = parentSize * ownScale;
-            const Vec2 pivotPoint = parentPosition + r->pivot * parentSize + offset * parentScale;
-            position = pivotPoint - r->pivot * size;
+            const Vec2 pivotPoint = parentPosition + pivot * parentSize + offset * parentScale;
+            position = pivotPoint - pivot * size;
         } else {
-            size = r->size * parentScale * ownScale;
-            const Vec2 pivotPoint = parentPosition + r->anchor * parentSize + offset * parentScale;
-            position = pivotPoint - r->pivot * size;
+            size = ownSize * parentScale * ownScale;
+            const Vec2 pivotPoint = parentPosition + anchor * parentSize + offset * parentScale;
+            position = pivotPoint - pivot * size;
         }
     }
     // A shrinking bar may reach a negative scale for a frame; it is then simply not there.
@@ -41,12 +56,18 @@ void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 paren
     e.image = enabledComponent<Image>(o);
     e.label = enabledComponent<Label>(o);
     Button* button = o.get<Button>();
-    if (button && button->enabled) e.button = button;
-    e.rect = {position * canvasScale, size * canvasScale};
-    e.pixelsPerUnit = canvasScale * std::abs(scale.y);
-    if (e.image || e.label || button) layout.elements.push_back(e);
+    if (button && button->enabled) {
+        e.button = button;
+        // A button never comes out smaller than a fingertip: it grows about its centre.
+        const Vec2 grown = glm::max(size, Vec2(walk.minimumTouchUnits));
+        position -= (grown - size) * 0.5f;
+        size = grown;
+    }
+    e.rect = {position * walk.canvasScale, size * walk.canvasScale};
+    e.pixelsPerUnit = walk.canvasScale * std::abs(scale.y);
+    if (e.image || e.label || button) walk.layout->elements.push_back(e);
 
-    for (const GameObject* child : o.children()) place(*child, position, size, scale, canvasScale, layout);
+    for (const GameObject* child : o.children()) place(*child, position, size, scale, walk);
 }
 
 bool underAnotherCanvas(const GameObject& o) {
@@ -57,7 +78,12 @@ bool underAnotherCanvas(const GameObject& o) {
 
 }  // namespace
 
-void build(const World& world, Vec2 screen, Layout& layout) {
+float minimumTouchPixels(float dotsPerInch) {
+    if (dotsPerInch <= 0.0f) dotsPerInch = kAssumedDotsPerInch;
+    return std::max(kMinimumTouchPixels, kMinimumTouchMillimetres / 25.4f * dotsPerInch);
+}
+
+void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
     layout.elements.clear();
     layout.canvases.clear();
     for (const auto& o : world.objects()) {
@@ -68,13 +94,14 @@ void build(const World& world, Vec2 screen, Layout& layout) {
     }
     std::stable_sort(layout.canvases.begin(), layout.canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const float touchPixels = minimumTouchPixels(dotsPerInch);
     for (const Canvas* canvas : layout.canvases) {
-        const Vec2 reference = glm::max(canvas->referenceSize, Vec2(1.0f));
-        const float scale = std::min(screen.x / reference.x, screen.y / reference.y);
+        const float scale = canvasScale(screen, canvas->referenceSize);
         if (scale <= 0.0f) continue;
+        const Walk walk{scale, screen.y > screen.x, touchPixels / scale, &layout};
         const GameObject& root = canvas->object();
         for (const GameObject* child : root.children())
-            place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), scale, layout);
+            place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk);
     }
 }
 

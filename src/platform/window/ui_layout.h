@@ -1,9 +1,12 @@
 // UI layout: where each canvas element lands on the screen, in drawing order, and which buttons a
 // touch at a pixel would hit.
 //
-// A canvas's reference size is scaled by min(screen width / reference width, screen height / reference
-// height), so the whole reference layout always fits; the canvas itself covers the whole screen, so
-// elements anchored to an edge or corner stay at that edge on any shape of screen (portrait phones too).
+// A canvas's reference size is scaled as engine::canvasScale says (platform/ui.h). The canvas itself covers the whole screen,
+// so elements anchored to an edge or corner stay at that edge on any shape of screen; on a screen
+// taller than wide an element with a portrait placement takes that one instead.
+//
+// Every button comes out at least a fingertip high and wide: 9 mm at the screen's density, and never
+// under 44 px.
 #pragma once
 
 #include <vector>
@@ -41,8 +44,17 @@ struct Layout {
     std::vector<const Canvas*> canvases;
 };
 
+inline constexpr float kMinimumTouchMillimetres = 9.0f;
+inline constexpr float kMinimumTouchPixels = 44.0f;
+// The density taken for a screen that states none: a phone's baseline.
+inline constexpr float kAssumedDotsPerInch = 160.0f;
+
+// The smallest height and width of a button in pixels at a density (0 when unknown).
+float minimumTouchPixels(float dotsPerInch);
+
 // Lays out every enabled canvas on an active object (lower sort orders first) and the active objects under it.
-void build(const World& world, Vec2 screenPixels, Layout& layout);
+// `dotsPerInch` is the screen's density in its pixels, 0 when unknown.
+void build(const World& world, Vec2 screenPixels, Layout& layout, float dotsPerInch = 0.0f);
 
 // The front-most button under a pixel (from the bottom-left) that is shown and interactable; null if none.
 Button* buttonAt(const Layout& layout, Vec2 pixel);

@@ -12,6 +12,7 @@
 #include "platform/png.h"
 #include "platform/start_times.h"
 #include "platform/window/mixer_audio.h"
+#include "platform/window/screen_density.h"
 
 namespace engine {
 
@@ -125,6 +126,7 @@ void WindowBackend::updateSize() {
         width_ = w;
         height_ = h;
         input::setScreenSize(w, h);
+        input::setScreenDensity(windowDensity(window_));
     }
 }
 
@@ -174,7 +176,8 @@ void WindowBackend::render(World& world) {
 #endif
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     scene_->draw(world, width_, height_);
-    ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
+    ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
+                     input::screenDensity());
     const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();
