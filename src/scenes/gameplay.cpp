@@ -169,58 +169,99 @@ void construirGameplay(World& w) {
 
     ControladorJuego& game = controllerObject.add<ControladorJuego>();
 
-    // The continue offer.
+    // The end of a run keeps the middle of the picture clear, where the fallen runner lies: on a wide
+    // screen its panels stand at the top and its buttons at the sides, on a tall one all of it stands
+    // above the runners.
+    using scene_ui::place;
+    using scene_ui::placeInPortrait;
+    const Vec2 top(0.5f, 1.0f), centre(0.5f), bottom(0.5f, 0.0f);
+
+    // The continue offer. Its backdrop is a clear layer over the screen that carries the panel and the
+    // way to decline, so that all of it comes and goes with the backdrop.
     GameObject& offer = fullLayer(w, "_Ver_video_Parent", canvas);
     offer.add<engine::Animator>().setController(controladores::menuVerVideo());
-    engine::Image& offerBack = image(w, "fondoRetry", offer, Vec2(0.5f, 0.55f), Vec2(660.0f, 340.0f), {},
-                                      Color(0.08f, 0.2f, 0.12f, 0.92f));
-    textoFijo(w, "continueQuestion", offerBack.object(), "Continue?", 56.0f, Vec2(0.0f, 100.0f));
-    engine::Button& retry = button(w, "botonRetry", offer, Vec2(0.5f, 0.52f), Vec2(440.0f, 110.0f), {}, game, "continuar",
-                                  "watchVideoText", "Watch a video");
+    engine::Image& offerBack = image(w, "fondoRetry", offer, centre, Vec2(1280.0f, 720.0f), {}, Color(0.0f));
+    offerBack.object().get<engine::UIRect>()->stretch = true;
+    engine::Image& offerPanel =
+        image(w, "panelRetry", offerBack.object(), top, Vec2(640.0f, 250.0f), {}, Color(0.08f, 0.2f, 0.12f, 0.92f));
+    place(offerPanel, top, top, Vec2(0.0f, -110.0f));
+    placeInPortrait(offerPanel, top, top, Vec2(0.0f, -110.0f), Vec2(660.0f, 300.0f));
+    engine::Label& question = textoFijo(w, "continueQuestion", offerPanel.object(), "Continue?", 56.0f, Vec2(0.0f, 75.0f));
+    placeInPortrait(question, centre, centre, Vec2(0.0f, 90.0f));
+    engine::Button& retry = button(w, "botonRetry", offer, top, Vec2(440.0f, 90.0f), Vec2(0.0f, -250.0f), game,
+                                   "continuar", "watchVideoText", "Watch a video");
+    placeInPortrait(retry, top, centre, Vec2(0.0f, -275.0f), Vec2(440.0f, 100.0f));
     // Declining is as plain as accepting: the game-over screen comes at once, as when the bar runs out.
-    // A child of the backdrop, so that it leaves with the rest of the offer; low, under the offer's
-    // other controls.
-    button(w, "botonNoGracias", offerBack.object(), Vec2(0.5f, 0.0f), Vec2(300.0f, 80.0f), Vec2(0.0f, -140.0f), game,
-           "NoGracias", "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
-    GameObject& barAnchor = element(w, "timeBar", offer, Vec2(0.5f, 0.38f), Vec2(520.0f, 26.0f), Vec2(-260.0f, 0.0f));
+    engine::Button& noThanks =
+        button(w, "botonNoGracias", offerBack.object(), Vec2(1.0f, 0.0f), Vec2(300.0f, 80.0f), {}, game, "NoGracias",
+               "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
+    place(noThanks, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(-40.0f, 40.0f));
+    placeInPortrait(noThanks, top, centre, Vec2(160.0f, -480.0f));
+    GameObject& barAnchor = element(w, "timeBar", offer, top, Vec2(520.0f, 22.0f), Vec2(-260.0f, -330.0f));
     barAnchor.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // shrinks toward its left end
+    barAnchor.get<engine::UIRect>()->portrait =
+        engine::UIRect::Placement{top, Vec2(520.0f, 26.0f), Vec2(0.0f, 0.5f), Vec2(-260.0f, -370.0f)};
     engine::Image& bar = barAnchor.add<engine::Image>();
     bar.color = Color(0.98f, 0.78f, 0.12f, 1.0f);
     bar.setScale(Vec3(1.0f));
 
-    // The game-over screen.
+    // The game-over screen: the title and the distances at the top, the way on at the sides (wide) or
+    // in rows below them (tall).
     GameObject& over = fullLayer(w, "_Game_over_Parent", canvas);
     over.add<engine::Animator>().setController(controladores::menuGameOver());
-    engine::Image& title =
-        image(w, "gameover", over, Vec2(0.5f, 0.86f), Vec2(620.0f, 120.0f), {}, Color(0.85f, 0.12f, 0.12f, 1.0f));
+    engine::Image& title = image(w, "gameover", over, Vec2(0.5f, 0.86f), Vec2(560.0f, 110.0f), {},
+                                 Color(0.85f, 0.12f, 0.12f, 1.0f));
+    placeInPortrait(title, top, centre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
     engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.66f), {}, "", 44.0f);
+    placeInPortrait(best, top, centre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
     engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(250.0f, 0.0f),
                                                    "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 260.0f);
+    placeInPortrait(newRecord, centre, centre, Vec2(0.0f, -46.0f));
     newRecord.object().setActive(false);
     engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.52f), Vec2(3.0f, -3.0f), "",
-                                          64.0f, Color(0, 0, 0, 0.6f));
+                                       64.0f, Color(0, 0, 0, 0.6f));
+    placeInPortrait(finalShadow, top, centre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
     engine::Label& finalScore = label(w, "puntuacionFinal", over, Vec2(0.5f, 0.52f), {}, "", 64.0f);
+    placeInPortrait(finalScore, top, centre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
+
+    // Wide: the way on down the right-hand side, the rest down the left, clear of the middle.
+    const Vec2 side(280.0f, 80.0f), sideCentreRight(-200.0f, 0.0f), sideCentreLeft(200.0f, 0.0f);
+    const Vec2 bottomRight(1.0f, 0.0f), bottomLeft(0.0f, 0.0f);
+    auto sideButton = [&](const char* name, Vec2 anchor, float y, engine::Component& target, const char* operation,
+                          const char* key, const char* english) -> engine::Button& {
+        const Vec2 x = anchor.x > 0.5f ? sideCentreRight : sideCentreLeft;
+        return button(w, name, over, anchor, side, x + Vec2(0.0f, y), target, operation, key, english);
+    };
     engine::Button& playAgain =
-        button(w, "play", over, Vec2(0.5f, 0.36f), Vec2(380.0f, 100.0f), {}, game, "juega", "playAgainText", "Play again");
-    // Three buttons to a row, with room between them.
-    const Vec2 small(250.0f, 80.0f);
-    engine::Button& tutorialButton =
-        button(w, "tuto", over, Vec2(0.285f, 0.21f), small, {}, game, "tutorial", "tutorialText", "Tutorial");
+        button(w, "play", over, bottomRight, Vec2(340.0f, 100.0f), sideCentreRight + Vec2(0.0f, 80.0f), game, "juega",
+               "playAgainText", "Play again");
+    placeInPortrait(playAgain, top, centre, Vec2(0.0f, -410.0f), Vec2(380.0f, 100.0f));
     engine::Button& selectButton =
-        button(w, "select", over, Vec2(0.5f, 0.21f), small, {}, game, "selector", "charactersText", "Characters");
-    engine::Button& shareButton =
-        button(w, "share", over, Vec2(0.715f, 0.21f), small, {}, game, "AnalyticsShare", "shareText", "Share");
-    engine::Button& achievements =
-        button(w, "logros", over, Vec2(0.285f, 0.08f), small, {}, gamesService, "mostrarLogros", "achievementsText", "Achievements");
-    engine::Button& rankingButton =
-        button(w, "ranking", over, Vec2(0.5f, 0.08f), small, {}, gamesService, "MostrarRanking", "rankingText", "Ranking");
+        sideButton("select", bottomRight, 200.0f, game, "selector", "charactersText", "Characters");
+    engine::Button& tutorialButton =
+        sideButton("tuto", bottomRight, 300.0f, game, "tutorial", "tutorialText", "Tutorial");
     engine::Button& moreGames =
-        button(w, "moregames", over, Vec2(0.715f, 0.08f), small, {}, game, "ShowMoreGames", "moreGamesText", "More games");
+        sideButton("moregames", bottomLeft, 70.0f, game, "ShowMoreGames", "moreGamesText", "More games");
+    engine::Button& rankingButton =
+        sideButton("ranking", bottomLeft, 170.0f, gamesService, "MostrarRanking", "rankingText", "Ranking");
+    engine::Button& achievements =
+        sideButton("logros", bottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
+    engine::Button& shareButton =
+        sideButton("share", bottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
+    // Tall: three to a row under "Play again", then four.
+    const Vec2 rowOfThree(220.0f, 80.0f), rowOfFour(170.0f, 80.0f);
+    placeInPortrait(tutorialButton, top, centre, Vec2(-230.0f, -515.0f), rowOfThree);
+    placeInPortrait(selectButton, top, centre, Vec2(0.0f, -515.0f), rowOfThree);
+    placeInPortrait(shareButton, top, centre, Vec2(230.0f, -515.0f), rowOfThree);
+    placeInPortrait(achievements, top, centre, Vec2(-90.0f, -615.0f), rowOfFour);
+    placeInPortrait(rankingButton, top, centre, Vec2(90.0f, -615.0f), rowOfFour);
+    placeInPortrait(moreGames, top, centre, Vec2(270.0f, -615.0f), rowOfFour);
     engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
-                                  "salir", "exitText", "Exit");
+                                   "salir", "exitText", "Exit");
+    placeInPortrait(close, top, centre, Vec2(270.0f, -55.0f), rowOfFour);
 
     // The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
     // nothing done while paused, or during the count back in, is a tap on the pitch.
@@ -270,19 +311,27 @@ void construirGameplay(World& w) {
     sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -55.0f),
                                   sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
     sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
-                                  Vec2(120.0f, -145.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
-    sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -235.0f),
+                                  Vec2(120.0f, -155.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
+    sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -255.0f),
                                  sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
+    // Tall: the three along the top row, beside "Exit".
+    placeInPortrait(*sharing.exportButton, top, centre, Vec2(-270.0f, -55.0f), rowOfFour);
+    placeInPortrait(*sharing.importButton, top, centre, Vec2(-90.0f, -55.0f), rowOfFour);
+    placeInPortrait(*sharing.ghostButton, top, centre, Vec2(90.0f, -55.0f), rowOfFour);
+    placeInPortrait(*sharing.mensaje, top, centre, Vec2(0.0f, -98.0f));
     // "What happened?" on the continue offer and on the game-over screen.
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
-    whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.5f, 0.24f), Vec2(300.0f, 80.0f), {},
-                                      whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
+    whatHappened.botonOferta = button(w, "quePasoOferta", offer, bottomLeft, Vec2(300.0f, 80.0f), {}, whatHappened,
+                                      "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
+    place(*whatHappened.botonOferta, bottomLeft, bottomLeft, Vec2(40.0f, 40.0f));
+    placeInPortrait(*whatHappened.botonOferta, top, centre, Vec2(-160.0f, -480.0f));
     whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f),
-                                        Vec2(-110.0f, -145.0f), whatHappened, "verQuePaso", "whatHappenedText",
+                                        Vec2(-130.0f, -160.0f), whatHappened, "verQuePaso", "whatHappenedText",
                                         "What happened?", 24.0f);
+    placeInPortrait(*whatHappened.botonGameOver, top, centre, Vec2(-270.0f, -615.0f), rowOfFour);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(), sharing.mensaje.get(),
              whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})

@@ -70,6 +70,27 @@ engine::Button& button(World& w, const char* name, GameObject& parent, Vec2 anch
     return b;
 }
 
+void place(engine::Component& element, Vec2 anchor, Vec2 pivot, Vec2 offset) {
+    engine::UIRect* rect = element.object().get<engine::UIRect>();
+    rect->anchor = anchor;
+    rect->pivot = pivot;
+    element.object().setLocalPosition(Vec3(offset, 0.0f));
+}
+
+void placeInPortrait(engine::Component& element, Vec2 anchor, Vec2 pivot, Vec2 offset, std::optional<Vec2> size) {
+    engine::UIRect* rect = element.object().get<engine::UIRect>();
+    rect->portrait = engine::UIRect::Placement{anchor, size.value_or(rect->size), pivot, offset};
+    if (!size) return;
+    // A narrower button keeps its caption inside it.
+    for (GameObject* child : element.object().children()) {
+        engine::UIRect* caption = child->get<engine::UIRect>();
+        if (!caption || !child->get<engine::Label>() || caption->size.x <= size->x) continue;
+        const Vec3 at = child->localPosition();
+        caption->portrait =
+            engine::UIRect::Placement{caption->anchor, Vec2(size->x, caption->size.y), caption->pivot, Vec2(at.x, at.y)};
+    }
+}
+
 engine::Button& symbolButton(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
                              engine::Component& target, const char* operation, const char* symbol) {
     engine::Image& face = image(w, name, parent, anchor, size, offset, kButtonYellow, "button");

@@ -37,6 +37,12 @@ engine::Button& button(engine::World& w, const char* name, engine::GameObject& p
                        engine::Vec2 size, engine::Vec2 offset, engine::Component& target, const char* operation,
                        const char* key, const char* english, float fontSize = 30.0f,
                        std::optional<int> argument = std::nullopt, engine::Color face = kButtonYellow);
+// Where an element stands: anchored at a point of its parent, its own point `pivot` offset from it.
+void place(engine::Component& element, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 offset);
+// Where it stands instead on a screen taller than wide; the size stays unless one is given.
+void placeInPortrait(engine::Component& element, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 offset,
+                     std::optional<engine::Vec2> size = std::nullopt);
+
 // A button whose caption is a symbol, not a text to translate (arrows).
 engine::Button& symbolButton(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                              engine::Vec2 size, engine::Vec2 offset, engine::Component& target, const char* operation,
