@@ -65,5 +65,7 @@ inline constexpr std::string_view kReducedMotion = "reducedMotion";
 inline constexpr std::string_view kColourBlindSafe = "colourBlindSafe";
 // Every finger that comes down counts as a tap, not only the first of the list.
 inline constexpr std::string_view kTwoThumbs = "twoThumbs";
+// 1 hides the ghost of the best run (it shows while the key was never written).
+inline constexpr std::string_view kGhostOff = "ghostOff";
 
 }  // namespace zintaro::keys

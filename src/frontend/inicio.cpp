@@ -52,7 +52,11 @@ void Inicio::onStart() {
 }
 
 void Inicio::onFrame() {
-    if (engine::input::keyDown(engine::input::Key::Escape)) salir();
+    if (!engine::input::keyDown(engine::input::Key::Escape)) return;
+    if (ajustes && ajustes->isOpen())
+        ajustes->Cerrar();
+    else
+        salir();
 }
 
 void Inicio::onPause(bool paused) {
@@ -123,6 +127,7 @@ void Inicio::listFields(engine::Fields& f) const {
     f.add("conSonido", conSonido);
     f.add("sinSonido", sinSonido);
     f.add("sonido", sonido);
+    f.add("ajustes", ajustes);
 }
 
 void Inicio::listOperations(engine::Operations& ops) {

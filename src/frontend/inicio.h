@@ -1,6 +1,7 @@
 // The main menu: records, the sound switch, and the operations behind the menu's buttons.
 #pragma once
 
+#include "frontend/settings_panel.h"
 #include "platform/engine.h"
 
 namespace zintaro {
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::Button> conSonido;
     engine::Ref<engine::Button> sinSonido;
     bool sonido = true;
+    // Optional: while the settings panel is open, the back key closes it instead of leaving the game.
+    engine::Ref<SettingsPanel> ajustes;
 
     void Retry();
     void creditos();

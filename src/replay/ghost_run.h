@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "replay/run_record.h"
 
@@ -14,7 +15,7 @@ class GhostRun : public engine::ComponentOf<GhostRun> {
 public:
     static constexpr const char* kTypeName = "GhostRun";
     // Stored setting: 1 hides the ghost (it shows while the key was never written).
-    static constexpr std::string_view kGhostOffKey = "ghostOff";
+    static constexpr std::string_view kGhostOffKey = keys::kGhostOff;
     // Objects with this tag are only shown, never part of the run's checked state.
     static constexpr const char* kTag = "Fantasma";
 

@@ -12,6 +12,7 @@
 #include "replay/attract_mode.h"
 #include "scenes/gameplay.h"
 #include "scenes/scene_ui.h"
+#include "scenes/settings_menu.h"
 
 namespace zintaro {
 
@@ -62,6 +63,8 @@ Inicio& cameraAndStage(World& w) {
     camera.setLocalRotation(engine::eulerDegrees(13.0f, 0.0f, 0.0f));
     engine::Camera& lens = camera.add<engine::Camera>();
     lens.fieldOfView = 42.0f;
+    // Both selection discs, with a little grass beside them, stay in a portrait phone's picture.
+    lens.minimumHorizontalFieldOfView = 30.0f;
     camera.add<engine::AudioListener>();
     Inicio& menu = camera.add<Inicio>();
     menu.prefbMediacion = &plantillaEventosMediacion();
@@ -189,6 +192,10 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     home_parts::soundButtons(w, panel, menu);
     home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), corner, Vec2(-100.0f, 50.0f), home,
                              "ResetStoredSettings", "resetText", "Reset", 26.0f);
+    SettingsPanel& settings = home_parts::settingsMenu(w, canvas, panel);
+    menu.ajustes = settings;
+    button(w, "botonAjustes", panel, Vec2(1.0f, 1.0f), corner, Vec2(-100.0f, -50.0f), settings, "Abrir",
+           "settingsText", "Settings", 26.0f);
     return panel;
 }
 

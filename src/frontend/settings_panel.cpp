@@ -1,0 +1,78 @@
+// The settings panel: opening and closing it, flipping a switch and showing what is stored.
+#include "frontend/settings_panel.h"
+
+#include "common/stored_keys.h"
+
+namespace zintaro {
+
+namespace {
+const engine::Color kOnFace{0.98f, 0.78f, 0.12f, 1.0f};
+const engine::Color kOffFace{0.78f, 0.8f, 0.82f, 1.0f};
+}  // namespace
+
+std::string_view SettingsPanel::keyOf(Setting s) {
+    switch (s) {
+        case ReducedMotion: return keys::kReducedMotion;
+        case ColourBlindSafe: return keys::kColourBlindSafe;
+        case TwoThumbs: return keys::kTwoThumbs;
+        default: return keys::kGhostOff;
+    }
+}
+
+bool SettingsPanel::isOn(Setting s) {
+    const bool stored = engine::settings::getInt(keyOf(s)) == 1;
+    return s == Ghost ? !stored : stored;
+}
+
+bool SettingsPanel::isOpen() const { return panel && panel->activeSelf(); }
+
+void SettingsPanel::onStart() {
+    for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
+}
+
+void SettingsPanel::Abrir() {
+    if (!panel) return;
+    for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
+    panel->setActive(true);
+    if (menu) menu->setActive(false);
+}
+
+void SettingsPanel::Cerrar() {
+    if (!panel) return;
+    panel->setActive(false);
+    if (menu) menu->setActive(true);
+}
+
+void SettingsPanel::Cambiar(int setting) {
+    if (setting < 0 || setting >= kSettings) return;
+    const Setting s = static_cast<Setting>(setting);
+    const bool on = !isOn(s);
+    engine::settings::setInt(keyOf(s), (s == Ghost ? !on : on) ? 1 : 0);
+    show(s);
+}
+
+void SettingsPanel::show(Setting s) {
+    const SettingsSwitch& sw = switches[static_cast<std::size_t>(s)];
+    const bool on = isOn(s);
+    if (sw.face) sw.face->color = on ? kOnFace : kOffFace;
+    if (sw.onCaption) sw.onCaption->setActive(on);
+    if (sw.offCaption) sw.offCaption->setActive(!on);
+}
+
+void SettingsPanel::listFields(engine::Fields& f) const {
+    f.add("panel", panel);
+    f.add("menu", menu);
+    f.add("open", isOpen());
+    f.add("reducedMotion", isOn(ReducedMotion));
+    f.add("colourBlindSafe", isOn(ColourBlindSafe));
+    f.add("twoThumbs", isOn(TwoThumbs));
+    f.add("ghost", isOn(Ghost));
+}
+
+void SettingsPanel::listOperations(engine::Operations& ops) {
+    ops.add("Abrir", [this] { Abrir(); });
+    ops.add("Cerrar", [this] { Cerrar(); });
+    ops.addWithInt("Cambiar", [this](int s) { Cambiar(s); });
+}
+
+}  // namespace zintaro

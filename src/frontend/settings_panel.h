@@ -1,0 +1,46 @@
+// The main menu's settings: four switches (reduced motion, colour-blind-safe colours, two-thumb play,
+// the ghost), each stored the moment it is flipped, and Back.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace zintaro {
+
+// One switch of the panel: its button, whose face and caption ("On" / "Off") follow the stored value.
+struct SettingsSwitch {
+    engine::Ref<engine::Image> face;
+    engine::Ref<engine::GameObject> onCaption;
+    engine::Ref<engine::GameObject> offCaption;
+};
+
+class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
+public:
+    static constexpr const char* kTypeName = "SettingsPanel";
+
+    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, kSettings };
+    // The stored key of each switch. The ghost's key says it is off, so that switch shows the opposite.
+    static std::string_view keyOf(Setting s);
+    static bool isOn(Setting s);
+
+    engine::Ref<engine::GameObject> panel;
+    // What the panel stands in front of: hidden while it is open.
+    engine::Ref<engine::GameObject> menu;
+    std::array<SettingsSwitch, kSettings> switches;
+
+    bool isOpen() const;
+    void Abrir();
+    void Cerrar();
+    void Cambiar(int setting);
+
+    void onStart() override;
+    void listFields(engine::Fields& f) const override;
+    void listOperations(engine::Operations& ops) override;
+
+private:
+    void show(Setting s);
+};
+
+}  // namespace zintaro

@@ -1,0 +1,79 @@
+// The main menu's settings panel: it opens in front of the menu, each switch stores its key the moment
+// it is flipped and shows what is stored after the scene is loaded again, and Back or the back key
+// close it without leaving the game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/stored_keys.h"
+#include "frontend/front_end_fixture.h"
+
+namespace {
+
+class SettingsPanelTest : public zintaro::testing::FrontEndTest {
+protected:
+    void loadHome() {
+        ASSERT_TRUE(world->loadSceneNow("inicio"));
+        frames();
+    }
+    // The switch's caption that is shown: "On" or "Off" (by its translation key).
+    static std::string captionOf(const char* switchName) {
+        for (const engine::GameObject* child : object(switchName).children())
+            if (child->activeSelf()) return child->name();
+        return "";
+    }
+};
+
+TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
+    struct Case {
+        const char* switchName;
+        std::string_view key;
+        int storedWhenOn;  // the ghost's key says it is hidden
+    };
+    for (const Case c : {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
+                         Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
+                         Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1},
+                         Case{"switchGhost", zintaro::keys::kGhostOff, 0}}) {
+        SCOPED_TRACE(c.switchName);
+        engine::settings::eraseAll();
+        loadHome();
+        EXPECT_FALSE(shown("panelAjustes"));
+        ASSERT_TRUE(click("botonAjustes"));
+        ASSERT_TRUE(shown("panelAjustes"));
+        EXPECT_FALSE(shown("homeMenu")) << "the panel stands in front of the menu alone";
+        const bool startsOn = c.storedWhenOn == 0;  // a key never written leaves the ghost shown
+        EXPECT_EQ(captionOf(c.switchName), startsOn ? "onText" : "offText");
+
+        ASSERT_TRUE(click(c.switchName));
+        EXPECT_EQ(engine::settings::getInt(c.key), startsOn ? 1 : c.storedWhenOn);
+        EXPECT_EQ(captionOf(c.switchName), startsOn ? "offText" : "onText");
+
+        loadHome();
+        ASSERT_TRUE(click("botonAjustes"));
+        EXPECT_EQ(captionOf(c.switchName), startsOn ? "offText" : "onText") << "after the scene is loaded again";
+        ASSERT_TRUE(click(c.switchName));
+        EXPECT_EQ(engine::settings::getInt(c.key), startsOn ? 0 : 1 - c.storedWhenOn) << "flipped back";
+        EXPECT_EQ(captionOf(c.switchName), startsOn ? "onText" : "offText");
+    }
+}
+
+TEST_F(SettingsPanelTest, BackAndTheBackKeyCloseThePanelAndOnlyThenTheBackKeyQuits) {
+    loadHome();
+    ASSERT_TRUE(click("botonAjustes"));
+    ASSERT_TRUE(click("botonVolverAjustes"));
+    EXPECT_FALSE(shown("panelAjustes"));
+    EXPECT_TRUE(shown("homeMenu"));
+
+    ASSERT_TRUE(click("botonAjustes"));
+    engine::input::queueKeyPress(engine::input::Key::Escape);
+    frames();
+    EXPECT_FALSE(shown("panelAjustes"));
+    EXPECT_TRUE(shown("homeMenu"));
+    EXPECT_FALSE(world->quitRequested()) << "the back key closed the panel";
+
+    engine::input::queueKeyPress(engine::input::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(world->quitRequested());
+}
+
+}  // namespace
