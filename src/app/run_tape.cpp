@@ -5,6 +5,7 @@
 
 #include "common/stored_keys.h"
 #include "platform/engine.h"
+#include "play/controlador_inputs.h"
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
 #include "replay/state_hash.h"
@@ -21,6 +22,11 @@ constexpr const char* kRunScene = "gameplay";
 ControladorJuego* runController() {
     engine::GameObject* o = engine::scene::find("ControladorJuegoo");
     return o ? o->get<ControladorJuego>() : nullptr;
+}
+
+ControladorInputs* inputReader() {
+    engine::GameObject* o = engine::scene::find("ControladorInputs");
+    return o ? o->get<ControladorInputs>() : nullptr;
 }
 
 }  // namespace
@@ -138,15 +144,22 @@ void RunTape::beforeFrame(engine::World& world) {
         lastMetres_ = 0;
         stepAtFrameStart_ = 0;
         if (inRun_ && mode_ == Mode::Record) startRecording(world);
-        if (inRun_ && mode_ == Mode::Replay) engine::time::setClockState({replay_.clock, replay_.accumulator});
+        if (inRun_ && mode_ == Mode::Replay) {
+            engine::time::setClockState({replay_.clock, replay_.accumulator});
+            // The replayed fingers are exactly the taps the recording counted, however many a frame.
+            if (ControladorInputs* reader = inputReader()) reader->dosPulgares = true;
+        }
     }
     if (mode_ != Mode::Replay || !inRun_ || runEnded_ || failed()) return;
-    if (nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame == frame_) {
+    // Two-thumb play may have counted more than one tap in a frame: each comes down as its own finger.
+    int finger = kReplayFinger;
+    while (nextInput_ < replay_.inputs.size() && replay_.inputs[nextInput_].frame == frame_ &&
+           finger < kReplayFinger + kReplayFingers) {
         const RunInput& in = replay_.inputs[nextInput_];
         if (in.step != step_)
             fail("drifted at step " + std::to_string(step_) + ": tap " + std::to_string(nextInput_ + 1) +
                  " of frame " + std::to_string(frame_) + " was recorded at step " + std::to_string(in.step));
-        engine::input::queueTap(kReplayFinger, engine::Vec2(in.x, in.y));
+        engine::input::queueTap(finger++, engine::Vec2(in.x, in.y));
         ++nextInput_;
     }
 }
@@ -180,18 +193,19 @@ void RunTape::afterFrame(engine::World& world) {
     if (!j) return;
     lastMetres_ = j->puntos;
     if (mode_ == Mode::Record) {
-        if (engine::input::touchCount() > 0) {
-            const engine::input::Touch& t = engine::input::touch(0);
-            if (t.phase == engine::input::TouchPhase::Began) {
-                const float half = static_cast<float>(engine::input::screenWidth() / 2);
-                RunInput in;
-                in.frame = frame_ - 1;
-                in.step = stepAtFrameStart_;
-                in.side = t.position.x < half ? -1 : (t.position.x > half ? 1 : 0);
-                in.x = t.position.x;
-                in.y = t.position.y;
-                tape_.inputs.push_back(in);
-            }
+        // The taps the run's input reader counted in this frame.
+        const ControladorInputs* reader = inputReader();
+        const ControladorInputs::Taps taps = ControladorInputs::tapsThisFrame(reader && reader->dosPulgares);
+        const float half = static_cast<float>(engine::input::screenWidth() / 2);
+        for (int i = 0; i < taps.count; ++i) {
+            const engine::Vec2 at = taps.at[static_cast<std::size_t>(i)];
+            RunInput in;
+            in.frame = frame_ - 1;
+            in.step = stepAtFrameStart_;
+            in.side = at.x < half ? -1 : (at.x > half ? 1 : 0);
+            in.x = at.x;
+            in.y = at.y;
+            tape_.inputs.push_back(in);
         }
         stepAtFrameStart_ = step_;
         if (!j->unaVez) endRecording(true);

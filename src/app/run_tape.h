@@ -12,8 +12,10 @@ namespace zintaro::app {
 
 class RunTape {
 public:
-    // The finger the replayed taps use; every other input is dropped while a replay plays.
+    // The fingers the replayed taps use, one a tap of the same frame; every other input is dropped while
+    // a replay plays.
     static constexpr int kReplayFinger = 77;
+    static constexpr int kReplayFingers = RunInput::kMostInOneFrame;
 
     // Recording: from now on every run scene of the world is recorded and stored when it ends.
     void record(engine::World& world);

@@ -243,7 +243,8 @@ bool Runner::runFrame() {
     }
     if (!paceToRealTime()) return true;
     // While a replay plays, the taps are the recording's alone.
-    if (tape_.replaying() && !tape_.replayDone()) engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger);
+    if (tape_.replaying() && !tape_.replayDone())
+        engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger, RunTape::kReplayFingers);
     // Named before the frame: a scene load asked for in it takes place after its drawing.
     const bool marked = engine::start_times::enabled() && framesRun_ < kMarkedFrames;
     const std::string shown = marked ? world_->sceneName() : std::string();
@@ -252,6 +253,7 @@ bool Runner::runFrame() {
     tape_.afterFrame(*world_);
     backend_->present();
     ++framesRun_;
+    scriptTapsThisFrame_ = 0;
     if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
     if (tape_.failed()) {
         std::fprintf(stderr, "zintaro: replay of \"%s\" %s\n", options_.replay.c_str(), tape_.failure().c_str());
@@ -310,7 +312,7 @@ bool Runner::execute(const Command& c) {
             }
             return waitRanOut(c, "scene \"" + c.name + "\" was not loaded");
         }
-        case Kind::Tap: engine::input::queueTap(0, {c.x, c.y}); return true;
+        case Kind::Tap: engine::input::queueTap(scriptTapsThisFrame_++, {c.x, c.y}); return true;
         case Kind::TouchDown: engine::input::queueTouchDown(0, {c.x, c.y}); return true;
         case Kind::TouchUp: engine::input::queueTouchUp(0); return true;
         case Kind::Key: engine::input::queueKeyPress(c.key); return true;

@@ -67,6 +67,8 @@ private:
     bool failed_ = false;
     int status_ = kExitOk;
     std::int64_t framesRun_ = 0;
+    // Taps the script has asked for since the last frame: each comes down as its own finger.
+    int scriptTapsThisFrame_ = 0;
     std::string quitScene_;
 };
 

@@ -135,10 +135,10 @@ void applyQueued() {
     afterNextFrame.clear();
 }
 
-void discardQueuedExcept(int finger) {
-    std::erase_if(queued, [finger](const Queued& q) {
+void discardQueuedExcept(int firstFinger, int fingers) {
+    std::erase_if(queued, [firstFinger, fingers](const Queued& q) {
         const bool touch = q.kind == Queued::TouchDown || q.kind == Queued::TouchMove || q.kind == Queued::TouchUp;
-        return !touch || q.finger != finger;
+        return !touch || q.finger < firstFinger || q.finger >= firstFinger + fingers;
     });
 }
 

@@ -49,8 +49,9 @@ void queueKeyPress(Key key);
 
 namespace loop {
 void applyQueued();
-// Drops the input queued for the next frame except that of one finger (a replay plays its own taps).
-void discardQueuedExcept(int fingerId);
+// Drops the input queued for the next frame except that of `fingers` fingers from `firstFingerId` on (a
+// replay plays its own taps).
+void discardQueuedExcept(int firstFingerId, int fingers = 1);
 void reset();
 }  // namespace loop
 

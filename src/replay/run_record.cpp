@@ -180,7 +180,13 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
             std::int64_t frames = 0, steps = 0;
             ok = toInt(w[1], frames) && toInt(w[2], steps) && toInt(w[3], i.side) && toFloat(w[4], i.x) &&
                  toFloat(w[5], i.y) && frames >= 0 && steps >= 0 && i.side >= -1 && i.side <= 1;
-            if (ok && !r.inputs.empty() && frames == 0) return bad("two taps in one frame");
+            // Two-thumb play counts every finger that comes down, so a frame may hold a few taps.
+            if (ok && !r.inputs.empty() && frames == 0) {
+                int sameFrame = 1;
+                for (auto it = r.inputs.rbegin(); it != r.inputs.rend() && it->frame == r.inputs.back().frame; ++it)
+                    ++sameFrame;
+                if (sameFrame > RunInput::kMostInOneFrame) return bad("more taps in one frame than fingers");
+            }
             i.frame = (r.inputs.empty() ? 0 : r.inputs.back().frame) + frames;
             i.step = (r.inputs.empty() ? 0 : r.inputs.back().step) + steps;
             if (ok) r.inputs.push_back(i);

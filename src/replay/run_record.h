@@ -14,6 +14,8 @@
 namespace zintaro {
 
 struct RunInput {
+    // Two-thumb play counts every finger that comes down in a frame: this many at most.
+    static constexpr int kMostInOneFrame = 10;
     std::int64_t frame = 0;  // frames of the run scene before the one in which the finger came down
     std::int64_t step = 0;   // fixed steps of the run scene before that frame
     int side = 0;            // -1 left half, 1 right half, 0 the middle column (moves nothing)

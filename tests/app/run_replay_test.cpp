@@ -59,6 +59,19 @@ constexpr const char* kAfterTheHomeScene =
     "load gameplay\n"
     "wait-scene gameplay\n"
     "wait 2500\n";
+// Two-thumb play: the taps given together come down as two fingers in one frame, and both count.
+constexpr const char* kTwoThumbs =
+    "set twoThumbs 1\n"
+    "set tutorial 3\n"
+    "wait 5\n"
+    "tap 1100 360\n"
+    "wait 40\n"
+    "tap 200 360\n"
+    "tap 1100 360\n"
+    "wait 30\n"
+    "tap 200 360\n"
+    "tap 200 360\n"
+    "wait 3000\n";
 constexpr const char* kAutopilot =
     "set tutorial 3\n"
     "set record 40\n"
@@ -75,6 +88,7 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
         {"falling-player", "--scene gameplay --seed 3", kFallingPlayer, true},
         {"autopilot", "--scene gameplay --seed 11 --autopilot", kAutopilot, false},
         {"after-the-home-scene", "--seed 13 --autopilot", kAfterTheHomeScene, false},
+        {"two-thumbs", "--scene gameplay --seed 3", kTwoThumbs, true},
     };
     for (const Case& c : cases) {
         const fs::path file = recordOne(c.name, c.options, c.script);
@@ -84,6 +98,12 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
         EXPECT_EQ(recorded.fell, c.fell) << c.name;
         EXPECT_FALSE(recorded.inputs.empty()) << c.name;
         EXPECT_GE(recorded.checks.size(), static_cast<std::size_t>(recorded.endStep / 50)) << c.name;
+        if (std::string(c.name) == "two-thumbs") {
+            ASSERT_EQ(recorded.inputs.size(), 5u) << "every finger's tap is recorded";
+            EXPECT_EQ(recorded.inputs[1].frame, recorded.inputs[2].frame);
+            EXPECT_EQ(recorded.inputs[1].side, -1);
+            EXPECT_EQ(recorded.inputs[2].side, 1) << "in the order the fingers came down";
+        }
 
         const Result r = run("--headless --replay " + file.string(), dir / "data-replay");
         EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;

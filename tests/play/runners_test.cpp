@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/datos_partida.h"
+#include "common/stored_keys.h"
 #include "play/controlador_inputs.h"
 #include "play/formation.h"
 #include "scenes/gameplay.h"
@@ -71,6 +72,39 @@ TEST_F(Runners, OnlyTheFirstTouchComingDownCounts) {
     frames();  // a second finger is not the first touch of the list
     EXPECT_EQ(lanes(), (std::pair<int, int>{0, 1}));
     EXPECT_EQ(on<ControladorInputs>("ControladorInputs").toquePosIni, engine::Vec2(100.0f, 300.0f));
+}
+
+TEST_F(Runners, TwoThumbPlayCountsEveryFingerThatComesDownInOrder) {
+    const struct {
+        int twoThumbs;  // the stored option
+        std::pair<int, int> afterBoth;
+        int carril;
+        std::pair<int, int> afterHeldAndNew;
+    } cases[] = {
+        // Left then right in one frame: only the left one, or both (back to spread, the pass to the right).
+        {0, {0, 1}, -2, {0, 1}},
+        {1, {0, 2}, 2, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twoThumbs);
+        engine::settings::setInt(keys::kTwoThumbs, c.twoThumbs);
+        loadGameplay();
+        frames();
+        engine::input::queueTap(0, engine::Vec2(100.0f, 300.0f));
+        engine::input::queueTap(1, engine::Vec2(1200.0f, 300.0f));
+        frames(2);
+        EXPECT_EQ(lanes(), c.afterBoth);
+        EXPECT_EQ(pelota().carril, c.carril);
+        // A thumb held down, the other comes down: the second touch of the list.
+        engine::input::queueTouchDown(0, engine::Vec2(100.0f, 300.0f));
+        frames(2);
+        engine::input::queueTouchDown(1, engine::Vec2(1200.0f, 300.0f));
+        frames(2);
+        engine::input::queueTouchUp(0);
+        engine::input::queueTouchUp(1);
+        frames(2);
+        EXPECT_EQ(lanes(), c.afterHeldAndNew);
+    }
 }
 
 TEST_F(Runners, TheFirstTapReleasesThePauseEvenWhenNothingMoves) {
