@@ -61,6 +61,7 @@ void RunTape::prepareReplay(engine::World& world) {
     namespace s = engine::settings;
     s::setInt(keys::kRecord, replay_.record);
     s::setInt(keys::kTutorial, replay_.tutorial);
+    s::setInt(keys::kColourBlindSafe, replay_.colourBlindSafe ? 1 : 0);
     s::setInt(keys::kSelCharIdLeft, replay_.left);
     s::setInt(keys::kSelCharIdRight, replay_.right);
     s::setInt(keys::kContinuar, replay_.continued ? 1 : 0);
@@ -95,6 +96,7 @@ void RunTape::startRecording(engine::World& world) {
     tape_.screenHeight = engine::input::screenHeight();
     tape_.record = s::getInt(keys::kRecord);
     tape_.tutorial = s::getInt(keys::kTutorial);
+    tape_.colourBlindSafe = s::getInt(keys::kColourBlindSafe) == 1;
     tape_.autopilot = runModes().autopilot;
     tape_.continued = s::getInt(keys::kContinuar) == 1;
     if (engine::GameObject* o = world.find("No se destruye(Clone)")) {

@@ -87,6 +87,8 @@ std::string toText(const RunRecord& r) {
     out << "record " << r.record << '\n';
     out << "tutorial " << r.tutorial << '\n';
     out << "autopilot " << (r.autopilot ? 1 : 0) << '\n';
+    // Only when on: the obstacles' colours are part of the checked state.
+    if (r.colourBlindSafe) out << "colour-blind 1\n";
     if (r.continued) {
         out << "continued 1 " << r.carriedMetres << ' ' << number(r.carriedLevel) << ' ' << number(r.carriedStadium.x)
             << ' ' << number(r.carriedStadium.y) << ' ' << number(r.carriedStadium.z) << ' ' << number(r.carriedGoal.x)
@@ -166,6 +168,8 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
             ok = toInt(w[1], r.tutorial);
         } else if (key == "autopilot" && n == 1) {
             ok = toFlag(w[1], r.autopilot);
+        } else if (key == "colour-blind" && n == 1) {
+            ok = toFlag(w[1], r.colourBlindSafe);
         } else if (key == "continued" && (n == 1 || n == 10)) {
             ok = toFlag(w[1], r.continued) && (r.continued == (n == 10));
             if (ok && r.continued)

@@ -43,6 +43,8 @@ struct RunRecord {
     int record = 0;    // best distance when the run started
     int tutorial = 0;  // beginner's redirects when the run started
     bool autopilot = false;
+    // The obstacles wore the colour-blind-safe palette (their colours are part of the checked state).
+    bool colourBlindSafe = false;
     // A continued run starts from the carried state of the run it continues.
     bool continued = false;
     int carriedMetres = 0;

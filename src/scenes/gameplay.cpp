@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
+#include "play/colour_palette.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_inputs.h"
 #include "play/enemigo.h"
@@ -34,11 +35,12 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-// The opponents play in charcoal with bright red socks, a kit no character of the roster wears.
+// The opponents play in charcoal with bright socks (red, or yellow in the colour-blind-safe palette), a
+// kit no character of the roster wears.
 void vestirRival(engine::Figure& f) {
     f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
     f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
-    f.socks = Color(0.9f, 0.1f, 0.1f, 1.0f);
+    f.socks = currentPalette().defenderSocks;
     f.hair = engine::Figure::Hair::Curly;
 }
 
@@ -161,7 +163,7 @@ void construirGameplay(World& w) {
         label(w, "Sombramarcador", canvas, Vec2(0.5f, 1.0f), Vec2(3.0f, -63.0f), "", 60.0f, Color(0, 0, 0, 0.6f));
     engine::Label& score = label(w, "marcador", canvas, Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), "", 60.0f);
 
-    const Color hint(1.0f, 1.0f, 1.0f, 0.35f);
+    const Color hint = currentPalette().hint;
     engine::Image& tapLeft = image(w, "tapIzquierda", canvas, Vec2(0.25f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
     textoFijo(w, "tapHintText", tapLeft.object(), "Tap here", 34.0f);
     engine::Image& tapRight = image(w, "tapDerecha", canvas, Vec2(0.75f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
@@ -438,7 +440,7 @@ const engine::Template& plantillaConoPrefab() {
                                           body.useGravity = false;
                                           root.add<engine::BoxCollider>();
                                           root.add<Enemigo>();
-                                          mesh(root, engine::Mesh::Cone, Color(1.0f, 0.45f, 0.0f, 1.0f));
+                                          mesh(root, engine::Mesh::Cone, currentPalette().cone);
                                       }};
     return tpl;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
+#include "play/colour_palette.h"
 #include "scenes/gameplay.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -58,11 +59,11 @@ engine::Button& boton(World& w, const char* name, GameObject& parent, Vec2 ancho
 // high enough that 95 below it (where each slide in starts) half of it does.
 engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float anchorX) {
     engine::Image& hint =
-        imagen(w, name, canvas, Vec2(anchorX, 0.0f), Vec2(300.0f, 120.0f), Vec2(0.0f, 90.0f), Color(1, 1, 1, 0.35f));
+        imagen(w, name, canvas, Vec2(anchorX, 0.0f), Vec2(300.0f, 120.0f), Vec2(0.0f, 90.0f), currentPalette().hint);
     hint.cornerRadius = 60.0f;
     hint.object().add<engine::Animator>().setController(controladorTap());
     hint.object().add<PulsoTap>();
-    engine::Image& ring = imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, Color(1, 1, 1, 0.45f));
+    engine::Image& ring = imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, currentPalette().hintRing);
     ring.cornerRadius = 52.0f;
     textoFijo(w, "tapHintText", hint.object(), "Tap here", 38.0f, {}, Color(0.08f, 0.2f, 0.12f, 1.0f));
     return hint;

@@ -24,6 +24,7 @@ RunRecord sampleRun() {
     r.record = 57;
     r.tutorial = 3;
     r.autopilot = true;
+    r.colourBlindSafe = true;
     r.continued = true;
     r.carriedMetres = 44;
     r.carriedLevel = 4.75f;
@@ -33,6 +34,9 @@ RunRecord sampleRun() {
     r.offerUsed = true;
     for (int i = 0; i < 300; ++i)
         r.inputs.push_back({10 + i * 7, 8 + i * 6, i % 3 == 0 ? -1 : 1, i % 3 == 0 ? 270.25f : 811.0f, 1170.0f});
+    // Two thumbs down in one frame.
+    r.inputs.push_back({r.inputs.back().frame + 5, r.inputs.back().step + 4, -1, 200.0f, 1170.0f});
+    r.inputs.push_back({r.inputs.back().frame, r.inputs.back().step, 1, 900.0f, 1170.0f});
     for (int s = 50; s <= 2000; s += 50) r.checks.push_back({s, std::uint64_t{0x9e3779b97f4a7c15u} * static_cast<std::uint64_t>(s)});
     r.endFrame = 2200;
     r.endStep = 2001;
@@ -48,6 +52,8 @@ void expectSame(const RunRecord& a, const RunRecord& b) {
     ASSERT_EQ(a.inputs.size(), b.inputs.size());
     EXPECT_EQ(a.inputs[3].x, b.inputs[3].x);
     EXPECT_EQ(a.checks.back().hash, b.checks.back().hash);
+    EXPECT_EQ(a.colourBlindSafe, b.colourBlindSafe);
+    EXPECT_EQ(a.inputs.back().frame, b.inputs[b.inputs.size() - 2].frame);
 }
 
 TEST(RunRecordForms, TextPackedAndSharedFormsGiveTheSameRunBack) {
