@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/stored_keys.h"
 #include "play/personaje.h"
 
 namespace zintaro {
@@ -19,6 +20,8 @@ void GolpeCaida::onFrame() {
     const float dt = engine::time::unscaledDeltaTime();
     if (!golpeado && (caido(personajeD) || caido(personajeI))) {
         golpeado = true;
+        // A player who asked for less motion sees the fall without the shake.
+        if (engine::settings::getInt(keys::kReducedMotion) == 1) return;
         if (engine::GameObject* c = camara.get()) {
             posicionCamara = c->localPosition();
             quedaSacudida = duracionSacudida;

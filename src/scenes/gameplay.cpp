@@ -2,6 +2,7 @@
 // controllers, and the run's interface; with the obstacle, carried-state and music templates.
 #include "scenes/gameplay.h"
 
+#include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
 #include "play/colour_palette.h"
@@ -134,6 +135,8 @@ void construirGameplay(World& w) {
     speedLines.setLocalPosition(Vec3(0.0f, 1.5f, 8.0f));
     engine::ParticleSystem& lines = speedLines.add<engine::ParticleSystem>();
     lines.emissionRate = 0.0f;
+    // Less motion, as the player asked: the lines keep their rate (the run's state) but are never drawn.
+    if (engine::settings::getInt(keys::kReducedMotion) == 1) lines.color.a = 0.0f;
 
     GameObject& controllerObject = w.create("ControladorJuegoo");
     engine::AudioSource& music = controllerObject.add<engine::AudioSource>();

@@ -322,6 +322,8 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
 }
 
 void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
+    // A system made invisible (the player asked for less motion) emits nothing at all.
+    if (system.color.a <= 0.0f) return;
     Remembered& r = remember(system.object());
     auto random01 = [this] {
         randomState_ ^= randomState_ << 13;
