@@ -131,6 +131,8 @@ void construirTutorial(World& w) {
     banner.cornerRadius = 20.0f;
     textoFijo(w, "tutorialText", banner.object(), "Tutorial", 32.0f, Vec2(0.0f, 26.0f), kAmarillo);
     engine::Label& score = etiqueta(w, "marcador", banner.object(), Vec2(0.5f, 0.5f), Vec2(0.0f, -16.0f), "", 44.0f);
+    // Tall: narrow enough to sit between the two corner buttons.
+    scene_ui::placeInPortrait(banner, Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0.0f, -65.0f), Vec2(310.0f, 110.0f));
 
     ControladorJuego1& game = controllerObject.add<ControladorJuego1>();
 
@@ -165,6 +167,12 @@ void construirTutorial(World& w) {
                                       "ShareToMicroblog", "tweetText", "Tweet", shareColour);
     engine::Button& feed = boton(w, "Face", canvas, panel, share, filaBotones + Vec2(250.0f, 0.0f), game,
                                  "CompartirEnRedSocial", "shareText", "Share", shareColour);
+    // Tall: the card under the header, above the runners, and its buttons within the screen's width.
+    const Vec2 top(0.5f, 1.0f), centre(0.5f);
+    scene_ui::placeInPortrait(card, top, centre, Vec2(0.0f, -350.0f), Vec2(700.0f, 430.0f));
+    scene_ui::placeInPortrait(retry, top, centre, Vec2(0.0f, -515.0f));
+    scene_ui::placeInPortrait(microblog, top, centre, Vec2(-235.0f, -515.0f), Vec2(200.0f, 80.0f));
+    scene_ui::placeInPortrait(feed, top, centre, Vec2(235.0f, -515.0f), Vec2(200.0f, 80.0f));
 
     // Everything of the run's end starts hidden; the controller shows it when a runner goes down.
     for (engine::Component* c :
