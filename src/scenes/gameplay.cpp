@@ -171,6 +171,9 @@ void construirGameplay(World& w) {
     textoFijo(w, "tapHintText", tapLeft.object(), "Tap here", 34.0f);
     engine::Image& tapRight = image(w, "tapDerecha", canvas, Vec2(0.75f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
     textoFijo(w, "tapHintText", tapRight.object(), "Tap here", 34.0f);
+    // Tall: under the runners' feet, where the thumbs are.
+    scene_ui::placeInPortrait(tapLeft, Vec2(0.25f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
+    scene_ui::placeInPortrait(tapRight, Vec2(0.75f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
 
     ControladorJuego& game = controllerObject.add<ControladorJuego>();
 
