@@ -59,9 +59,9 @@ constexpr const char* kAfterTheHomeScene =
     "load gameplay\n"
     "wait-scene gameplay\n"
     "wait 2500\n";
-// Two-thumb play: the taps given together come down as two fingers in one frame, and both count.
-constexpr const char* kTwoThumbs =
-    "set twoThumbs 1\n"
+// Two-thumb play: the taps given together come down as two fingers in one frame, and both count;
+// without it only the first finger of the frame does.
+constexpr const char* kTwoFingerTaps =
     "set tutorial 3\n"
     "wait 5\n"
     "tap 1100 360\n"
@@ -84,11 +84,13 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
         const char* script;
         bool fell;
     };
+    const std::string twoThumbs = std::string("set twoThumbs 1\n") + kTwoFingerTaps;
     const Case cases[] = {
         {"falling-player", "--scene gameplay --seed 3", kFallingPlayer, true},
         {"autopilot", "--scene gameplay --seed 11 --autopilot", kAutopilot, false},
         {"after-the-home-scene", "--seed 13 --autopilot", kAfterTheHomeScene, false},
-        {"two-thumbs", "--scene gameplay --seed 3", kTwoThumbs, true},
+        {"two-thumbs", "--scene gameplay --seed 3", twoThumbs.c_str(), true},
+        {"one-thumb", "--scene gameplay --seed 3", kTwoFingerTaps, true},
     };
     for (const Case& c : cases) {
         const fs::path file = recordOne(c.name, c.options, c.script);
@@ -103,6 +105,10 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
             EXPECT_EQ(recorded.inputs[1].frame, recorded.inputs[2].frame);
             EXPECT_EQ(recorded.inputs[1].side, -1);
             EXPECT_EQ(recorded.inputs[2].side, 1) << "in the order the fingers came down";
+        }
+        if (std::string(c.name) == "one-thumb") {
+            ASSERT_EQ(recorded.inputs.size(), 3u) << "one tap a frame: the first finger's";
+            EXPECT_EQ(recorded.inputs[1].side, -1);
         }
 
         const Result r = run("--headless --replay " + file.string(), dir / "data-replay");
