@@ -1,8 +1,11 @@
 // JSON forms of field values, and calling operations by name.
 #include "platform/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include <nlohmann/detail/conversions/to_chars.hpp>
 
 #include "platform/number_text.h"
 #include "platform/object.h"
@@ -30,6 +33,10 @@ trace::Json fieldValue(const Quat& v) {
     const Vec3 e = toEulerDegrees(v);
     return fieldValue(e);
 }
+trace::Json fieldValue(const glm::vec4& v) {
+    return trace::Json::array({fieldValue(v.r), fieldValue(v.g), fieldValue(v.b), fieldValue(v.a)});
+}
+trace::Json fieldValue(std::nullptr_t) { return nullptr; }
 trace::Json fieldValue(const Template* v) { return v ? trace::Json(v->name) : trace::Json(nullptr); }
 trace::Json fieldValue(const Template& v) { return v.name; }
 
@@ -37,6 +44,104 @@ trace::Json referenceName(const void* target, bool isObject) {
     if (!target) return nullptr;
     if (isObject) return static_cast<const GameObject*>(target)->name();
     return static_cast<const Component*>(target)->object().name();
+}
+
+const std::string* referencedName(const void* target, bool isObject) {
+    if (!target) return nullptr;
+    if (isObject) return &static_cast<const GameObject*>(target)->name();
+    return &static_cast<const Component*>(target)->object().name();
+}
+
+// --- the same values as text, as the JSON library's dump writes them -----------------------------
+
+namespace {
+
+// A double as dump() writes it: null when not finite, else the library's own shortest form ("0.5", "8.0").
+void writeDouble(FieldText& out, double v) {
+    if (!std::isfinite(v)) {
+        out.write("null");
+        return;
+    }
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, v);
+    out.write(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+}  // namespace
+
+void writeFieldText(FieldText& out, bool v) { out.write(v ? "true" : "false"); }
+
+void writeFieldText(FieldText& out, int v) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.write(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+void writeFieldText(FieldText& out, float v) {
+    if (!std::isfinite(v)) {
+        out.write("null");
+        return;
+    }
+    // As fieldValue does: the float's shortest text read back as a double (short enough to stay in
+    // the string's own buffer).
+    writeDouble(out, std::strtod(shortestDecimal(v).c_str(), nullptr));
+}
+
+void writeFieldText(FieldText& out, double v) { writeDouble(out, v); }
+void writeFieldText(FieldText& out, const std::string& v) { writeJsonString(out, v); }
+
+void writeFieldText(FieldText& out, const char* v) {
+    if (v) {
+        writeJsonString(out, v);
+    } else {
+        out.write("null");
+    }
+}
+
+void writeFieldText(FieldText& out, const Vec2& v) { writeFieldTextArray(out, std::array<float, 2>{v.x, v.y}); }
+void writeFieldText(FieldText& out, const Vec3& v) { writeFieldTextArray(out, std::array<float, 3>{v.x, v.y, v.z}); }
+void writeFieldText(FieldText& out, const glm::vec4& v) {
+    writeFieldTextArray(out, std::array<float, 4>{v.r, v.g, v.b, v.a});
+}
+void writeFieldText(FieldText& out, const Quat& v) { writeFieldText(out, toEulerDegrees(v)); }
+
+void writeFieldText(FieldText& out, const Template* v) {
+    if (v) {
+        writeJsonString(out, v->name);
+    } else {
+        out.write("null");
+    }
+}
+
+void writeFieldText(FieldText& out, const Template& v) { writeJsonString(out, v.name); }
+void writeFieldText(FieldText& out, std::nullptr_t) { out.write("null"); }
+
+// Quotes, backslashes and control characters escaped as dump() does; other bytes (UTF-8) as they are.
+void writeJsonString(FieldText& out, std::string_view v) {
+    out.write("\"");
+    std::size_t plain = 0;  // start of the run of bytes not yet written
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto c = static_cast<unsigned char>(v[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.write(v.substr(plain, i - plain));
+        plain = i + 1;
+        switch (c) {
+            case '"': out.write("\\\""); break;
+            case '\\': out.write("\\\\"); break;
+            case '\b': out.write("\\b"); break;
+            case '\t': out.write("\\t"); break;
+            case '\n': out.write("\\n"); break;
+            case '\f': out.write("\\f"); break;
+            case '\r': out.write("\\r"); break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
+                out.write(std::string_view(escaped, sizeof escaped));
+            }
+        }
+    }
+    out.write(v.substr(plain));
+    out.write("\"");
 }
 
 Operations::Result Operations::call(std::string_view name, std::optional<int> argument) const {
