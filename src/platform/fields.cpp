@@ -16,10 +16,25 @@ namespace engine {
 trace::Json fieldValue(bool v) { return v; }
 trace::Json fieldValue(int v) { return v; }
 
-trace::Json fieldValue(float v) {
-    // The shortest text that reads back as the same float, so 0.93f dumps as 0.93.
-    if (!std::isfinite(v)) return static_cast<double>(v);
+namespace {
+
+// A float as fields show it: the double nearest the shortest text that reads back as the same float, so
+// that 0.93f dumps as 0.93 and not as 0.9300000071525574. Finite values only.
+double shownAsDouble(float v) {
+#if defined(__cpp_lib_to_chars)
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+    double d = 0.0;
+    if (written.ec == std::errc() && std::from_chars(buffer, written.ptr, d).ec == std::errc()) return d;
+#endif
     return std::strtod(shortestDecimal(v).c_str(), nullptr);
+}
+
+}  // namespace
+
+trace::Json fieldValue(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    return shownAsDouble(v);
 }
 
 trace::Json fieldValue(double v) { return v; }
@@ -82,9 +97,7 @@ void writeFieldText(FieldText& out, float v) {
         out.write("null");
         return;
     }
-    // As fieldValue does: the float's shortest text read back as a double (short enough to stay in
-    // the string's own buffer).
-    writeDouble(out, std::strtod(shortestDecimal(v).c_str(), nullptr));
+    writeDouble(out, shownAsDouble(v));
 }
 
 void writeFieldText(FieldText& out, double v) { writeDouble(out, v); }

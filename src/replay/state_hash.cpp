@@ -69,7 +69,8 @@ void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
     h.vector(o.localScale());
     for (const auto& c : o.components()) {
         if (c->isRemoved()) continue;
-        if (!withSound && dynamic_cast<const engine::AudioSource*>(c.get())) continue;
+        // Told by its type name, which no other type shares (AudioSource is final).
+        if (!withSound && std::strcmp(c->typeName(), engine::AudioSource::kTypeName) == 0) continue;
         h.bytes(c->typeName());
         // The fields' JSON text, hashed as it is written.
         engine::Fields fields(h);
