@@ -110,8 +110,19 @@ bool PhysicsSystem::EnterRulesFilter::needBroadphaseCollision(btBroadphaseProxy*
 
 PhysicsSystem::RecycledMemory::RecycledMemory() { physics_memory::install(); }
 
+// Bullet's pools of contact manifolds and pair algorithms, made (and every page of them written) when
+// the system is. Its defaults hold 4096 of each, over 4 MB; a scene of ours has a few dozen pairs at a
+// time. Past a pool's size Bullet takes further ones from the recycler.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 PhysicsSystem::PhysicsSystem(World& world)
-    : dispatcher_(&configuration_),
+    : configuration_(poolSizes()),
+      dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       owningWorld_(world) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
