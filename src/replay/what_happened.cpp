@@ -1,13 +1,15 @@
-// The last three seconds of a run kept frame by frame (runners, ball, obstacles), and their slow replay.
+// "What happened?": the run's recording played again beside the live run, its end drawn slowly from
+// the side with the shapes that met outlined.
 #include "replay/what_happened.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
-#include "play/controlador_enem.h"
-#include "play/controlador_personajes.h"
 #include "play/personaje.h"
+#include "replay/current_run.h"
 #include "replay/ghost_run.h"
+#include "replay/resimulation.h"
 #include "run/controlador_juego.h"
 
 namespace zintaro {
@@ -16,52 +18,64 @@ namespace {
 // Beside the pitch, level with the runners, looking across it.
 const engine::Vec3 kSideCamera{9.5f, 2.4f, 2.0f};
 constexpr float kEdge = 0.04f;
+const engine::Color kFallenColour(1.0f, 0.9f, 0.1f, 1.0f);
+const engine::Color kMetColour(1.0f, 0.15f, 0.1f, 1.0f);
+
+ControladorJuego* runControllerOf(engine::World& world) {
+    engine::GameObject* o = world.find("ControladorJuegoo");
+    return o ? o->get<ControladorJuego>() : nullptr;
+}
+
+int ordinalOf(const engine::World& world, const engine::GameObject& target) {
+    int ordinal = 0;
+    for (const auto& o : world.objects()) {
+        if (o.get() == &target) return ordinal;
+        if (!o->isDestroyed() && o->name() == target.name()) ++ordinal;
+    }
+    return -1;
+}
+
+engine::GameObject* byOrdinal(const engine::World& world, const std::string& name, int ordinal) {
+    int seen = 0;
+    for (const auto& o : world.objects())
+        if (!o->isDestroyed() && o->name() == name && seen++ == ordinal) return o.get();
+    return nullptr;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
-void WhatHappened::onStart() {
-    ControladorJuego* j = juego.get();
-    if (!j) return;
-    if (Personaje* p = j->personajeI.get()) tracked_.emplace_back(p->object());
-    if (Personaje* p = j->personajeD.get()) tracked_.emplace_back(p->object());
-    if (ControladorPersonajes* pair = j->jugador.get())
-        if (PelotaAnimatorScript* ball = pair->pelota.get()) tracked_.emplace_back(ball->object());
-    if (ControladorEnem* spawner = j->controlEnem.get())
-        for (const auto& ref : spawner->EnemigosInactivos)
-            if (engine::GameObject* o = ref.get()) tracked_.emplace_back(*o);
-    ring_.assign(tracked_.size() * kFramesKept, Pose{});
-}
+WhatHappened::WhatHappened() = default;
+WhatHappened::~WhatHappened() = default;
 
-void WhatHappened::capture() {
-    const std::size_t row = static_cast<std::size_t>(written_ % kFramesKept) * tracked_.size();
-    for (std::size_t i = 0; i < tracked_.size(); ++i) {
-        Pose& p = ring_[row + i];
-        if (const engine::GameObject* o = tracked_[i].get()) {
-            p.position = o->position();
-            p.rotation = o->rotation();
-            p.active = o->activeSelf();
-        }
+bool WhatHappened::findWhatMet(double frameSeconds) {
+    // The whole run once, to its fall: the runner that fell and what brought it down, as the replay has it.
+    const RunRecord* run = currentRunRecording();
+    Resimulation whole;
+    Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds};
+    if (!whole.begin(*run, setup) || !whole.runTo(run->endFrame + 1)) {
+        engine::log::error("replay: what happened cannot be played again: " + whole.drift());
+        return false;
     }
-    ++written_;
-}
-
-void WhatHappened::show(int frame) {
-    const int kept = std::min(written_, kFramesKept);
-    const int first = written_ - kept;
-    const std::size_t row = static_cast<std::size_t>((first + std::clamp(frame, 0, kept - 1)) % kFramesKept) * tracked_.size();
-    for (std::size_t i = 0; i < tracked_.size(); ++i) {
-        engine::GameObject* o = tracked_[i].get();
-        if (!o) continue;
-        const Pose& p = ring_[row + i];
-        if (o->activeSelf() != p.active) o->setActive(p.active);
-        o->setPosition(p.position);
-        o->setRotation(p.rotation);
+    bool fell = false;
+    whole.inside([&] {
+        engine::World& w = engine::World::current();
+        const ControladorJuego* j = runControllerOf(w);
+        if (!j || j->unaVez) return;
+        const Personaje* down = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
+        if (!down) return;
+        fell = true;
+        fallen_ = {down->object().name(), ordinalOf(w, down->object())};
+        if (const engine::GameObject* by = down->derribadoPor.get()) met_ = {by->name(), ordinalOf(w, *by)};
+    });
+    if (!fell) {
+        engine::log::error("replay: what happened cannot be played again: the replayed run does not fall at frame " +
+                           std::to_string(run->endFrame));
+        return false;
     }
-    for (const Follow& f : follows_)
-        if (engine::GameObject* edge = f.edge.get())
-            if (const engine::GameObject* t = f.target.get()) {
-                edge->setPosition(t->position() + t->rotation() * f.offset);
-                edge->setRotation(t->rotation());
-            }
+    return true;
 }
 
 void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
@@ -76,7 +90,7 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
     } else {
         return;
     }
-    // Twelve thin bars along the edges of the shape's box.
+    // Twelve thin bars along the edges of the shape's box; shown only, so left out of the run's state.
     for (int axis = 0; axis < 3; ++axis) {
         for (int a = -1; a <= 1; a += 2) {
             for (int b = -1; b <= 1; b += 2) {
@@ -92,7 +106,6 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
                 r.mesh = engine::Mesh::Box;
                 r.material.color = color;
                 r.material.unlit = true;
-                outlines_.emplace_back(edge);
                 follows_.push_back({engine::Ref<engine::GameObject>(edge), engine::Ref<engine::GameObject>(target), offset});
             }
         }
@@ -101,20 +114,48 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
 
 void WhatHappened::verQuePaso() {
     const ControladorJuego* j = juego.get();
-    if (reproduciendo || !j || j->unaVez || written_ == 0) return;
+    const RunRecord* run = currentRunRecording();
+    if (reproduciendo || !j || j->unaVez || !run || !run->fell || run->inputs.empty()) return;
+    if (!registrarEscena || !plantillaDatos) return;
+    const auto started = std::chrono::steady_clock::now();
+    frameSeconds_ = engine::time::frameSeconds() > 0.0 ? engine::time::frameSeconds() : 1.0 / 60.0;
+    if (!metKnown_) {
+        if (!findWhatMet(frameSeconds_)) return;
+        metKnown_ = true;
+    }
+    lastFrame_ = run->endFrame;
+    const std::int64_t first = std::max<std::int64_t>(0, lastFrame_ - kFramesShown);
+    replay_ = std::make_unique<Resimulation>();
+    Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds_};
+    if (!replay_->begin(*run, setup) || !replay_->runTo(first)) {
+        engine::log::error("replay: what happened cannot be played again: " + replay_->drift());
+        replay_.reset();
+        return;
+    }
+    engine::log::info("replay: what happened, " + std::to_string(lastFrame_ + 1) + " frames replayed in " +
+                      std::to_string(static_cast<long long>(millisecondsSince(started))) + " ms; the last " +
+                      std::to_string(lastFrame_ + 1 - first) + " shown");
+
+    replay_->inside([&] {
+        engine::World& w = engine::World::current();
+        if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
+        if (engine::GameObject* o = byOrdinal(w, met_.name, met_.ordinal)) outline(*o, kMetColour);
+        if (ControladorJuego* replayed = runControllerOf(w)) {
+            for (engine::Ref<engine::GameObject>* screen : {&replayed->_Ver_video_Parent, &replayed->_Game_over_Parent})
+                endScreens_.push_back(*screen);
+            if (engine::Image* back = replayed->fondo_gameover.get()) endScreens_.emplace_back(back->object());
+        }
+        camera_ = w.find("Main Camera");
+    });
+    replay_->side().setDrawCalls([this] { beforeDrawing(); }, [this] { afterDrawing(); });
+    replay_->side().setShown(true);
+
     reproduciendo = true;
     playhead_ = 0.0f;
-    saved_.assign(tracked_.size(), Pose{});
-    for (std::size_t i = 0; i < tracked_.size(); ++i)
-        if (const engine::GameObject* o = tracked_[i].get()) saved_[i] = {o->position(), o->rotation(), o->activeSelf()};
+    stepDelta_ = static_cast<float>(frameSeconds_);
+    replay_->side().parkedClock().frameDelta = 0.0f;
     savedTimeScale_ = engine::time::timeScale();
     engine::time::setTimeScale(0.0f);  // the countdown waits
-    if (engine::GameObject* cam = camara.get()) {
-        savedCameraPosition_ = cam->position();
-        savedCameraRotation_ = cam->rotation();
-        cam->setPosition(kSideCamera);
-        cam->setRotation(engine::eulerDegrees(10.0f, -90.0f, 0.0f));
-    }
     hiddenScreens_.clear();
     for (const engine::Ref<engine::GameObject>* screen : {&j->_Ver_video_Parent, &j->_Game_over_Parent})
         if (engine::GameObject* o = screen->get()) hiddenScreens_.emplace_back(*o, o->activeSelf());
@@ -122,45 +163,45 @@ void WhatHappened::verQuePaso() {
         hiddenScreens_.emplace_back(back->object(), back->object().activeSelf());
     for (auto& [screen, wasActive] : hiddenScreens_)
         if (engine::GameObject* o = screen.get()) o->setActive(false);
+}
 
-    // The runner that fell and the obstacle nearest to it when it fell.
-    const Personaje* fallen = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
-    engine::GameObject* met = nullptr;
-    float nearest = 1e9f;
-    const std::size_t lastRow = static_cast<std::size_t>((written_ - 1) % kFramesKept) * tracked_.size();
-    const engine::Vec3 at = ring_[lastRow + (fallen == j->personajeI.get() ? 0u : 1u)].position;
-    for (std::size_t i = 3; i < tracked_.size(); ++i) {
-        const Pose& p = ring_[lastRow + i];
-        const float d = glm::length(p.position - at);
-        if (p.active && d < nearest) {
-            nearest = d;
-            met = tracked_[i].get();
-        }
+void WhatHappened::beforeDrawing() {
+    // Inside the replayed world. What is moved for the drawing is put back exactly after it, so the
+    // replayed run goes on as recorded.
+    if (engine::GameObject* cam = camera_.get()) {
+        cameraPosition_ = cam->localPosition();
+        cameraRotation_ = cam->localRotation();
+        cam->setPosition(kSideCamera);
+        cam->setRotation(engine::eulerDegrees(10.0f, -90.0f, 0.0f));
     }
-    if (fallen) outline(fallen->object(), engine::Color(1.0f, 0.9f, 0.1f, 1.0f));
-    if (met) outline(*met, engine::Color(1.0f, 0.15f, 0.1f, 1.0f));
-    engine::log::info("replay: what happened, the last " + std::to_string(std::min(written_, kFramesKept)) + " frames");
-    show(0);
+    for (const Follow& f : follows_)
+        if (engine::GameObject* edge = f.edge.get())
+            if (const engine::GameObject* t = f.target.get()) {
+                edge->setPosition(t->position() + t->rotation() * f.offset);
+                edge->setRotation(t->rotation());
+                edge->setActive(t->activeInHierarchy());
+            }
+    hiddenCanvas_ = engine::World::current().find("Canvas");
+    if (engine::GameObject* canvas = hiddenCanvas_.get()) canvas->setActive(false);
+}
+
+void WhatHappened::afterDrawing() {
+    if (engine::GameObject* cam = camera_.get()) {
+        cam->setLocalPosition(cameraPosition_);
+        cam->setLocalRotation(cameraRotation_);
+    }
+    if (engine::GameObject* canvas = hiddenCanvas_.get()) canvas->setActive(true);
+    hiddenCanvas_ = nullptr;
 }
 
 void WhatHappened::finish() {
-    for (std::size_t i = 0; i < tracked_.size() && i < saved_.size(); ++i) {
-        engine::GameObject* o = tracked_[i].get();
-        if (!o) continue;
-        if (o->activeSelf() != saved_[i].active) o->setActive(saved_[i].active);
-        o->setPosition(saved_[i].position);
-        o->setRotation(saved_[i].rotation);
-    }
-    if (engine::GameObject* cam = camara.get()) {
-        cam->setPosition(savedCameraPosition_);
-        cam->setRotation(savedCameraRotation_);
-    }
+    replay_.reset();
+    follows_.clear();
+    endScreens_.clear();
+    camera_ = nullptr;
     for (auto& [screen, wasActive] : hiddenScreens_)
         if (engine::GameObject* o = screen.get()) o->setActive(wasActive);
-    for (const auto& edge : outlines_)
-        if (engine::GameObject* o = edge.get()) engine::scene::destroy(*o);
-    outlines_.clear();
-    follows_.clear();
+    hiddenScreens_.clear();
     engine::time::setTimeScale(savedTimeScale_);
     reproduciendo = false;
 }
@@ -169,22 +210,38 @@ void WhatHappened::onFrame() {
     const ControladorJuego* j = juego.get();
     if (!j) return;
     if (reproduciendo) {
-        playhead_ += engine::time::unscaledDeltaTime() * 60.0f / kSlowdown;
-        const int frame = static_cast<int>(playhead_);
-        if (frame >= std::min(written_, kFramesKept)) {
-            finish();
-        } else {
-            show(frame);
+        // A frame of the replayed run every few frames of the program's, each drawn a part of its time.
+        playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));
+        while (playhead_ >= 1.0f && replay_ && replay_->framesDone() <= lastFrame_ + kFramesAfterFall) {
+            playhead_ -= 1.0f;
+            if (!replay_->frame()) {
+                engine::log::error("replay: what happened stopped: " + replay_->drift());
+                finish();
+                return;
+            }
+            engine::time::Parked& clock = replay_->side().parkedClock();
+            stepDelta_ = clock.frameDelta;
+            // After the fall the run's end screens come up in there; the replay shows the pitch alone.
+            if (replay_->framesDone() > lastFrame_)
+                replay_->inside([&] {
+                    for (const auto& screen : endScreens_)
+                        if (engine::GameObject* o = screen.get()) o->setActive(false);
+                });
         }
+        if (!replay_ || replay_->framesDone() > lastFrame_ + kFramesAfterFall) {
+            finish();
+            return;
+        }
+        replay_->side().parkedClock().frameDelta = stepDelta_ / kSlowdown;
         return;
     }
-    // Kept while the run moves, up to the frame of the fall.
-    if (j->unaVez && !j->pause && engine::time::timeScale() > 0.0f) capture();
+    const RunRecord* run = currentRunRecording();
+    const bool replayable = !j->unaVez && run && run->fell && !run->inputs.empty() && registrarEscena && plantillaDatos;
     const bool offer = j->botonRetry && j->botonRetry->object().activeSelf();
     const bool over = j->gameover && j->gameover->object().activeSelf();
     for (auto [button, shown] : {std::pair{&botonOferta, offer}, std::pair{&botonGameOver, over}})
         if (engine::Button* b = button->get())
-            if (b->object().activeSelf() != (shown && written_ > 0)) b->object().setActive(shown && written_ > 0);
+            if (b->object().activeSelf() != (shown && replayable)) b->object().setActive(shown && replayable);
 }
 
 void WhatHappened::listFields(engine::Fields& f) const {
