@@ -18,6 +18,8 @@ namespace {
 // Beside the pitch, level with the runners, looking across it.
 const engine::Vec3 kSideCamera{9.5f, 2.4f, 2.0f};
 constexpr float kEdge = 0.04f;
+// Farther than this between two frames is a jump, not a glide.
+constexpr float kLongestGlide = 1.5f;
 const engine::Color kFallenColour(1.0f, 0.9f, 0.1f, 1.0f);
 const engine::Color kMetColour(1.0f, 0.15f, 0.1f, 1.0f);
 
@@ -165,9 +167,35 @@ void WhatHappened::verQuePaso() {
         if (engine::GameObject* o = screen.get()) o->setActive(false);
 }
 
+void WhatHappened::keepPlacesBeforeFrame() {
+    replay_->inside([&] {
+        before_.clear();
+        for (const auto& o : engine::World::current().objects()) {
+            if (o->isDestroyed() || o->tag() == GhostRun::kTag) continue;
+            const engine::MeshRenderer* r = o->get<engine::MeshRenderer>();
+            before_.push_back({engine::Ref<engine::GameObject>(*o), o->localPosition(), o->localRotation(),
+                               r ? r->material.textureOffset : engine::Vec2(0.0f)});
+        }
+    });
+}
+
 void WhatHappened::beforeDrawing() {
     // Inside the replayed world. What is moved for the drawing is put back exactly after it, so the
     // replayed run goes on as recorded.
+    const float between = std::clamp(playhead_, 0.0f, 1.0f);
+    drawnOver_.clear();
+    for (const Placement& was : before_) {
+        engine::GameObject* o = was.object.get();
+        if (!o || o == camera_.get()) continue;
+        engine::MeshRenderer* r = o->get<engine::MeshRenderer>();
+        drawnOver_.push_back({was.object, o->localPosition(), o->localRotation(), r ? r->material.textureOffset : engine::Vec2(0.0f)});
+        // A jump (an obstacle taken back to the far end) is shown as a jump.
+        if (glm::length(o->localPosition() - was.position) < kLongestGlide) {
+            o->setLocalPosition(glm::mix(was.position, o->localPosition(), between));
+            o->setLocalRotation(engine::nlerp(was.rotation, o->localRotation(), between));
+        }
+        if (r) r->material.textureOffset = glm::mix(was.textureOffset, r->material.textureOffset, between);
+    }
     if (engine::GameObject* cam = camera_.get()) {
         cameraPosition_ = cam->localPosition();
         cameraRotation_ = cam->localRotation();
@@ -186,6 +214,14 @@ void WhatHappened::beforeDrawing() {
 }
 
 void WhatHappened::afterDrawing() {
+    for (const Placement& exact : drawnOver_) {
+        engine::GameObject* o = exact.object.get();
+        if (!o) continue;
+        o->setLocalPosition(exact.position);
+        o->setLocalRotation(exact.rotation);
+        if (engine::MeshRenderer* r = o->get<engine::MeshRenderer>()) r->material.textureOffset = exact.textureOffset;
+    }
+    drawnOver_.clear();
     if (engine::GameObject* cam = camera_.get()) {
         cam->setLocalPosition(cameraPosition_);
         cam->setLocalRotation(cameraRotation_);
@@ -197,6 +233,8 @@ void WhatHappened::afterDrawing() {
 void WhatHappened::finish() {
     replay_.reset();
     follows_.clear();
+    before_.clear();
+    drawnOver_.clear();
     endScreens_.clear();
     camera_ = nullptr;
     for (auto& [screen, wasActive] : hiddenScreens_)
@@ -214,6 +252,7 @@ void WhatHappened::onFrame() {
         playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));
         while (playhead_ >= 1.0f && replay_ && replay_->framesDone() <= lastFrame_ + kFramesAfterFall) {
             playhead_ -= 1.0f;
+            keepPlacesBeforeFrame();
             if (!replay_->frame()) {
                 engine::log::error("replay: what happened stopped: " + replay_->drift());
                 finish();

@@ -53,6 +53,7 @@ private:
     };
     bool findWhatMet(double frameSeconds);
     void outline(engine::GameObject& target, engine::Color color);
+    void keepPlacesBeforeFrame();
     void beforeDrawing();
     void afterDrawing();
     void finish();
@@ -78,6 +79,16 @@ private:
     engine::Vec3 cameraPosition_{0.0f};
     engine::Quat cameraRotation_ = engine::identityRotation();
     std::vector<engine::Ref<engine::GameObject>> endScreens_;
+    // Where everything stood before the replayed frame last run, and where it stands after it: a
+    // drawing between two replayed frames shows the way between, and puts back the frame's own places.
+    struct Placement {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 position{0.0f};
+        engine::Quat rotation = engine::identityRotation();
+        engine::Vec2 textureOffset{0.0f};
+    };
+    std::vector<Placement> before_;
+    std::vector<Placement> drawnOver_;
 };
 
 }  // namespace zintaro
