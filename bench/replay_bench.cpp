@@ -1,5 +1,6 @@
 // How long "What happened?" takes to play a long run again before its slow end can start: the
 // autopilot runs for the given minutes (default 5), lets go, the pair falls, and the replay is asked for.
+// A folder given second keeps the run's recording (to watch it with --replay).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
                     "(once to its fall, once to three seconds before it)\n",
                     static_cast<long long>(run->endFrame + 1), static_cast<double>(run->endFrame + 1) / 60.0,
                     run->metres, ms);
+    }
+    if (argc > 2) {
+        std::error_code ec;
+        fs::create_directories(argv[2], ec);
+        for (const auto& e : fs::directory_iterator(data / "runs", ec))
+            fs::copy_file(e.path(), fs::path(argv[2]) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
     }
     fs::remove_all(data);
     return 0;
