@@ -275,7 +275,8 @@ void WhatHappened::onFrame() {
         return;
     }
     const RunRecord* run = currentRunRecording();
-    const bool replayable = !j->unaVez && run && run->fell && !run->inputs.empty() && registrarEscena && plantillaDatos;
+    // From the frame of the fall on (the tape marks the recording as fallen at that frame's end).
+    const bool replayable = !j->unaVez && run && !run->inputs.empty() && registrarEscena && plantillaDatos;
     const bool offer = j->botonRetry && j->botonRetry->object().activeSelf();
     const bool over = j->gameover && j->gameover->object().activeSelf();
     for (auto [button, shown] : {std::pair{&botonOferta, offer}, std::pair{&botonGameOver, over}})
