@@ -135,6 +135,7 @@ protected:
             const std::int64_t shownFrame = replay->framesDone() - 1;
             Places replayed;
             replay->inside([&] { replayed = placesIn(engine::World::current()); });
+            if (shownFrame == whatHappened().ultimoFotograma()) replay->inside([&] { lookAtTheFall(); });
             const auto it = live.find(shownFrame);
             if (it == live.end()) continue;
             ++compared;
@@ -145,11 +146,51 @@ protected:
         return compared;
     }
 
+    // At the replayed fall: what the replay says brought the runner down, and how far the red outline's
+    // middle is from it.
+    void lookAtTheFall() {
+        engine::World& w = engine::World::current();
+        const ControladorJuego* j = w.find("ControladorJuegoo")->get<ControladorJuego>();
+        const Personaje* down = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
+        const engine::GameObject* by = down ? down->derribadoPor.get() : nullptr;
+        if (!by) return;
+        metInReplay = by->name();
+        engine::Vec3 sum(0.0f);
+        int red = 0;
+        for (const engine::GameObject* edge : w.findWithTag("Fantasma"))
+            if (const engine::MeshRenderer* r = edge->get<engine::MeshRenderer>(); r && r->material.color.g < 0.5f) {
+                sum += edge->position();
+                ++red;
+            }
+        if (red > 0) redOutlineOff = glm::length(sum / static_cast<float>(red) - by->position());
+    }
+
+    // The stored values and every file of the data folder as they were before the replay.
+    void expectPlayersFilesAsThey(const std::vector<engine::settings::Entry>& storedBefore,
+                                  const std::map<std::string, std::string>& filesBefore) {
+        const auto storedAfter = engine::settings::all();
+        ASSERT_EQ(storedAfter.size(), storedBefore.size());
+        for (std::size_t i = 0; i < storedAfter.size(); ++i) {
+            EXPECT_EQ(storedAfter[i].key, storedBefore[i].key);
+            EXPECT_EQ(storedAfter[i].intValue, storedBefore[i].intValue) << storedAfter[i].key;
+            EXPECT_EQ(storedAfter[i].textValue, storedBefore[i].textValue) << storedAfter[i].key;
+        }
+        EXPECT_FALSE(engine::settings::inScratch());
+        const auto filesAfter = filesUnder(dataDir);
+        for (const auto& [name, bytes] : filesAfter) {
+            if (name.rfind("settings.db", 0) == 0) continue;  // the store is compared by its values above
+            EXPECT_EQ(bytes, filesBefore.count(name) ? filesBefore.at(name) : "<new>") << name;
+        }
+        EXPECT_EQ(filesAfter.size(), filesBefore.size()) << "no run, kit call or other file written";
+    }
+
     fs::path dataDir;
     std::unique_ptr<app::Runner> runner;
     std::int64_t seenLoads = -1;
     std::int64_t runFrame = 0;
     bool keepLive = true;
+    std::string metInReplay;
+    float redOutlineOff = 1e9f;
     std::map<std::int64_t, Places> live;
 };
 
@@ -166,7 +207,6 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     const auto filesBefore = filesUnder(dataDir);
     const Personaje& fallen = !juego().personajeI->vivo ? *juego().personajeI : *juego().personajeD;
     ASSERT_NE(fallen.derribadoPor.get(), nullptr);
-    const std::string metName = fallen.derribadoPor->name();
 
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
@@ -193,31 +233,19 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     EXPECT_EQ(juego().timeBar->scale().x, bar) << "the countdown waits";
     const int compared = 40 + watchReplayComparing();
     EXPECT_GE(compared, WhatHappened::kFramesShown / 2) << "the replayed frames met the live ones";
+    EXPECT_EQ(metInReplay, fallen.derribadoPor->name()) << "the replay is brought down by what the live run was";
+    EXPECT_LT(redOutlineOff, 1.0f) << "the red outline is around what met the runner";
     EXPECT_FALSE(whatHappened().reproduciendo);
     EXPECT_EQ(engine::SideWorld::shown(), nullptr);
     EXPECT_EQ(engine::time::timeScale(), 1.0f);
     EXPECT_TRUE(juego()._Ver_video_Parent->activeSelf()) << "back to the continue offer";
     EXPECT_TRUE(juego().botonRetry->object().activeInHierarchy());
 
-    const auto storedAfter = engine::settings::all();
-    ASSERT_EQ(storedAfter.size(), storedBefore.size());
-    for (std::size_t i = 0; i < storedAfter.size(); ++i) {
-        EXPECT_EQ(storedAfter[i].key, storedBefore[i].key);
-        EXPECT_EQ(storedAfter[i].intValue, storedBefore[i].intValue) << storedAfter[i].key;
-        EXPECT_EQ(storedAfter[i].textValue, storedBefore[i].textValue) << storedAfter[i].key;
-    }
-    EXPECT_FALSE(engine::settings::inScratch());
-    const auto filesAfter = filesUnder(dataDir);
-    for (const auto& [name, bytes] : filesAfter) {
-        if (name.rfind("settings.db", 0) == 0) continue;  // the store is compared by its values above
-        EXPECT_EQ(bytes, filesBefore.count(name) ? filesBefore.at(name) : "<new>") << name;
-    }
-    EXPECT_EQ(filesAfter.size(), filesBefore.size()) << "no run, kit call or other file written";
+    expectPlayersFilesAsThey(storedBefore, filesBefore);
 
     frames(10);
     EXPECT_LT(juego().timeBar->scale().x, bar) << "the countdown goes on from where it waited";
     EXPECT_GT(juego().timeBar->scale().x, bar - 0.2f);
-    (void)metName;
 }
 
 TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGameOverScreen) {
@@ -249,12 +277,16 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     frames(3);
     ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy()) << "a second fall goes to the game-over screen";
     EXPECT_FALSE(whatHappened().botonOferta->object().activeInHierarchy());
+    // The replayed fall reaches the game-over screen too, which reports the run: not from in there.
+    const auto storedBefore = engine::settings::all();
+    const auto filesBefore = filesUnder(dataDir);
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
     EXPECT_FALSE(juego()._Game_over_Parent->activeSelf());
     EXPECT_GT(watchReplayComparing(), 100) << "the continued run replays from its carried state";
     EXPECT_TRUE(juego()._Game_over_Parent->activeSelf()) << "back to the game-over screen";
     EXPECT_TRUE(juego().gameover->object().activeInHierarchy());
+    expectPlayersFilesAsThey(storedBefore, filesBefore);
 }
 
 }  // namespace
