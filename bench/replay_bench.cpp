@@ -46,15 +46,20 @@ int main(int argc, char** argv) {
         auto* whatHappened = world.findComponent<zintaro::WhatHappened>();
         const auto start = std::chrono::steady_clock::now();
         whatHappened->verQuePaso();
+        int programFrames = 0;
+        while (whatHappened->reproduciendo && !whatHappened->mostrando()) {
+            runner.frame();
+            ++programFrames;
+        }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (!whatHappened->reproduciendo) {
+        if (!whatHappened->mostrando()) {
             std::fprintf(stderr, "replay bench: the replay did not start\n");
             return 1;
         }
-        std::printf("what happened: a run of %lld frames (%.1f s of play, %d m) played again in %.0f ms "
-                    "(once to its fall, once to three seconds before it)\n",
+        std::printf("what happened: a run of %lld frames (%.1f s of play, %d m) played again in %.0f ms of replaying "
+                    "(once to its fall, once to three seconds before it), over %d program frames, %.0f ms in all\n",
                     static_cast<long long>(run->endFrame + 1), static_cast<double>(run->endFrame + 1) / 60.0,
-                    run->metres, ms);
+                    run->metres, whatHappened->preparadoEn(), programFrames, ms);
     }
     if (argc > 2) {
         std::error_code ec;

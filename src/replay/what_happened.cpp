@@ -52,17 +52,10 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 WhatHappened::WhatHappened() = default;
 WhatHappened::~WhatHappened() = default;
 
-bool WhatHappened::findWhatMet(double frameSeconds) {
-    // The whole run once, to its fall: the runner that fell and what brought it down, as the replay has it.
-    const RunRecord* run = currentRunRecording();
-    Resimulation whole;
-    Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds};
-    if (!whole.begin(*run, setup) || !whole.runTo(run->endFrame + 1)) {
-        engine::log::error("replay: what happened cannot be played again: " + whole.drift());
-        return false;
-    }
+bool WhatHappened::readWhatMet() {
+    // The replayed run at its fall: the runner that fell and what brought it down, as the replay has it.
     bool fell = false;
-    whole.inside([&] {
+    replay_->inside([&] {
         engine::World& w = engine::World::current();
         const ControladorJuego* j = runControllerOf(w);
         if (!j || j->unaVez) return;
@@ -72,12 +65,7 @@ bool WhatHappened::findWhatMet(double frameSeconds) {
         fallen_ = {down->object().name(), ordinalOf(w, down->object())};
         if (const engine::GameObject* by = down->derribadoPor.get()) met_ = {by->name(), ordinalOf(w, *by)};
     });
-    if (!fell) {
-        engine::log::error("replay: what happened cannot be played again: the replayed run does not fall at frame " +
-                           std::to_string(run->endFrame));
-        return false;
-    }
-    return true;
+    return fell;
 }
 
 void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
@@ -119,25 +107,71 @@ void WhatHappened::verQuePaso() {
     const RunRecord* run = currentRunRecording();
     if (reproduciendo || !j || j->unaVez || !run || !run->fell || run->inputs.empty()) return;
     if (!registrarEscena || !plantillaDatos) return;
-    const auto started = std::chrono::steady_clock::now();
     frameSeconds_ = engine::time::frameSeconds() > 0.0 ? engine::time::frameSeconds() : 1.0 / 60.0;
-    if (!metKnown_) {
-        if (!findWhatMet(frameSeconds_)) return;
-        metKnown_ = true;
-    }
     lastFrame_ = run->endFrame;
-    const std::int64_t first = std::max<std::int64_t>(0, lastFrame_ - kFramesShown);
-    replay_ = std::make_unique<Resimulation>();
-    Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds_};
-    if (!replay_->begin(*run, setup) || !replay_->runTo(first)) {
-        engine::log::error("replay: what happened cannot be played again: " + replay_->drift());
+    preparedIn_ = 0.0;
+    // The first time, the whole run to its fall, to learn what met the runner; then again to three
+    // seconds before it, from where it is shown.
+    phase_ = metKnown_ ? Phase::Rewinding : Phase::Finding;
+    if (!beginReplay(*run)) return;
+    reproduciendo = true;
+    savedTimeScale_ = engine::time::timeScale();
+    engine::time::setTimeScale(0.0f);  // the countdown waits
+    prepare();
+}
+
+bool WhatHappened::beginReplay(const RunRecord& run) {
+    replay_.reset();  // one replayed world at a time
+    auto next = std::make_unique<Resimulation>();
+    const Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds_};
+    const bool begun = next->begin(run, setup);
+    replay_ = std::move(next);
+    if (!begun) abandon(replay_->drift());
+    return begun;
+}
+
+void WhatHappened::abandon(const std::string& why) {
+    engine::log::error("replay: what happened cannot be played again: " + why);
+    if (reproduciendo) {
+        finish();
+    } else {
         replay_.reset();
+        phase_ = Phase::Off;
+    }
+}
+
+void WhatHappened::prepare() {
+    // A share of the frames a program frame, so that the window goes on while a long run is replayed.
+    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t target =
+        phase_ == Phase::Finding ? lastFrame_ + 1 : std::max<std::int64_t>(0, lastFrame_ - kFramesShown);
+    const std::int64_t until = std::min(target, replay_->framesDone() + kFramesPerProgramFrame);
+    const bool ran = replay_->runTo(until);
+    preparedIn_ += millisecondsSince(started);
+    if (!ran) {
+        abandon(replay_->drift());
         return;
     }
-    engine::log::info("replay: what happened, " + std::to_string(lastFrame_ + 1) + " frames replayed in " +
-                      std::to_string(static_cast<long long>(millisecondsSince(started))) + " ms; the last " +
-                      std::to_string(lastFrame_ + 1 - first) + " shown");
+    if (replay_->framesDone() < target) return;
+    if (phase_ == Phase::Finding) {
+        if (!readWhatMet()) {
+            abandon("the replayed run does not fall at frame " + std::to_string(lastFrame_));
+            return;
+        }
+        metKnown_ = true;
+        phase_ = Phase::Rewinding;
+        const RunRecord run = replay_->run();
+        beginReplay(run);
+        return;
+    }
+    startPlaying();
+}
 
+void WhatHappened::startPlaying() {
+    const ControladorJuego* j = juego.get();
+    const std::int64_t first = replay_->framesDone();
+    engine::log::info("replay: what happened, replayed in " + std::to_string(static_cast<long long>(preparedIn_)) +
+                      " ms; the last " + std::to_string(lastFrame_ + 1 - first) + " frames shown");
     replay_->inside([&] {
         engine::World& w = engine::World::current();
         if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
@@ -151,14 +185,12 @@ void WhatHappened::verQuePaso() {
     });
     replay_->side().setDrawCalls([this] { beforeDrawing(); }, [this] { afterDrawing(); });
     replay_->side().setShown(true);
-
-    reproduciendo = true;
+    phase_ = Phase::Playing;
     playhead_ = 0.0f;
     stepDelta_ = static_cast<float>(frameSeconds_);
     replay_->side().parkedClock().frameDelta = 0.0f;
-    savedTimeScale_ = engine::time::timeScale();
-    engine::time::setTimeScale(0.0f);  // the countdown waits
     hiddenScreens_.clear();
+    if (!j) return;
     for (const engine::Ref<engine::GameObject>* screen : {&j->_Ver_video_Parent, &j->_Game_over_Parent})
         if (engine::GameObject* o = screen->get()) hiddenScreens_.emplace_back(*o, o->activeSelf());
     if (const engine::Image* back = j->fondo_gameover.get())
@@ -232,6 +264,7 @@ void WhatHappened::afterDrawing() {
 
 void WhatHappened::finish() {
     replay_.reset();
+    phase_ = Phase::Off;
     follows_.clear();
     before_.clear();
     drawnOver_.clear();
@@ -247,6 +280,10 @@ void WhatHappened::finish() {
 void WhatHappened::onFrame() {
     const ControladorJuego* j = juego.get();
     if (!j) return;
+    if (reproduciendo && phase_ != Phase::Playing) {
+        if (replay_) prepare();
+        return;
+    }
     if (reproduciendo) {
         // A frame of the replayed run every few frames of the program's, each drawn a part of its time.
         playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));

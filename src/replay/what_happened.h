@@ -15,6 +15,7 @@ namespace zintaro {
 
 class ControladorJuego;
 class Resimulation;
+struct RunRecord;
 
 class WhatHappened : public engine::ComponentOf<WhatHappened> {
 public:
@@ -22,6 +23,8 @@ public:
     static constexpr int kFramesShown = 180;     // three seconds of frames before the fall
     static constexpr int kFramesAfterFall = 30;  // and half a second of the fall itself
     static constexpr float kSlowdown = 4.0f;
+    // Frames of the run replayed, unseen, in one frame of the program while the replay gets ready.
+    static constexpr int kFramesPerProgramFrame = 1200;
 
     WhatHappened();
     ~WhatHappened() override;
@@ -41,7 +44,11 @@ public:
     void listOperations(engine::Operations& ops) override;
 
     // The replayed world while it plays (for tests and tools); null otherwise.
-    Resimulation* repeticion() const { return replay_.get(); }
+    Resimulation* repeticion() const { return phase_ == Phase::Playing ? replay_.get() : nullptr; }
+    // The replay is ready and shown (before that, the run is replayed unseen a share a frame).
+    bool mostrando() const { return phase_ == Phase::Playing; }
+    // Real milliseconds the replay took to get ready, for the log and the benchmark.
+    double preparadoEn() const { return preparedIn_; }
     // The last frame of the recording shown: the frame in which the runner fell.
     std::int64_t ultimoFotograma() const { return lastFrame_; }
 
@@ -51,7 +58,12 @@ private:
         std::string name;
         int ordinal = -1;
     };
-    bool findWhatMet(double frameSeconds);
+    enum class Phase { Off, Finding, Rewinding, Playing };
+    bool beginReplay(const RunRecord& run);
+    void prepare();
+    bool readWhatMet();
+    void startPlaying();
+    void abandon(const std::string& why);
     void outline(engine::GameObject& target, engine::Color color);
     void keepPlacesBeforeFrame();
     void beforeDrawing();
@@ -59,6 +71,8 @@ private:
     void finish();
 
     std::unique_ptr<Resimulation> replay_;
+    Phase phase_ = Phase::Off;
+    double preparedIn_ = 0.0;
     bool metKnown_ = false;
     Named fallen_, met_;
     std::int64_t lastFrame_ = 0;

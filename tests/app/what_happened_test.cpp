@@ -131,7 +131,7 @@ protected:
             frame();
             keepLive = true;
             Resimulation* replay = whatHappened().repeticion();
-            if (!replay) break;
+            if (!replay) continue;  // still getting ready
             const std::int64_t shownFrame = replay->framesDone() - 1;
             Places replayed;
             replay->inside([&] { replayed = placesIn(engine::World::current()); });
@@ -210,20 +210,30 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
 
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
+    keepLive = false;
+    // A long run is replayed unseen a share a frame; the offer stays up, waiting, meanwhile.
+    int readying = 0;
+    for (; !whatHappened().mostrando() && readying < 100; ++readying) {
+        EXPECT_EQ(engine::SideWorld::shown(), nullptr);
+        EXPECT_EQ(juego().timeBar->scale().x, bar);
+        frame();
+    }
+    keepLive = true;
+    EXPECT_GE(readying, 1) << "a run this long takes more than a frame's share";
+    ASSERT_TRUE(whatHappened().mostrando());
     ASSERT_NE(engine::SideWorld::shown(), nullptr) << "the replayed world is drawn in the run's place";
     Resimulation& replay = *whatHappened().repeticion();
     EXPECT_EQ(replay.framesDone(), run->endFrame - WhatHappened::kFramesShown) << "fast up to three seconds before";
     EXPECT_FALSE(juego()._Ver_video_Parent->activeSelf()) << "the offer makes way";
     // The outlines are the replayed world's: the runner that fell and the obstacle the replay says met it.
     int edges = 0;
-    std::string outlined;
     replay.inside([&] {
         engine::World& w = engine::World::current();
-        edges = static_cast<int>(w.findWithTag("Fantasma").size());
+        for (const auto& o : w.objects()) edges += o->tag() == "Fantasma" && o->name() == "contorno" ? 1 : 0;
         const ControladorJuego* j = w.find("ControladorJuegoo")->get<ControladorJuego>();
         EXPECT_TRUE(j->unaVez) << "the replayed run has not fallen yet";
     });
-    EXPECT_GE(edges, 24) << "twelve edges around each of the two shapes";
+    EXPECT_EQ(edges, 24) << "twelve edges around each of the two shapes (the obstacle's shown while it is)";
     EXPECT_EQ(world().find("contorno"), nullptr) << "nothing of the replay in the live world";
 
     keepLive = false;
@@ -282,7 +292,11 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     const auto filesBefore = filesUnder(dataDir);
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
-    EXPECT_FALSE(juego()._Game_over_Parent->activeSelf());
+    keepLive = false;
+    for (int i = 0; i < 10 && !whatHappened().mostrando(); ++i) frame();
+    keepLive = true;
+    ASSERT_TRUE(whatHappened().mostrando());
+    EXPECT_FALSE(juego()._Game_over_Parent->activeSelf()) << "the game-over screen makes way";
     EXPECT_GT(watchReplayComparing(), 100) << "the continued run replays from its carried state";
     EXPECT_TRUE(juego()._Game_over_Parent->activeSelf()) << "back to the game-over screen";
     EXPECT_TRUE(juego().gameover->object().activeInHierarchy());
