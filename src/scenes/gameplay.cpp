@@ -34,12 +34,17 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-// The opponents play in charcoal with bright red socks, a kit no character of the roster wears.
+// The opponents play in charcoal hooped in lime, with bright red socks: a kit no character of the
+// roster wears, and whose bands show without colour too.
 void vestirRival(engine::Figure& f) {
     f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
     f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
     f.socks = Color(0.9f, 0.1f, 0.1f, 1.0f);
     f.hair = engine::Figure::Hair::Curly;
+    f.pattern = engine::Figure::Pattern::Hoops;
+    f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
+    f.number = 4;
+    f.numberColor = Color(0.98f, 0.98f, 0.98f, 1.0f);
 }
 
 using pitch_parts::box;
