@@ -51,6 +51,9 @@ public:
     Color numberColor{1.0f};
     Pattern pattern = Pattern::Plain;
     Color patternColor{1.0f};
+    // Degrees the figure is turned about the vertical from its object's forward (+z), toward +x: 180
+    // for one that runs at whoever its object moves toward.
+    float turn = 0.0f;
     void listFields(Fields& f) const override;
 };
 

@@ -42,10 +42,10 @@ void runnerIn(engine::World& w, const char* flag, Vec3 at) {
     dressAs(0, o.add<engine::Figure>());
 }
 
-// A defender as the run makes it, coming toward the camera (or at `turn` degrees from that), with an
-// animation flag set (or none).
+// A defender as the run makes it, coming toward the camera (or turned `turn` degrees from that), with
+// an animation flag set (or none).
 void defender(engine::World& w, const char* flag, Vec3 at, float turn = 0.0f) {
-    GameObject& o = w.instantiate(plantillaEnem1(), at, engine::eulerDegrees(0.0f, 180.0f + turn, 0.0f));
+    GameObject& o = w.instantiate(plantillaEnem1(), at, engine::eulerDegrees(0.0f, turn, 0.0f));
     if (*flag) o.get<engine::Animator>()->setBool(flag, true);
 }
 

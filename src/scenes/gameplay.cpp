@@ -45,6 +45,9 @@ void vestirRival(engine::Figure& f) {
     f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
     f.number = 4;
     f.numberColor = Color(0.98f, 0.98f, 0.98f, 1.0f);
+    // The copies keep the template's rotation while they come down the pitch: the figure faces the
+    // runners it comes at, and slides in toward them.
+    f.turn = 180.0f;
 }
 
 using pitch_parts::box;
@@ -394,7 +397,9 @@ const engine::Template& plantillaConoPrefab() {
                                           body.useGravity = false;
                                           root.add<engine::BoxCollider>();
                                           root.add<Enemigo>();
-                                          mesh(root, engine::Mesh::Cone, Color(1.0f, 0.45f, 0.0f, 1.0f));
+                                          // A dark patch on the grass under it keeps the cone
+                                          // standing out where its orange does not.
+                                          mesh(root, engine::Mesh::Cone, Color(1.0f, 0.45f, 0.0f, 1.0f)).castsShadow = true;
                                       }};
     return tpl;
 }

@@ -168,7 +168,7 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
 
     // The whole body turns about the feet (falls, slides), scaled to the figure's height.
     const glm::mat4 root =
-        scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * turnRight(a.bodyTurn) * rollRight(a.bodyRoll) *
+        scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * turnRight(f.turn + a.bodyTurn) * rollRight(a.bodyRoll) *
         tiltForward(a.bodyPitch);
     const float hipY = 0.93f;
     const glm::mat4 pelvis = root * translate(Vec3(0, hipY, 0));
