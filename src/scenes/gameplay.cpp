@@ -36,13 +36,21 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-// The opponents play in charcoal with bright socks (red, or yellow in the colour-blind-safe palette), a
-// kit no character of the roster wears.
+// The opponents play in charcoal hooped in lime, with bright socks (red, or yellow in the
+// colour-blind-safe palette): a kit no character of the roster wears, and whose bands show without
+// colour too.
 void vestirRival(engine::Figure& f) {
     f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
     f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
     f.socks = currentPalette().defenderSocks;
     f.hair = engine::Figure::Hair::Curly;
+    f.pattern = engine::Figure::Pattern::Hoops;
+    f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
+    f.number = 4;
+    f.numberColor = Color(0.98f, 0.98f, 0.98f, 1.0f);
+    // The copies keep the template's rotation while they come down the pitch: the figure faces the
+    // runners it comes at, and slides in toward them.
+    f.turn = 180.0f;
 }
 
 using pitch_parts::box;
@@ -332,6 +340,8 @@ void construirGameplay(World& w) {
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
+    whatHappened.registrarEscena = [](World& replayed) { registerGameplayScene(replayed); };
+    whatHappened.plantillaDatos = &plantillaNoSeDestruye();
     whatHappened.botonOferta = button(w, "quePasoOferta", offer, bottomLeft, Vec2(300.0f, 80.0f), {}, whatHappened,
                                       "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
     place(*whatHappened.botonOferta, bottomLeft, bottomLeft, Vec2(40.0f, 40.0f));
@@ -446,7 +456,9 @@ const engine::Template& plantillaConoPrefab() {
                                           body.useGravity = false;
                                           root.add<engine::BoxCollider>();
                                           root.add<Enemigo>();
-                                          mesh(root, engine::Mesh::Cone, currentPalette().cone);
+                                          // A dark patch on the grass under it keeps the cone
+                                          // standing out where its colour does not.
+                                          mesh(root, engine::Mesh::Cone, currentPalette().cone).castsShadow = true;
                                       }};
     return tpl;
 }
