@@ -75,6 +75,7 @@ void RunTape::prepareReplay(engine::World& world) {
 
 void RunTape::startRecording(engine::World& world) {
     tape_ = RunRecord();
+    keep_ = runModes().recording;
     tape_.gameVersion = ZINTARO_VERSION;
     tape_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     // The run controller seeded the generator when the scene was built.
@@ -112,7 +113,7 @@ void RunTape::endRecording(bool fell) {
     tape_.metres = lastMetres_;
     tape_.fell = fell;
     // A scene without a single tap is no run: the game-over screen shown again, or a run never started.
-    if (tape_.inputs.empty() || !runModes().recording) return;
+    if (tape_.inputs.empty() || !keep_) return;
     run_store::save(tape_);
 }
 

@@ -160,10 +160,6 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     return panel;
 }
 
-}  // namespace home_parts
-
-namespace {
-
 GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio& menu) {
     GameObject& panel = fullLayer(w, "homeMenu", canvas);
 
@@ -195,6 +191,10 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     return panel;
 }
 
+}  // namespace home_parts
+
+namespace {
+
 void construirInicio(World& w) {
     Inicio& menu = home_parts::cameraAndStage(w);
     engine::Camera& camera = *menu.object().get<engine::Camera>();
@@ -208,7 +208,7 @@ void construirInicio(World& w) {
     home.cam = camera;
     home.speed = kFlyInSpeed;
 
-    home.homeMenu = homeMenu(w, canvas, home, menu);
+    home.homeMenu = home_parts::homeMenu(w, canvas, home, menu);
     GameObject& selection = home_parts::selectionMenu(w, canvas, home, nullptr, "Volver");
     home.selectionMenu = selection;
 
@@ -217,7 +217,7 @@ void construirInicio(World& w) {
     menu.object().add<HomeCameraSway>().home = home;
 
     // Left alone for a while, the home screen plays a run for show.
-    w.create("TemporizadorExhibicion").add<AttractTimer>();
+    w.create("TemporizadorExhibicion").add<AttractTimer>().home = home;
 }
 
 }  // namespace
