@@ -123,6 +123,7 @@ TEST_F(WatchRunTest, TheWatchedRunPlaysAsRecordedAndATapBringsTheGameOverScreenB
     ASSERT_TRUE(framesUntilScene("gameplay", 2)) << on<engine::Label>("mensajeCompartir").text;
     EXPECT_TRUE(watching());
     EXPECT_TRUE(shown("replayText"));
+    EXPECT_EQ(engine::scene::find("botonPausa"), nullptr) << "no pause, whose panel leads home";
     // The recorded pair, not the player's.
     engine::Figure dressed;
     dressAs(3, dressed);

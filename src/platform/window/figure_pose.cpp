@@ -47,12 +47,17 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
     };
     switch (pose) {
         case Pose::Idle: {
-            // Breathing: the chest and shoulders rise and fall about every four seconds.
+            // Breathing: the chest and shoulders rise and fall about every four seconds; the weight
+            // goes slowly from one leg to the other, so a figure left waiting never stands frozen.
             const float breath = std::sin(poseTime * 1.6f);
-            a.shoulderSpread[0] = a.shoulderSpread[1] = 10.0f + 2.5f * breath;
+            const float weight = std::sin(poseTime * 0.7f);
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 10.0f + 3.0f * breath;
+            a.elbow[0] = a.elbow[1] = 15.0f + 6.0f * breath;
             a.lean = 1.5f + 1.5f * breath;
-            a.headPitch = -1.5f * breath;
-            a.lift = 0.005f * std::sin(poseTime * 2.0f);
+            a.headPitch = -2.5f * breath;
+            a.knee[0] = 4.0f + 8.0f * std::max(0.0f, weight);
+            a.knee[1] = 4.0f + 8.0f * std::max(0.0f, -weight);
+            a.lift = 0.005f * std::sin(poseTime * 2.0f) - 0.004f * std::abs(weight);
             break;
         }
         case Pose::Run: run(38.0f, 12.0f); break;
