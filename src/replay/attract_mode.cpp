@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include "characters/home_pair.h"
+#include "characters/roster_models.h"
+#include "common/stored_keys.h"
 #include "frontend/home_controller.h"
 #include "replay/autopilot.h"
 #include "replay/run_modes.h"
@@ -29,6 +32,12 @@ bool playerInputThisFrame() {
 
 void beginAttractRun() {
     engine::settings::beginScratch();
+    // The show runs the pair the home screen shows (a fresh install has stored none yet).
+    std::int32_t left = 0, right = 1;
+    homePairIds(engine::settings::getInt(keys::kSelCharIdLeft), engine::settings::getInt(keys::kSelCharIdRight),
+                static_cast<std::int32_t>(characterModels().size()), left, right);
+    engine::settings::setInt(keys::kSelCharIdLeft, left);
+    engine::settings::setInt(keys::kSelCharIdRight, right);
     RunModes& modes = runModes();
     autopilotBefore = modes.autopilot;
     modes.attract = true;

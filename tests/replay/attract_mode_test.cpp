@@ -2,6 +2,8 @@
 // it (a press on the menu is then carried out at home), and nothing of it is kept.
 #include <gtest/gtest.h>
 
+#include "characters/home_pair.h"
+#include "characters/roster_models.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/home_controller.h"
 #include "replay/attract_mode.h"
@@ -75,6 +77,19 @@ TEST_F(AttractModeTest, AnyInputEndsTheShowAndNothingOfItIsKept) {
         EXPECT_EQ(snapshot(), before) << c.what << ": stored values untouched";
         EXPECT_FALSE(std::filesystem::exists(dataDir / "runs")) << c.what << ": the show is not recorded";
         frames();
+    }
+}
+
+TEST_F(AttractModeTest, TheShowRunsThePairTheHomeScreenShows) {
+    // Nothing stored yet: the home screen shows the default pair, and so does the show.
+    const int left = on<HomePair>("ParejaInicio").idIzquierda, right = on<HomePair>("ParejaInicio").idDerecha;
+    ASSERT_NE(left, right);
+    untilTheShowStarts();
+    frames();
+    for (const auto& [runner, id] : {std::pair{&izquierdo(), left}, std::pair{&derecho(), right}}) {
+        engine::Figure dressed;
+        dressAs(static_cast<std::size_t>(id), dressed);
+        EXPECT_EQ(runner->object().getInChildren<engine::Figure>()->shirt, dressed.shirt);
     }
 }
 
