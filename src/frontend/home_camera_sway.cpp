@@ -47,7 +47,14 @@ void HomeCameraSway::onFrame() {
     const float aspect = static_cast<float>(engine::input::screenWidth()) /
                          static_cast<float>(std::max(1, engine::input::screenHeight()));
     if (engine::Camera* lens = object().get<engine::Camera>()) lens->fieldOfView = homeFieldOfView(object(), aspect);
-    if (quieta) return;
+    // Read every frame: the option can be switched on the home menu itself.
+    quieta = engine::settings::getInt(keys::kReducedMotion) == 1;
+    if (quieta) {
+        amplitud = 0.0f;
+        object().setLocalPosition(posicionBase);
+        object().setLocalRotation(rotacionBase);
+        return;
+    }
     const float dt = engine::time::deltaTime();
     const bool homeMenuShown = !h || (h->homeMenu && h->homeMenu->activeSelf());
     amplitud = std::clamp(amplitud + (homeMenuShown ? dt : -dt) / kEaseSeconds, 0.0f, 1.0f);

@@ -22,7 +22,7 @@ public:
     float segundos = 0.0f;
     // 0 still, 1 the full sway: eased in and out, so the camera never jumps.
     float amplitud = 0.0f;
-    // The stored reduced-motion option, read when the scene starts.
+    // The stored reduced-motion option (read every frame: it can change on the home menu).
     bool quieta = false;
 
     void onStart() override;

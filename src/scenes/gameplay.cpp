@@ -349,8 +349,8 @@ void construirGameplay(World& w) {
         w.create("VerRepeticion").add<WatchRun>().juego = game;
         // Watching has no pause: its panel's way home would leave the watch's writes kept apart.
         w.destroy(pauseButton.object());
-        scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(110.0f, -45.0f), "Replay", 34.0f,
-                            Color(1.0f, 0.3f, 0.25f, 1.0f), 200.0f);
+        scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(150.0f, -45.0f), "Replay", 34.0f,
+                            Color(1.0f, 0.3f, 0.25f, 1.0f), 280.0f);
     }
     ball.deflection.ctrl = game;
 }

@@ -122,6 +122,11 @@ TEST_F(HomeStageTest, TheCameraSwaysOnTheHomeMenuOnlyAndNotAtAllWithReducedMotio
         }
         EXPECT_GT(farthest, 0.1f);
         EXPECT_LT(farthest, 0.6f) << "a slow drift, not a swing";
+        // Switched on while the home menu shows (its settings), the option stops the sway at once.
+        engine::settings::setInt("reducedMotion", 1);
+        frames();
+        EXPECT_EQ(camera().localPosition(), base);
+        engine::settings::setInt("reducedMotion", 0);
         // The selection menu's panels follow the previews: the camera settles back and stays.
         home().ChangeState(2);
         frames(120);
