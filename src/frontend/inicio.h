@@ -1,6 +1,8 @@
 // The main menu: records, the sound switch, and the operations behind the menu's buttons.
 #pragma once
 
+#include <string>
+
 #include "frontend/settings_panel.h"
 #include "platform/engine.h"
 
@@ -44,5 +46,9 @@ private:
     void showSoundOn();
     void showSoundOff();
 };
+
+// The texts of the two record labels.
+std::string recordText(int metres);
+std::string totalText(int metres);
 
 }  // namespace zintaro

@@ -9,11 +9,11 @@
 #include "play/controlador_enem.h"
 #include "play/controlador_inputs.h"
 #include "play/enemigo.h"
-#include "replay/attract_mode.h"
 #include "replay/autopilot.h"
 #include "replay/ghost_run.h"
 #include "replay/run_modes.h"
 #include "replay/run_sharing.h"
+#include "replay/watch_run.h"
 #include "replay/what_happened.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
@@ -23,6 +23,7 @@
 #include "run/vida_espera.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
+#include "scenes/attract_overlay.h"
 #include "scenes/scene_ui.h"
 #include "services/games_service_buttons.h"
 
@@ -267,11 +268,11 @@ void construirGameplay(World& w) {
         sideButton("logros", bottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
     engine::Button& shareButton =
         sideButton("share", bottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
-    // Tall: three to a row under "Play again", then four.
-    const Vec2 rowOfThree(220.0f, 80.0f), rowOfFour(170.0f, 80.0f);
-    placeInPortrait(tutorialButton, top, centre, Vec2(-230.0f, -515.0f), rowOfThree);
-    placeInPortrait(selectButton, top, centre, Vec2(0.0f, -515.0f), rowOfThree);
-    placeInPortrait(shareButton, top, centre, Vec2(230.0f, -515.0f), rowOfThree);
+    // Tall: rows of four under "Play again" ("Watch" ends the first).
+    const Vec2 rowOfFour(170.0f, 80.0f);
+    placeInPortrait(tutorialButton, top, centre, Vec2(-270.0f, -515.0f), rowOfFour);
+    placeInPortrait(selectButton, top, centre, Vec2(-90.0f, -515.0f), rowOfFour);
+    placeInPortrait(shareButton, top, centre, Vec2(90.0f, -515.0f), rowOfFour);
     placeInPortrait(achievements, top, centre, Vec2(-90.0f, -615.0f), rowOfFour);
     placeInPortrait(rankingButton, top, centre, Vec2(90.0f, -615.0f), rowOfFour);
     placeInPortrait(moreGames, top, centre, Vec2(270.0f, -615.0f), rowOfFour);
@@ -330,11 +331,15 @@ void construirGameplay(World& w) {
                                   Vec2(120.0f, -155.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
     sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -255.0f),
                                  sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
+    // Wide: under "What happened?", clear of the column of sharing buttons on the left.
+    sharing.watchButton = button(w, "verCarrera", over, Vec2(1.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(-130.0f, -260.0f),
+                                 sharing, "watchRun", "watchRunText", "Watch", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     // Tall: the three along the top row, beside "Exit".
     placeInPortrait(*sharing.exportButton, top, centre, Vec2(-270.0f, -55.0f), rowOfFour);
     placeInPortrait(*sharing.importButton, top, centre, Vec2(-90.0f, -55.0f), rowOfFour);
     placeInPortrait(*sharing.ghostButton, top, centre, Vec2(90.0f, -55.0f), rowOfFour);
+    placeInPortrait(*sharing.watchButton, top, centre, Vec2(270.0f, -515.0f), rowOfFour);
     placeInPortrait(*sharing.mensaje, top, centre, Vec2(0.0f, -98.0f));
     // "What happened?" on the continue offer and on the game-over screen.
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
@@ -351,7 +356,8 @@ void construirGameplay(World& w) {
                                         "What happened?", 24.0f);
     placeInPortrait(*whatHappened.botonGameOver, top, centre, Vec2(-270.0f, -615.0f), rowOfFour);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(), sharing.mensaje.get(),
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(),
+             sharing.watchButton.get(), sharing.mensaje.get(),
              whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
         ocultar(*c);
 
@@ -405,11 +411,15 @@ void construirGameplay(World& w) {
     ballDriver.controlJuego = controllerObject;
     ghostRun.juego = game;
 
-    // A run played for show on the home screen says how to play for real.
-    if (runModes().attract) {
-        AttractMode& show = w.create("ModoExhibicion").add<AttractMode>();
-        show.juego = game;
-        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, 150.0f));
+    // A run played for show plays behind the home menu.
+    if (runModes().attract) buildAttractOverlay(w, game);
+    // A recording watched again: last of all, so its seed follows the run controller's.
+    if (watching()) {
+        w.create("VerRepeticion").add<WatchRun>().juego = game;
+        // Watching has no pause: its panel's way home would leave the watch's writes kept apart.
+        w.destroy(pauseButton.object());
+        scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(150.0f, -45.0f), "Replay", 34.0f,
+                            Color(1.0f, 0.3f, 0.25f, 1.0f), 280.0f);
     }
     ball.deflection.ctrl = game;
 }
