@@ -58,7 +58,6 @@ void HomeController::ChangeState(int newState) {
 void HomeController::Play() {
     initialCamPos = cam->object().position();
     initialCamField = cam->fieldOfView;
-    initialCamWidth = cam->minimumHorizontalFieldOfView;
     initialRotation = cam->object().rotation();
     camLerpTime = 0.0f;
     homeMenu->setActive(false);
@@ -111,7 +110,6 @@ void HomeController::flyInStep() {
     const float t = engine::clamp01(camLerpTime * speed);
     camObject.setPosition(initialCamPos + (gameplayCamPos - initialCamPos) * t);
     cam->fieldOfView = initialCamField + (gameplayCamField - initialCamField) * t;
-    cam->minimumHorizontalFieldOfView = initialCamWidth * (1.0f - t);
     camObject.setRotation(engine::nlerp(initialRotation, gameplayCamRot, t));
     camLerpTime += engine::time::deltaTime();
 }

@@ -25,9 +25,6 @@ public:
     engine::Vec3 initialCamPos{0.0f};
     engine::Vec3 gameplayCamPos{0.0f};
     float initialCamField = 0.0f;
-    // The home camera's least width across (a portrait phone still shows both previews), given up
-    // along the fly-in so that the run's camera is met exactly.
-    float initialCamWidth = 0.0f;
     float gameplayCamField = 0.0f;
     engine::Quat initialRotation = engine::identityRotation();
     engine::Quat gameplayCamRot = engine::identityRotation();

@@ -1,9 +1,6 @@
 // Render-side components: fields for dumps, and the camera's projection.
 #include "platform/render.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/input.h"
 #include "platform/object.h"
 
@@ -46,14 +43,8 @@ glm::mat4 Camera::viewMatrix() const {
     return mirror * glm::lookAt(eye, eye + forward, up);
 }
 
-float Camera::fieldOfViewFor(float aspect) const {
-    if (minimumHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
-    const float wide = 2.0f * std::atan(std::tan(glm::radians(minimumHorizontalFieldOfView) * 0.5f) / aspect);
-    return std::max(fieldOfView, std::min(glm::degrees(wide), 170.0f));
-}
-
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfViewFor(aspect)), aspect, nearClip, farClip);
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
@@ -67,10 +58,7 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     return Vec3((ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, depth);
 }
 
-void Camera::listFields(Fields& f) const {
-    f.add("fieldOfView", fieldOfView);
-    if (minimumHorizontalFieldOfView > 0.0f) f.add("minimumHorizontalFieldOfView", minimumHorizontalFieldOfView);
-}
+void Camera::listFields(Fields& f) const { f.add("fieldOfView", fieldOfView); }
 
 void Light::listFields(Fields& f) const { f.add("intensity", intensity); }
 

@@ -61,8 +61,6 @@ class Camera : public ComponentOf<Camera> {
 public:
     static constexpr const char* kTypeName = "Camera";
     float fieldOfView = 60.0f;  // vertical, degrees
-    // On a narrow screen the view widens until it is at least this wide across (degrees; 0: never).
-    float minimumHorizontalFieldOfView = 0.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color background{0.45f, 0.7f, 0.95f, 1.0f};
@@ -71,8 +69,6 @@ public:
     Vec3 worldToScreenPoint(const Vec3& world) const;
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix(float aspect) const;
-    // The vertical field of view drawn on a screen of this width / height.
-    float fieldOfViewFor(float aspect) const;
     void listFields(Fields& f) const override;
 };
 

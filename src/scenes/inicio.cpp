@@ -66,8 +66,6 @@ Inicio& cameraAndStage(World& w) {
     camera.setLocalRotation(engine::eulerDegrees(14.5f, 0.0f, 0.0f));
     engine::Camera& lens = camera.add<engine::Camera>();
     lens.fieldOfView = 42.0f;
-    // Both selection discs, with a little grass beside them, stay in a portrait phone's picture.
-    lens.minimumHorizontalFieldOfView = 30.0f;
     camera.add<engine::AudioListener>();
     Inicio& menu = camera.add<Inicio>();
     menu.prefbMediacion = &plantillaEventosMediacion();

@@ -17,6 +17,7 @@ TEST_F(SelectionViewTest, BothDiscsStayWholeInThePictureOnEveryShapeOfScreen) {
     for (const engine::Vec2 screen : {engine::Vec2(1280, 720), engine::Vec2(720, 1280), engine::Vec2(1080, 2400)}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         engine::input::setScreenSize(int(screen.x), int(screen.y));
+        frames();  // the home camera fits its view to the new shape
         for (const char* name : {"PuestoIzquierda", "PuestoDerecha"}) {
             const engine::GameObject& disc = object(name);
             const float radius = 0.5f * disc.localScale().x;
