@@ -170,8 +170,9 @@ void WhatHappened::prepare() {
 void WhatHappened::startPlaying() {
     const ControladorJuego* j = juego.get();
     const std::int64_t first = replay_->framesDone();
-    engine::log::info("replay: what happened, replayed in " + std::to_string(static_cast<long long>(preparedIn_)) +
-                      " ms; the last " + std::to_string(lastFrame_ + 1 - first) + " frames shown");
+    // Frames, not milliseconds: the trace of a run stays the same from one machine to another.
+    engine::log::info("replay: what happened, " + std::to_string(lastFrame_ + 1) + " frames replayed; the last " +
+                      std::to_string(lastFrame_ + 1 - first) + " shown");
     replay_->inside([&] {
         engine::World& w = engine::World::current();
         if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
