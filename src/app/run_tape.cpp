@@ -65,6 +65,9 @@ void RunTape::prepareReplay(engine::World& world) {
 
 void RunTape::startRecording(engine::World& world) {
     tape_ = RunRecord();
+    // Room for a long run's taps and check hashes, so that recording takes no memory during the run.
+    tape_.inputs.reserve(kTapsRoom);
+    tape_.checks.reserve(kChecksRoom);
     tape_.gameVersion = ZINTARO_VERSION;
     tape_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     // The run controller seeded the generator when the scene was built.

@@ -44,6 +44,9 @@ public:
     std::int64_t checksSoFar() const { return checksSoFar_; }
 
 private:
+    // About 20 minutes of play (a check hash every 50 steps, a tap a second and more).
+    static constexpr std::size_t kTapsRoom = 2048;
+    static constexpr std::size_t kChecksRoom = 1536;
     enum class Mode { Off, Record, Replay };
     void attach(engine::World& world);
     void afterFixedStep(engine::World& world);

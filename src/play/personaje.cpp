@@ -81,7 +81,7 @@ void Personaje::listFields(engine::Fields& f) const {
     if (carriles) {
         f.add("carriles", *carriles);
     } else {
-        f.json()["carriles"] = nullptr;
+        f.add("carriles", nullptr);
     }
     f.add("distanciaX", distanciaX);
     f.add("sigDistancia", sigDistancia);
