@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "play/personaje.h"
+#include "replay/attract_mode.h"
 #include "replay/current_run.h"
 #include "replay/ghost_run.h"
 #include "replay/resimulation.h"
@@ -286,6 +287,11 @@ void WhatHappened::onFrame() {
         return;
     }
     if (reproduciendo) {
+        // A touch or a key skips the rest, back to the screen it came from.
+        if (playerInputThisFrame()) {
+            finish();
+            return;
+        }
         // A frame of the replayed run every few frames of the program's, each drawn a part of its time.
         playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));
         while (playhead_ >= 1.0f && replay_ && replay_->framesDone() <= lastFrame_ + kFramesAfterFall) {
