@@ -15,6 +15,11 @@ public:
     // The finger the replayed taps use; every other input is dropped while a replay plays.
     static constexpr int kReplayFinger = 77;
 
+    RunTape() = default;
+    ~RunTape();
+    RunTape(const RunTape&) = delete;
+    RunTape& operator=(const RunTape&) = delete;
+
     // Recording: from now on every run scene of the world is recorded and stored when it ends.
     void record(engine::World& world);
     // Replaying: reads the file; false (with the reason in error) when it is refused.

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/null_window.h"
 #include "platform/presentation.h"
+#include "platform/side_world.h"
 #include "platform/start_times.h"
 #include "replay/run_modes.h"
 
@@ -216,7 +217,13 @@ bool Runner::setUp() {
         engine::start_times::mark("backend");
     }
     world_->setRenderHook([this] {
-        if (framesRun_ >= firstShownFrame()) backend_->render(*world_);
+        if (framesRun_ < firstShownFrame()) return;
+        // A run played again from its recording ("What happened?") is drawn in the run's place.
+        if (engine::SideWorld* side = engine::SideWorld::shown()) {
+            side->draw([this](engine::World& w) { backend_->render(w); });
+        } else {
+            backend_->render(*world_);
+        }
     });
     return true;
 }

@@ -41,6 +41,9 @@ public:
     // The world that scene functions, references and finds use.
     static World& current();
     static bool exists();
+    // Makes another world (or none) the current one and returns the one before; a second world run
+    // beside the first goes through platform/side_world.h, which puts everything else aside too.
+    static World* exchangeCurrent(World* world);
     // Every world gets a serial number of its own, never 0; handles carry it.
     std::uint32_t serial() const { return serial_; }
 
