@@ -2,6 +2,8 @@
 #include "platform/fields.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,12 +94,42 @@ void writeFieldText(FieldText& out, int v) {
     out.write(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+namespace {
+
+// The text of recently written floats, by their bits: a check hash writes the same values (sizes,
+// colours, lanes, zeros) every time, and their text takes three conversions to make.
+struct FloatText {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty slot
+    char text[27] = {};
+};
+constexpr std::size_t kFloatTexts = 1024;
+thread_local FloatText floatTexts[kFloatTexts];
+
+}  // namespace
+
 void writeFieldText(FieldText& out, float v) {
     if (!std::isfinite(v)) {
         out.write("null");
         return;
     }
-    writeDouble(out, shownAsDouble(v));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    FloatText& slot = floatTexts[(bits * 2654435761u) >> 22];
+    if (slot.length == 0 || slot.bits != bits) {
+        char buffer[64];
+        const double shown = shownAsDouble(v);
+        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, shown);
+        const auto length = static_cast<std::size_t>(end - buffer);
+        if (length > sizeof slot.text) {
+            writeDouble(out, shown);
+            return;
+        }
+        std::memcpy(slot.text, buffer, length);
+        slot.length = static_cast<std::uint8_t>(length);
+        slot.bits = bits;
+    }
+    out.write(std::string_view(slot.text, slot.length));
 }
 
 void writeFieldText(FieldText& out, double v) { writeDouble(out, v); }
