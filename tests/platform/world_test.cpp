@@ -261,6 +261,16 @@ TEST_F(WorldTest, FindingSkipsInactiveObjectsAndFindsByTagAndType) {
     EXPECT_EQ(world.findWithTag("Enemigo").size(), 2u);
     ASSERT_NE(world.findComponent<Inert>(), nullptr);
     EXPECT_EQ(&world.findComponent<Inert>()->object(), found);
+
+    // The visit without a list sees the same objects in the same order, and not one made during it.
+    const std::vector<GameObject*> listed = world.findWithTag("Enemigo");
+    std::vector<GameObject*> visited;
+    world.forEachWithTag("Enemigo", [&](GameObject& o) {
+        visited.push_back(&o);
+        world.create("made during the visit").setTag("Enemigo");
+    });
+    EXPECT_EQ(visited, listed);
+    EXPECT_EQ(world.findWithTag("Enemigo").size(), 4u);
 }
 
 TEST_F(WorldTest, PauseAndResumeReachLiveComponentsAndStopTime) {
