@@ -59,12 +59,22 @@ if [[ ${1:-} == --inside ]]; then
     frames=$( { cat "$script"; echo dump; } > "$script.count"
       # shellcheck disable=SC2086
       timeout 300 "$build/zintaro" --headless --seed 1 --screen "$size" --data-dir "$work/$name-count" $args \
-        --script "$script.count" --trace - 2> /dev/null | tail -n 1 | sed -n 's/^{"frame":\([0-9]*\),.*/\1/p')
+        --script "$script.count" --trace - 2> /dev/null | tail -n 1 | tee "$work/$name.trace" |
+        sed -n 's/^{"frame":\([0-9]*\),.*/\1/p')
     if [[ $args == *--frames* ]]; then frames=0; fi
     if [[ -z $frames ]]; then
       echo "screenshots: $size $name: the script did not run to its end headless" >&2
       return 1
     fi
+    # "# expect: TEXT": the closing dump must hold TEXT, or the shot no longer shows its moment.
+    local expected
+    while IFS= read -r expected; do
+      if ! grep -qF -- "$expected" "$work/$name.trace"; then
+        echo "screenshots: $size $name: the run does not reach its moment (no '$expected' in the dump);" \
+          "see scripts/gallery/run-taps.txt" >&2
+        return 1
+      fi
+    done < <(sed -n 's/^# expect: //p' "$shot")
     # shellcheck disable=SC2086
     if ! ZINTARO_SHOT_FROM_FRAME=$((frames > drawn_frames ? frames - drawn_frames : 0)) \
       timeout 300 "$build/zintaro" --seed 1 --screen "$size" --data-dir "$work/$name" $args "${script_args[@]}" \
