@@ -286,6 +286,8 @@ void construirGameplay(World& w) {
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
+    whatHappened.registrarEscena = [](World& replayed) { registerGameplayScene(replayed); };
+    whatHappened.plantillaDatos = &plantillaNoSeDestruye();
     whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.5f, 0.24f), Vec2(300.0f, 80.0f), {},
                                       whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
     whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f),

@@ -101,7 +101,8 @@ void main() {
 
 std::uint64_t keyOf(const GameObject& o) {
     const Handle h = o.handle();
-    return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
+    // The world too: a second world's objects (a replayed run) reuse the slots of the first's.
+    return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
