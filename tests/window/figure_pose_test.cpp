@@ -75,7 +75,7 @@ TEST(FigurePose, NoPoseSinksIntoTheGrass) {
     Posed f;
     f.look.number = 88;
     f.look.pattern = engine::Figure::Pattern::Hoops;
-    for (int p = 0; p <= static_cast<int>(figure::Pose::Celebrate); ++p)
+    for (int p = 0; p <= static_cast<int>(figure::Pose::Kick); ++p)  // Kick is the last pose
         for (float t : {0.1f, 0.3f, 2.0f}) {
             f.pose(static_cast<figure::Pose>(p), t, t);
             for (const auto& part : f.parts) {
