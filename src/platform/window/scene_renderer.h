@@ -91,9 +91,10 @@ private:
     std::unordered_map<std::string, std::future<presentation::Texture>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
-    // A figure's face and number show while their smallest marks (kFigureMarkSize units) are at least
-    // a pixel tall: at distances up to figureMarkReach_ * kFigureMarkSize from the eye.
-    static constexpr float kFigureMarkSize = 0.04f;
+    // A figure's face and number show while kFigureMarkSize units (two thirds of an eye's height) are
+    // at least a pixel on the screen: at distances up to figureMarkReach_ * kFigureMarkSize from the eye,
+    // figureMarkReach_ being the pixels one unit covers at a distance of one.
+    static constexpr float kFigureMarkSize = 0.028f;
     float figureMarkReach_ = 0.0f;
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
