@@ -28,6 +28,7 @@ namespace {
 std::optional<std::string> languageOverride;
 fs::path chosenDataDirectory;
 std::function<void()> dataPersister;
+std::function<void(int)> deviceVibrator;
 bool headless = true;  // so that no test or tool ever starts a browser by accident
 
 // An identifier that could not be written to its data directory lasts for this launch.
@@ -243,6 +244,12 @@ bool openURL(std::string_view url) {
 }
 
 void setHeadless(bool on) { headless = on; }
+
+void vibrate(int milliseconds) {
+    if (deviceVibrator && milliseconds > 0) deviceVibrator(milliseconds);
+}
+
+void setVibrator(std::function<void(int)> vibrator) { deviceVibrator = std::move(vibrator); }
 
 std::string escapeURL(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";
