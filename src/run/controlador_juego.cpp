@@ -176,6 +176,8 @@ void ControladorJuego::subirNivel() {
         } else if (nivel < 3.0f) {
             lines->object().setActive(false);
         }
+        // Reduced motion asked for in the options: the pace shows in the numbers alone.
+        if (engine::settings::getInt(keys::kReducedMotion) == 1) lines->object().setActive(false);
     }
 }
 

@@ -263,6 +263,8 @@ void construirGameplay(World& w) {
     golpe.personajeD = right;
     golpe.personajeI = left;
     golpe.camara = camera;
+    golpe.enemigos = spawner;
+    golpe.juego = game;
 
     // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
     RunSharing& sharing = over.add<RunSharing>();
