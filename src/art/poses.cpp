@@ -15,6 +15,7 @@ std::vector<engine::presentation::PoseRule> poses() {
         {"Tirarse", Signal::Flag, Pose::SlideTackle},
         {"Idle", Signal::Stopped, Pose::Idle},
         {"Pase", Signal::Amount, Pose::Pass},
+        {"Patada", Signal::Amount, Pose::Pass},
         {"CorrerConBalon", Signal::Flag, Pose::RunWithBall},
     };
 }
