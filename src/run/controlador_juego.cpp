@@ -56,6 +56,7 @@ void ControladorJuego::moverEscenario() {
 
 void ControladorJuego::onStart() {
     record = engine::settings::getInt(keys::kRecord);
+    movimientoReducido_ = engine::settings::getInt(keys::kReducedMotion) == 1;
     tiempoSubirNivel = kPrimerSubirNivel;
     datosEntrePartidas& d = carried();
     if (engine::settings::getInt(keys::kContinuar) == 1) {
@@ -177,7 +178,7 @@ void ControladorJuego::subirNivel() {
             lines->object().setActive(false);
         }
         // Reduced motion asked for in the options: the pace shows in the numbers alone.
-        if (engine::settings::getInt(keys::kReducedMotion) == 1) lines->object().setActive(false);
+        if (movimientoReducido_) lines->object().setActive(false);
     }
 }
 
