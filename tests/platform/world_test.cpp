@@ -361,3 +361,21 @@ TEST(FixedStep, AHoldStopsGameTimeForItsRealSecondsAndLeavesTheTimeScaleAlone) {
     world.runFrame(0.02);
     EXPECT_EQ(time::fixedStepCount(), 4);
 }
+
+// The effects' queues: the renderer takes what was asked since it last looked, oldest first; a queue
+// nobody reads (headless) keeps only the latest.
+TEST(Effects, TheRendererTakesWhatWasAskedOldestFirstAndAnUnreadQueueKeepsTheLatest) {
+    const std::int64_t before = effects::burstsAsked();
+    effects::takeBursts([](const effects::Burst&) {});
+    for (int i = 1; i <= 11; ++i) effects::burst(Vec3(static_cast<float>(i), 0.0f, 0.0f), Color(1.0f), Color(0.5f), i, 1.0f);
+    EXPECT_EQ(effects::burstsAsked(), before + 11);
+    EXPECT_EQ(effects::lastBurst().count, 11);
+    std::vector<int> taken;
+    effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
+    ASSERT_EQ(taken.size(), effects::kQueued);
+    EXPECT_EQ(taken.front(), 11 - static_cast<int>(effects::kQueued) + 1);
+    EXPECT_EQ(taken.back(), 11);
+    taken.clear();
+    effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
+    EXPECT_TRUE(taken.empty()) << "each is handed over once";
+}
