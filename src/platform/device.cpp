@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/device_browser.h"
 #include "platform/log.h"
@@ -250,6 +251,11 @@ void vibrate(int milliseconds) {
 }
 
 void setVibrator(std::function<void(int)> vibrator) { deviceVibrator = std::move(vibrator); }
+
+std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator) {
+    std::swap(deviceVibrator, vibrator);
+    return vibrator;
+}
 
 std::string escapeURL(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";

@@ -43,6 +43,8 @@ void setHeadless(bool headless);
 // backend installs its vibrator when it opens; an empty one removes it.
 void vibrate(int milliseconds);
 void setVibrator(std::function<void(int milliseconds)> vibrator);
+// Puts `vibrator` in place and hands back the one it replaces.
+std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator);
 
 // The clipboard: the system's while a window is open, else one kept for this launch.
 void setClipboardText(const std::string& text);

@@ -1,6 +1,8 @@
 // The queues of bursts and trails between the game and the window's renderer.
 #include "platform/effects.h"
 
+#include <utility>
+
 #include "platform/object.h"
 
 namespace engine::effects {
@@ -23,6 +25,8 @@ void trail(GameObject& object, const Color& color, float seconds, float width) {
     q.trails[static_cast<std::size_t>(q.trailCount) % kQueued] = {Ref<GameObject>(object), color, seconds, width};
     ++q.trailCount;
 }
+
+void swapParked(Parked& parked) { std::swap(detail::queues(), parked); }
 
 std::int64_t burstsAsked() { return detail::queues().burstCount; }
 std::int64_t trailsAsked() { return detail::queues().trailCount; }

@@ -62,6 +62,11 @@ struct Queues {
 Queues& queues();
 }  // namespace detail
 
+// A second world keeps queues of its own (platform/side_world.h) and exchanges them with these while it
+// runs.
+using Parked = detail::Queues;
+void swapParked(Parked& parked);
+
 template <typename Visit>
 void takeBursts(Visit&& visit) {
     detail::Queues& q = detail::queues();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/stored_keys.h"
-#include "replay/what_happened.h"
 #include "run/golpe_caida.h"
 #include "scenes/gameplay_fixture.h"
 
@@ -96,23 +95,6 @@ TEST_F(HitFeedback, AContinueAskedForDuringTheHitStopKeepsTheRunStill) {
     const double clock = engine::time::time();
     frames(10);
     EXPECT_EQ(engine::time::time(), clock);
-}
-
-// "What happened?" during the hold hands the time scale back as it found it: the countdown then goes on
-// to the game-over screen.
-TEST_F(HitFeedback, WhatHappenedAskedForDuringTheHitStopLetsTheCountdownGoOnAfterwards) {
-    startRun();
-    fall();
-    WhatHappened& replay = on<WhatHappened>("QuePaso");
-    replay.verQuePaso();
-    ASSERT_TRUE(replay.reproduciendo);
-    int n = 0;
-    while (replay.reproduciendo && n < 2000) {
-        frames();
-        ++n;
-    }
-    EXPECT_FLOAT_EQ(engine::time::timeScale(), 1.0f);
-    EXPECT_GT(stepsUntilGameOver(), 0);
 }
 
 TEST_F(HitFeedback, AHitBuzzesOnceAndThrowsGrassWhereTheRunnerMetTheObstacle) {

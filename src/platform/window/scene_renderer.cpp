@@ -101,7 +101,8 @@ void main() {
 
 std::uint64_t keyOf(const GameObject& o) {
     const Handle h = o.handle();
-    return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
+    // The world too: a second world's objects (a replayed run) reuse the slots of the first's.
+    return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
@@ -229,6 +230,7 @@ void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const Vec3
     glUniform3fv(lit_.sunColor, 1, &sun.color[0]);
     glUniform3fv(lit_.ambient, 1, &sun.ambient[0]);
     glUniform3fv(lit_.eye, 1, &eye[0]);
+    eye_ = eye;
     glUniform3fv(lit_.fogColor, 1, &fogColor[0]);
     glUniform2f(lit_.fog, fogEnd * 0.3f, fogEnd);
     glUniform1i(lit_.texture, 0);
@@ -297,8 +299,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     }
     r.poseTime += animated;
     r.cycleTime += animated;
-    figure::build(f, pose, r.poseTime, r.cycleTime, parts_);
     const glm::mat4 model = o.localToWorld();
+    // Faces and shirt numbers are left off where they would be smaller than a pixel or so.
+    const float distance = glm::distance(Vec3(model[3]), eye_);
+    const figure::Detail detail = distance > kFigureMarkSize * figureMarkReach_ ? figure::Detail::Far : figure::Detail::Full;
+    figure::build(f, pose, r.poseTime, r.cycleTime, parts_, detail);
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
 }
@@ -437,6 +442,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
+    figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     Sun sun;
     if (light) {
         sun.towardLight = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
