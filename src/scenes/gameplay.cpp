@@ -274,8 +274,8 @@ void construirGameplay(World& w) {
     golpe.camara = camera;
     golpe.enemigos = spawner;
     golpe.juego = game;
-    // A run played for show behind the home menu never buzzes the player's phone.
-    if (runModes().attract) golpe.milisegundosVibracion = 0;
+    // A run played for show behind the home menu, or one watched again, never buzzes the player's phone.
+    if (runModes().attract || watching()) golpe.milisegundosVibracion = 0;
 
     // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
     RunSharing& sharing = over.add<RunSharing>();
