@@ -165,6 +165,7 @@ bool SceneRenderer::create() {
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
+    sparks_.reserve(kMaxSparks);
     glGenVertexArrays(1, &skyVertexArray_);
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
@@ -494,6 +495,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);
     }
+    updateAndDrawEffects(deltaTime, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
@@ -50,6 +51,21 @@ private:
         std::vector<Particle> particles;
         float emissionDebt = 0.0f;
     };
+    // A bit of a burst, and a trail's point, in world space.
+    struct Spark {
+        Vec3 position, velocity;
+        float age, lifetime;
+        bool darker;
+    };
+    struct TrailPoint {
+        Vec3 position;
+        float age;
+    };
+    struct LiveTrail {
+        effects::Trail asked;
+        std::array<TrailPoint, 24> points{};
+        std::size_t count = 0;
+    };
     struct Sun {
         Vec3 towardLight{0.3f, 0.8f, -0.5f};
         Vec3 color{1.0f};
@@ -73,6 +89,9 @@ private:
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
+    // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
+    void updateAndDrawEffects(float deltaTime, const Vec3& eye);
+    void drawStreakBuffer(const Color& color);
 
     GLuint litProgram_ = 0, skyProgram_ = 0;
     struct {
@@ -100,6 +119,10 @@ private:
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
     std::vector<Deferred> transparent_;
+    static constexpr std::size_t kMaxSparks = 256;
+    std::vector<Spark> sparks_;
+    Color burstColor_{1.0f}, burstAccent_{1.0f};
+    std::array<LiveTrail, effects::kQueued> trails_{};
     std::uint32_t randomState_ = 0x2545f491u;
     std::int64_t frame_ = 0;
 };
