@@ -251,6 +251,7 @@ void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& col
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(m.vertexArray);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
@@ -319,6 +320,7 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
     glFrontFace(GL_CW);
     glBindVertexArray(disc_.vertexArray);
     glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
@@ -384,6 +386,7 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
     glUniform1i(lit_.mode, 2);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
     glEnable(GL_CULL_FACE);
 }
 
@@ -401,12 +404,14 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, co
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::draw(const World& world, int width, int height) {
     ++frame_;
+    drawCalls_ = 0;
     const float deltaTime = time::deltaTime();
 
     const Camera* camera = nullptr;

@@ -29,6 +29,8 @@ public:
     bool create();
     // Draws into the bound framebuffer of the given pixel size.
     void draw(const World& world, int width, int height);
+    // Draw calls of the last frame drawn.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct GpuMesh {
@@ -96,6 +98,7 @@ private:
     std::vector<Deferred> transparent_;
     std::uint32_t randomState_ = 0x2545f491u;
     std::int64_t frame_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -182,6 +182,7 @@ void WindowBackend::render(World& world) {
     ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
+    drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
     drewFrame_ = true;
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) {

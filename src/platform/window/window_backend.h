@@ -57,6 +57,8 @@ public:
     const Inspector& inspector() const { return inspector_; }
     // GPU milliseconds of the frame before the last one; negative when not measured.
     double gpuMilliseconds() const { return gpuMilliseconds_; }
+    // Draw calls of the last frame rendered: the 3D view, the UI and what is drawn over it.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     WindowBackend() = default;
@@ -120,6 +122,7 @@ private:
     int gpuQueryIndex_ = 0;
     int gpuQueriesIssued_ = 0;
     double gpuMilliseconds_ = -1.0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine
