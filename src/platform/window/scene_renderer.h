@@ -36,6 +36,19 @@ private:
     struct GpuMesh {
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
+        float radius = 0.0f;  // of the sphere about the mesh's origin that holds all of it
+    };
+    // The kinds of lit draw, each with a program of its own (kLitDefines in the .cpp).
+    enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
+    struct LitUniforms {
+        GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
+        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
+    };
+    struct LitProgram {
+        GLuint program = 0;
+        bool failed = false;
+        LitUniforms at{};
+        std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
     struct Particle {
         Vec3 position;
@@ -62,25 +75,43 @@ private:
         Mesh mesh;
         const Material* material;
     };
+    struct FrameLighting {
+        glm::mat4 viewProjection{1.0f};
+        Vec3 eye{0.0f};
+        Sun sun;
+        Vec3 fogColor{1.0f};
+        float fogEnd = 140.0f;
+    };
 
     GpuMesh upload(const shapes::MeshData& data, bool dynamic);
     GLuint textureFor(const std::string& name);
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
-    void setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun, const Vec3& fogColor, float fogEnd);
+    bool buildLit(LitKind kind);
+    // The kind's program in use with this frame's view and light; null when it does not build.
+    const LitUniforms* useLit(LitKind kind);
+    void useProgram(GLuint program);
+    void bindTexture(GLuint texture);
+    void setFrontFace(GLenum winding);
+    void setFrustum(const glm::mat4& viewProjection);
+    // Whether a sphere is at least partly inside the camera's view.
+    bool inView(const Vec3& centre, float radius) const;
+    bool meshInView(Mesh mesh, const glm::mat4& model) const;
     void drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset, Vec2 uvScale,
-                  bool unlit, int mode = 0);
+                  bool unlit);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
 
-    GLuint litProgram_ = 0, skyProgram_ = 0;
-    struct {
-        GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture, textured, unlit, mode;
-        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
-    } lit_{};
+    std::array<LitProgram, 6> litPrograms_{};
+    GLuint skyProgram_ = 0;
+    FrameLighting frameLighting_;
+    std::array<glm::vec4, 6> frustum_{};
+    // What is bound, so that a draw changes only what differs from the one before.
+    GLuint currentProgram_ = 0, boundTexture_ = 0;
+    GLenum frontFace_ = 0;
     struct {
         GLint inverseViewProjection, eye, zenith, horizon;
     } sky_{};
