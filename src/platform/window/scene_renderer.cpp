@@ -9,6 +9,7 @@
 #include "platform/presentation.h"
 #include "platform/start_times.h"
 #include "platform/window/gl_program.h"
+#include "platform/window/mip_chain.h"
 
 namespace engine {
 
@@ -180,9 +181,11 @@ bool SceneRenderer::create() {
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
 #else
-    // Painted beside the first frames, each on a thread of its own; a texture's first use waits for its pixels.
+    // Painted beside the first frames, each on a thread of its own with its smaller levels; a texture's
+    // first use waits for its pixels.
     for (const auto& [name, paint] : presentation::current().textures)
-        if (!name.empty()) painting_.emplace(name, std::async(std::launch::async, paint));
+        if (!name.empty())
+            painting_.emplace(name, std::async(std::launch::async, [paint = paint] { return mip_chain::build(paint()); }));
 #endif
     start_times::mark("textures-started");
     return true;
@@ -197,16 +200,19 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     GLuint texture = 0;
     if (made != known.end()) {
         auto pending = painting_.find(name);
-        const presentation::Texture painted = pending != painting_.end() ? pending->second.get() : made->second();
+        const std::vector<mip_chain::Level> levels =
+            pending != painting_.end() ? pending->second.get() : mip_chain::build(made->second());
         if (pending != painting_.end()) painting_.erase(pending);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, painted.width, painted.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     painted.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Every level down to 1 x 1 comes made, so the driver has no mipmaps to make at the first draw.
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Repeating both ways: a material may scroll its texture by its offset.

@@ -15,6 +15,7 @@
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/mesh_shapes.h"
+#include "platform/window/mip_chain.h"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ private:
     GLuint skyVertexArray_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
     // Textures still being painted off the main thread, by name.
-    std::unordered_map<std::string, std::future<presentation::Texture>> painting_;
+    std::unordered_map<std::string, std::future<std::vector<mip_chain::Level>>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
     std::vector<shapes::Vertex> streakVertices_;
