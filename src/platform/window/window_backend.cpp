@@ -173,7 +173,11 @@ void WindowBackend::render(World& world) {
     }
 #endif
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // The first frames' parts in the start's marks: the GL driver compiles each shader at its first draw.
+    const bool marked = framesRendered_ < 3 && start_times::enabled();
+    ++framesRendered_;
     scene_->draw(world, width_, height_);
+    if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
     const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
     // Under a kit's screen no button of the game lights up: none can be pressed.
@@ -183,6 +187,7 @@ void WindowBackend::render(World& world) {
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
+    if (marked) start_times::mark("ui drawn");
     drewFrame_ = true;
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) {

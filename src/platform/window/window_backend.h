@@ -123,6 +123,7 @@ private:
     int gpuQueriesIssued_ = 0;
     double gpuMilliseconds_ = -1.0;
     int drawCalls_ = 0;
+    int framesRendered_ = 0;
 };
 
 }  // namespace engine
