@@ -77,27 +77,29 @@ void main() {
 )";
 
 // One triangle over the whole screen at the far end of the depth range, drawn after the solid world so
-// that only the pixels nothing covers take its colour, from the height of the view ray.
+// that only the pixels nothing covers take its colour, from the height of the view ray. The ray, as
+// far.xyz - eye * far.w for the far plane's point, is linear across the screen (far.w is the same at
+// every pixel of a perspective view), so the corners work it out and the pixels only normalise it.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vRay = (far.xyz - uEye * far.w) * sign(far.w);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
-    float t = smoothstep(0.0, 0.45, ray.y);
+    float t = smoothstep(0.0, 0.45, normalize(vRay).y);
     outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
 }
 )";
