@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         settings.vsync = false;
         settings.withAudio = false;
         settings.measureGpuTime = true;
+        settings.keepLastFrame = false;  // as the game draws when no screenshot is asked for
         auto backend = engine::WindowBackend::open(options, settings);
         if (!backend) {
             std::fprintf(stderr, "window bench: no window (run it on a display, e.g. xvfb-run -a -s \"-screen 0 %dx%dx24\")\n",

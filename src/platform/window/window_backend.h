@@ -37,6 +37,10 @@ struct WindowBackendSettings {
     bool withAudio = true;
     // GPU time per frame through timer queries (benchmarks); costs a query per frame.
     bool measureGpuTime = false;
+    // Every frame drawn offscreen and copied to the window, so that saveScreenshot can read the last one
+    // after it is shown. Without it frames go straight into the window (no copy per frame) and F12 draws
+    // the next frame offscreen for its picture.
+    bool keepLastFrame = true;
 };
 
 class WindowBackend final : public Backend {
@@ -91,7 +95,10 @@ private:
     int width_ = 0, height_ = 0;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int framebufferWidth_ = 0, framebufferHeight_ = 0;
-    bool drewFrame_ = false;
+    bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
+    bool keepLastFrame_ = true;
+    bool offscreenFrame_ = false;  // the frame being drawn goes offscreen
+    bool screenshotWanted_ = false;  // F12 without kept frames: the next frame is saved
 
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
