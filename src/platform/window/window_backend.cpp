@@ -51,8 +51,12 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // always drawn offscreen, with its own depth
+#else
     // Frames are drawn straight into the window, or offscreen with a depth of their own when kept.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#endif
     fullscreen_ = options.fullscreen;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
