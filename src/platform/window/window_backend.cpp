@@ -191,6 +191,7 @@ void WindowBackend::render(World& world) {
     // The first frames' parts in the start's marks: the GL driver compiles each shader at its first draw.
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
+    if (marked) start_times::mark("logic run");
     scene_->draw(world, width_, height_);
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
