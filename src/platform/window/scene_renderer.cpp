@@ -106,7 +106,8 @@ void main() {
 
 std::uint64_t keyOf(const GameObject& o) {
     const Handle h = o.handle();
-    return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
+    // The world too: a second world's objects (a replayed run) reuse the slots of the first's.
+    return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
@@ -386,8 +387,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     }
     r.poseTime += animated;
     r.cycleTime += animated;
-    figure::build(f, pose, r.poseTime, r.cycleTime, parts_);
     const glm::mat4 model = o.localToWorld();
+    // Faces and shirt numbers are left off where they would be smaller than a pixel or so.
+    const float distance = glm::distance(Vec3(model[3]), eye_);
+    const figure::Detail detail = distance > kFigureMarkSize * figureMarkReach_ ? figure::Detail::Far : figure::Detail::Full;
+    figure::build(f, pose, r.poseTime, r.cycleTime, parts_, detail);
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
 }
@@ -525,6 +529,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
+    figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     Sun sun;
     if (light) {
         sun.towardLight = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
@@ -534,6 +539,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     frameLighting_ = {viewProjection, eye, sun, glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f),
                       std::min(camera->farClip, 140.0f)};
     setFrustum(viewProjection);
+    eye_ = eye;
 
     // Other drawing (the UI) changes programs, textures and windings between frames.
     currentProgram_ = 0;
