@@ -65,6 +65,7 @@ void RunTape::prepareReplay(engine::World& world) {
 
 void RunTape::startRecording(engine::World& world) {
     tape_ = RunRecord();
+    keep_ = runModes().recording;
     // Room for a long run's taps and check hashes, so that recording takes no memory during the run.
     tape_.inputs.reserve(kTapsRoom);
     tape_.checks.reserve(kChecksRoom);
@@ -105,7 +106,7 @@ void RunTape::endRecording(bool fell) {
     tape_.metres = lastMetres_;
     tape_.fell = fell;
     // A scene without a single tap is no run: the game-over screen shown again, or a run never started.
-    if (tape_.inputs.empty() || !runModes().recording) return;
+    if (tape_.inputs.empty() || !keep_) return;
     run_store::save(tape_);
 }
 

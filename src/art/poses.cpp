@@ -13,6 +13,9 @@ std::vector<engine::presentation::PoseRule> poses() {
         {"Lamento", Signal::Flag, Pose::Lament},
         {"Win", Signal::Flag, Pose::Celebrate},
         {"Tirarse", Signal::Flag, Pose::SlideTackle},
+        // The home screen's pair: flags of their own controller, keeping the ball up and passing it.
+        {"Malabares", Signal::Flag, Pose::Juggle},
+        {"Toque", Signal::Flag, Pose::Kick},
         {"Idle", Signal::Stopped, Pose::Idle},
         {"Pase", Signal::Amount, Pose::Pass},
         {"CorrerConBalon", Signal::Flag, Pose::RunWithBall},

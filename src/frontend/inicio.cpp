@@ -10,10 +10,8 @@
 
 namespace zintaro {
 
-namespace {
 std::string recordText(int metres) { return "Record: " + std::to_string(metres); }
 std::string totalText(int metres) { return "Metros totales recorridos: " + std::to_string(metres); }
-}  // namespace
 
 void Inicio::onStart() {
     // A run may have left the game paused.

@@ -1,6 +1,8 @@
 // The main menu: records, the sound switch, and the operations behind the menu's buttons.
 #pragma once
 
+#include <string>
+
 #include "platform/engine.h"
 
 namespace zintaro {
@@ -41,5 +43,9 @@ private:
     void showSoundOn();
     void showSoundOff();
 };
+
+// The texts of the two record labels.
+std::string recordText(int metres);
+std::string totalText(int metres);
 
 }  // namespace zintaro

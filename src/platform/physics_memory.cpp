@@ -116,6 +116,10 @@ void install() {
     recycler.installed = true;
     recycler.figures.installed = true;
     btAlignedAllocSetCustom(allocate, release);
+#else
+    // Under the address sanitizer Bullet keeps the system allocator, so the sanitizer sees every block.
+    static_cast<void>(allocate);
+    static_cast<void>(release);
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include "replay/ghost_run.h"
 #include "replay/run_record.h"
 #include "replay/run_store.h"
+#include "replay/watch_run.h"
 #include "run/controlador_juego.h"
 
 namespace zintaro {
@@ -57,11 +58,20 @@ void RunSharing::toggleGhost() {
     say(off ? "Ghost off: the next runs are yours alone" : "Ghost on: the next runs race your longest");
 }
 
+void RunSharing::watchRun() {
+    std::optional<RunRecord> run = runToWatch();
+    if (!run) {
+        say("No run to watch yet");
+        return;
+    }
+    beginWatching(*run);
+}
+
 void RunSharing::onFrame() {
     // The buttons come and go with the game-over screen.
     const ControladorJuego* j = juego.get();
     const bool shown = j && j->gameover && j->gameover->object().activeSelf();
-    for (const engine::Ref<engine::Button>* b : {&exportButton, &importButton, &ghostButton})
+    for (const engine::Ref<engine::Button>* b : {&exportButton, &importButton, &ghostButton, &watchButton})
         if (engine::Button* button = b->get())
             if (button->object().activeSelf() != shown) button->object().setActive(shown);
     if (!shown)
@@ -74,6 +84,7 @@ void RunSharing::listFields(engine::Fields& f) const {
     f.add("exportButton", exportButton);
     f.add("importButton", importButton);
     f.add("ghostButton", ghostButton);
+    f.add("watchButton", watchButton);
     f.add("mensaje", mensaje);
 }
 
@@ -81,6 +92,7 @@ void RunSharing::listOperations(engine::Operations& ops) {
     ops.add("exportRun", [this] { exportRun(); });
     ops.add("importRun", [this] { importRun(); });
     ops.add("toggleGhost", [this] { toggleGhost(); });
+    ops.add("watchRun", [this] { watchRun(); });
 }
 
 }  // namespace zintaro

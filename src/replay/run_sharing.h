@@ -18,6 +18,7 @@ public:
     engine::Ref<engine::Button> exportButton;
     engine::Ref<engine::Button> importButton;
     engine::Ref<engine::Button> ghostButton;
+    engine::Ref<engine::Button> watchButton;
     engine::Ref<engine::Label> mensaje;
 
     // The newest recorded run, as text, to the clipboard.
@@ -26,6 +27,8 @@ public:
     void importRun();
     // Flips the stored setting that hides the ghost.
     void toggleGhost();
+    // Plays the imported run again (or, with none, the longest stored one), for watching only.
+    void watchRun();
 
     void onFrame() override;
     void listFields(engine::Fields& f) const override;

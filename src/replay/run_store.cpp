@@ -65,6 +65,11 @@ std::filesystem::path folder() { return engine::device::dataDirectory() / "runs"
 
 bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
     const std::filesystem::path temporary = file.string() + ".part";
+    // A run imported before any run of one's own was recorded finds no runs/ folder yet.
+    if (file.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;

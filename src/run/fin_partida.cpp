@@ -39,6 +39,16 @@ bool esPremium() {
 
 void ControladorJuego::finPartida() {
     if (!unaVez) return;
+    if (engine::settings::inScratch()) {
+        // A run played for show (behind the home menu, or a recording watched) ends without a word to
+        // anyone: the obstacles stop and celebrate, and no redirect, offer, record or report follows.
+        if (ControladorEnem* spawner = controEnem.get()) spawner->ACTIVADO = false;
+        nivel = -1.0f;
+        if (runtexture* t = terreno.get()) t->actualizarVelocidad(0.0f);
+        subirNivel();
+        unaVez = false;
+        return;
+    }
     datosEntrePartidas& d = carried();
     if (engine::AudioSource* m = musica.get()) {
         m->stop();

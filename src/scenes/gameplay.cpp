@@ -7,11 +7,11 @@
 #include "play/controlador_enem.h"
 #include "play/controlador_inputs.h"
 #include "play/enemigo.h"
-#include "replay/attract_mode.h"
 #include "replay/autopilot.h"
 #include "replay/ghost_run.h"
 #include "replay/run_modes.h"
 #include "replay/run_sharing.h"
+#include "replay/watch_run.h"
 #include "replay/what_happened.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
@@ -21,6 +21,7 @@
 #include "run/vida_espera.h"
 #include "run/sonido_fondo.h"
 #include "scenes/pitch_parts.h"
+#include "scenes/attract_overlay.h"
 #include "scenes/scene_ui.h"
 #include "services/games_service_buttons.h"
 
@@ -281,6 +282,8 @@ void construirGameplay(World& w) {
                                   Vec2(120.0f, -145.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
     sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -235.0f),
                                  sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
+    sharing.watchButton = button(w, "verCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -325.0f),
+                                 sharing, "watchRun", "watchRunText", "Watch", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     // "What happened?" on the continue offer and on the game-over screen.
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
@@ -294,7 +297,8 @@ void construirGameplay(World& w) {
                                         Vec2(-110.0f, -145.0f), whatHappened, "verQuePaso", "whatHappenedText",
                                         "What happened?", 24.0f);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(), sharing.mensaje.get(),
+             sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(),
+             sharing.watchButton.get(), sharing.mensaje.get(),
              whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
         ocultar(*c);
 
@@ -348,11 +352,15 @@ void construirGameplay(World& w) {
     ballDriver.controlJuego = controllerObject;
     ghostRun.juego = game;
 
-    // A run played for show on the home screen says how to play for real.
-    if (runModes().attract) {
-        AttractMode& show = w.create("ModoExhibicion").add<AttractMode>();
-        show.juego = game;
-        textoFijo(w, "attractText", canvas, "Tap to play", 48.0f, Vec2(0.0f, 150.0f));
+    // A run played for show plays behind the home menu.
+    if (runModes().attract) buildAttractOverlay(w, game);
+    // A recording watched again: last of all, so its seed follows the run controller's.
+    if (watching()) {
+        w.create("VerRepeticion").add<WatchRun>().juego = game;
+        // Watching has no pause: its panel's way home would leave the watch's writes kept apart.
+        w.destroy(pauseButton.object());
+        scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(150.0f, -45.0f), "Replay", 34.0f,
+                            Color(1.0f, 0.3f, 0.25f, 1.0f), 280.0f);
     }
     ball.deflection.ctrl = game;
 }

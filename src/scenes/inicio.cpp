@@ -2,10 +2,12 @@
 // with the character selector and the state controller that switches between them and flies into a run.
 #include "scenes/inicio.h"
 
+#include "characters/home_pair.h"
 #include "characters/roster_models.h"
 #include "characters/seleccionar.h"
 #include "frontend/control_first_time.h"
 #include "frontend/equals_text.h"
+#include "frontend/home_camera_sway.h"
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
@@ -59,7 +61,8 @@ Inicio& cameraAndStage(World& w) {
     camera.setTag("MainCamera");
     // Far enough back that a portrait phone still has room for a side panel beside each preview.
     camera.setLocalPosition(Vec3(0.0f, 3.2f, -9.6f));
-    camera.setLocalRotation(engine::eulerDegrees(13.0f, 0.0f, 0.0f));
+    // Tipped down just enough that the pair stands clear above the home menu's Play button.
+    camera.setLocalRotation(engine::eulerDegrees(14.5f, 0.0f, 0.0f));
     engine::Camera& lens = camera.add<engine::Camera>();
     lens.fieldOfView = 42.0f;
     camera.add<engine::AudioListener>();
@@ -157,10 +160,6 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     return panel;
 }
 
-}  // namespace home_parts
-
-namespace {
-
 GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio& menu) {
     GameObject& panel = fullLayer(w, "homeMenu", canvas);
 
@@ -192,6 +191,10 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     return panel;
 }
 
+}  // namespace home_parts
+
+namespace {
+
 void construirInicio(World& w) {
     Inicio& menu = home_parts::cameraAndStage(w);
     engine::Camera& camera = *menu.object().get<engine::Camera>();
@@ -205,12 +208,16 @@ void construirInicio(World& w) {
     home.cam = camera;
     home.speed = kFlyInSpeed;
 
-    home.homeMenu = homeMenu(w, canvas, home, menu);
+    home.homeMenu = home_parts::homeMenu(w, canvas, home, menu);
     GameObject& selection = home_parts::selectionMenu(w, canvas, home, nullptr, "Volver");
     home.selectionMenu = selection;
 
+    // The stored pair idles on the stage while the home menu waits, and the view drifts slowly.
+    w.create("ParejaInicio").add<HomePair>().home = home;
+    menu.object().add<HomeCameraSway>().home = home;
+
     // Left alone for a while, the home screen plays a run for show.
-    w.create("TemporizadorExhibicion").add<AttractTimer>();
+    w.create("TemporizadorExhibicion").add<AttractTimer>().home = home;
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ namespace home_parts {
 // fly-in then rises into the run's camera pose, where the previews stand just where the runners will.
 Inicio& cameraAndStage(engine::World& w);
 
+// The home menu: title, records, Play, the row of Characters, Tutorial and Credits, and the corner
+// buttons, bound to `home` and `menu`. The attract run builds it too, over the run it plays.
+engine::GameObject& homeMenu(engine::World& w, engine::GameObject& canvas, HomeController& home, Inicio& menu);
+
 // The sound on/off pair of the main menu, in the bottom-left corner of `parent`.
 void soundButtons(engine::World& w, engine::GameObject& parent, Inicio& menu);
 

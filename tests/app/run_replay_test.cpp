@@ -159,4 +159,22 @@ TEST_F(RunReplayTest, BrokenFilesAndOtherVersionsAreRefusedWithTheReason) {
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
 }
 
+TEST_F(RunReplayTest, TheHomeScreensShowRunIsNeverStoredHoweverItEnds) {
+    const struct {
+        const char* how;
+        const char* ending;
+    } cases[] = {
+        {"a tap on the run", "tap 640 300\nwait-scene inicio\nwait 5\n"},
+        {"a press on the menu over it", "press botonCreditos\nwait-scene creditos\nwait 5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const fs::path data = dir / ("data-show-" + std::to_string(&c - cases));
+        const std::string script = std::string("set tutorial 3\nwait-scene inicio\nwait-scene gameplay\nwait 300\n") + c.ending;
+        const Result r = run("--headless --script " + write("show.txt", script).string(), data);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(fs::exists(data / "runs")) << "the show was stored as a run of the player's";
+    }
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
-// Tests of the attract mode: the home screen left alone plays a run for show, any input ends it, and
-// nothing of it is kept.
+// Tests of the attract mode: the home menu left alone plays a run for show behind itself, any input ends
+// it (a press on the menu is then carried out at home), and nothing of it is kept.
 #include <gtest/gtest.h>
 
+#include "characters/home_pair.h"
+#include "characters/roster_models.h"
 #include "frontend/front_end_fixture.h"
+#include "frontend/home_controller.h"
 #include "replay/attract_mode.h"
 #include "replay/autopilot.h"
 #include "replay/run_modes.h"
@@ -35,6 +38,13 @@ protected:
         ASSERT_TRUE(framesUntilScene("gameplay", 31 * 60)) << "30 s without input start the show";
         EXPECT_TRUE(runModes().attract);
         EXPECT_NE(world->findComponent<Autopilot>(), nullptr);
+        // The home menu stands over the run, every button of it handed to the show.
+        for (const char* name : {"botonJugar", "botonPersonajes", "botonTutorial", "botonCreditos", "botonSalir"}) {
+            engine::GameObject* o = engine::scene::find(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_EQ(o->get<engine::Button>()->operation(), "pulsar") << name;
+        }
+        EXPECT_EQ(engine::scene::find("botonPausa"), nullptr) << "a show has no pause";
     }
     std::string before;
 };
@@ -66,6 +76,64 @@ TEST_F(AttractModeTest, AnyInputEndsTheShowAndNothingOfItIsKept) {
         EXPECT_FALSE(runModes().attract);
         EXPECT_EQ(snapshot(), before) << c.what << ": stored values untouched";
         EXPECT_FALSE(std::filesystem::exists(dataDir / "runs")) << c.what << ": the show is not recorded";
+        frames();
+    }
+}
+
+TEST_F(AttractModeTest, TheShowRunsThePairTheHomeScreenShows) {
+    // Nothing stored yet: the home screen shows the default pair, and so does the show.
+    const int left = on<HomePair>("ParejaInicio").idIzquierda, right = on<HomePair>("ParejaInicio").idDerecha;
+    ASSERT_NE(left, right);
+    untilTheShowStarts();
+    frames();
+    for (const auto& [runner, id] : {std::pair{&izquierdo(), left}, std::pair{&derecho(), right}}) {
+        engine::Figure dressed;
+        dressAs(static_cast<std::size_t>(id), dressed);
+        EXPECT_EQ(runner->object().getInChildren<engine::Figure>()->shirt, dressed.shirt);
+    }
+}
+
+TEST_F(AttractModeTest, OnlyTheHomeMenuLeftAloneStartsTheShow) {
+    // The selection menu and the fly-in wait for the player however long they take.
+    on<HomeController>("StateController").ChangeState(2);
+    frames(31 * 60);
+    EXPECT_EQ(world->sceneName(), "inicio");
+    EXPECT_FALSE(runModes().attract);
+}
+
+TEST_F(AttractModeTest, APressOnTheMenuOverTheShowEndsItAndIsCarriedOutAtHome) {
+    struct Case {
+        const char* button;
+        const char* sceneAfter;  // the scene the home menu's button leads to
+        bool selectionOpen;
+    };
+    const Case cases[] = {
+        {"botonCreditos", "creditos", false},
+        {"botonPersonajes", "inicio", true},
+        {"botonJugar", "inicio", true},  // Play opens the choice of the pair first
+    };
+    // A pair already chosen: the selection menu, once open, has nothing of its own to store.
+    engine::settings::setInt("selCharIdLeft", 2);
+    before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        untilTheShowStarts();
+        frames(5 * 60);
+        ASSERT_TRUE(click(c.button));
+        ASSERT_TRUE(framesUntilScene("inicio", 3));
+        EXPECT_FALSE(runModes().attract);
+        if (std::string(c.sceneAfter) != "inicio") {
+            EXPECT_TRUE(framesUntilScene(c.sceneAfter, 3));
+        } else {
+            frames();
+            EXPECT_EQ(on<HomeController>("StateController").selectionMenu->activeSelf(), c.selectionOpen);
+        }
+        EXPECT_EQ(snapshot(), before) << "stored values untouched";
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "runs"));
+        if (world->sceneName() != "inicio") {
+            ASSERT_TRUE(world->loadSceneNow("inicio"));
+        }
+        on<HomeController>("StateController").ChangeState(0);
         frames();
     }
 }

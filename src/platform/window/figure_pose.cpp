@@ -53,10 +53,20 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
         a.elbow[0] = a.elbow[1] = 75.0f;
     };
     switch (pose) {
-        case Pose::Idle:
-            a.shoulderSpread[0] = a.shoulderSpread[1] = 10.0f;
-            a.lift = 0.005f * std::sin(poseTime * 2.0f);
+        case Pose::Idle: {
+            // Breathing: the chest and shoulders rise and fall about every four seconds; the weight
+            // goes slowly from one leg to the other, so a figure left waiting never stands frozen.
+            const float breath = std::sin(poseTime * 1.6f);
+            const float weight = std::sin(poseTime * 0.7f);
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 10.0f + 3.0f * breath;
+            a.elbow[0] = a.elbow[1] = 15.0f + 6.0f * breath;
+            a.lean = 1.5f + 1.5f * breath;
+            a.headPitch = -2.5f * breath;
+            a.knee[0] = 4.0f + 8.0f * std::max(0.0f, weight);
+            a.knee[1] = 4.0f + 8.0f * std::max(0.0f, -weight);
+            a.lift = 0.005f * std::sin(poseTime * 2.0f) - 0.004f * std::abs(weight);
             break;
+        }
         case Pose::Run: run(38.0f, 12.0f); break;
         case Pose::RunWithBall:
             run(32.0f, 16.0f);
@@ -130,6 +140,36 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
             a.shoulderSwing[0] = 40.0f * t;
             a.shoulderSpread[0] = 8.0f + 50.0f * t;
             a.headPitch = 40.0f * t;
+            break;
+        }
+        case Pose::Juggle: {
+            // A touch every kJugglePeriod seconds, feet taking turns: the touching knee comes up to
+            // meet the ball at the middle of each beat, the arms out for balance.
+            constexpr float kJugglePeriod = 0.6f;
+            const float beats = poseTime / kJugglePeriod;
+            const int foot = static_cast<int>(beats) % 2;
+            const float up = std::sin((beats - std::floor(beats)) * kPi);
+            a.hipSwing[foot] = 55.0f * up;
+            a.knee[foot] = 70.0f * up;
+            a.knee[1 - foot] = 8.0f;
+            a.shoulderSpread[0] = a.shoulderSpread[1] = 30.0f;
+            a.elbow[0] = a.elbow[1] = 35.0f;
+            a.headPitch = 20.0f;
+            a.lean = 4.0f;
+            break;
+        }
+        case Pose::Kick: {
+            // The right leg draws back, then swings through the ball (at about 0.15 s) and settles.
+            const float t = std::clamp(poseTime / 0.4f, 0.0f, 1.0f);
+            const float swing = t < 0.35f ? -35.0f * smooth(t / 0.35f) : -35.0f + 95.0f * smooth((t - 0.35f) / 0.4f);
+            a.hipSwing[0] = swing * (1.0f - smooth((t - 0.75f) / 0.25f));
+            a.knee[0] = t < 0.35f ? 60.0f * smooth(t / 0.35f) : 60.0f * (1.0f - smooth((t - 0.35f) / 0.3f));
+            a.knee[1] = 12.0f;
+            a.shoulderSpread[0] = 25.0f;
+            a.shoulderSpread[1] = 35.0f;
+            a.shoulderSwing[1] = 25.0f;
+            a.lean = 6.0f;
+            a.headPitch = 15.0f;
             break;
         }
         case Pose::Celebrate: {
