@@ -208,6 +208,8 @@ bool Runner::setUp() {
         window.title = engine::presentation::current().windowTitle;
         window.width = options_.screenWidth;
         window.height = options_.screenHeight;
+        // The last frame is saved after the loop, once it has been shown.
+        window.keepLastFrame = !options_.screenshot.empty();
         backend_ = engine::createWindowBackend(window);
         if (!backend_) {
             std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");
