@@ -14,6 +14,8 @@ constexpr float kSparkWidth = 0.05f;
 
 void SceneRenderer::drawStreakBuffer(const Color& color) {
     if (streakIndices_.empty()) return;
+    const LitUniforms* uniforms = useLit(LitKind::Streak);
+    if (!uniforms) return;
     glBindVertexArray(streaks_.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, streaks_.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakVertices_.size() * sizeof(shapes::Vertex)),
@@ -22,15 +24,11 @@ void SceneRenderer::drawStreakBuffer(const Color& color) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakIndices_.size() * sizeof(std::uint32_t)),
                  streakIndices_.data(), GL_STREAM_DRAW);
     const glm::mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
-    glUniform4fv(lit_.color, 1, &color[0]);
-    glUniform1f(lit_.textured, 0.0f);
-    glUniform1f(lit_.unlit, 1.0f);
-    glUniform1i(lit_.mode, 2);
+    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &identity[0][0]);
+    glUniform4fv(uniforms->color, 1, &color[0]);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
     glEnable(GL_CULL_FACE);
 }
 
