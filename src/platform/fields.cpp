@@ -1,13 +1,11 @@
-// JSON forms of field values, and calling operations by name.
+// JSON forms of field values and the same as text for hashing, and calling operations by name.
 #include "platform/fields.h"
 
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-
-#include <nlohmann/detail/conversions/to_chars.hpp>
+#include <cstring>
 
 #include "platform/number_text.h"
 #include "platform/object.h"
@@ -73,7 +71,8 @@ const std::string* referencedName(const void* target, bool isObject) {
 
 namespace {
 
-// A double as dump() writes it: null when not finite, else the library's own shortest form ("0.5", "8.0").
+// A double as dump() writes it: null when not finite, else the JSON library's own shortest form ("0.5",
+// "8.0"), from its serializer's number writer (the Debian package's version is the one we build with).
 void writeDouble(FieldText& out, double v) {
     if (!std::isfinite(v)) {
         out.write("null");
