@@ -179,6 +179,7 @@ bool SceneRenderer::create() {
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
+    sparks_.reserve(kMaxSparks);
     glGenVertexArrays(1, &skyVertexArray_);
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
@@ -460,22 +461,7 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
         streakVertices_.push_back({head - side, up, {0.0f, life}});
         streakIndices_.insert(streakIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    const LitUniforms* uniforms = useLit(LitKind::Streak);
-    if (!uniforms) return;
-    glBindVertexArray(streaks_.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, streaks_.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakVertices_.size() * sizeof(shapes::Vertex)),
-                 streakVertices_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streaks_.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakIndices_.size() * sizeof(std::uint32_t)),
-                 streakIndices_.data(), GL_STREAM_DRAW);
-    const glm::mat4 identity(1.0f);
-    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &identity[0][0]);
-    glUniform4fv(uniforms->color, 1, &system.color[0]);
-    glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-    glEnable(GL_CULL_FACE);
+    drawStreakBuffer(system.color);
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background) {
@@ -589,6 +575,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);
     }
+    updateAndDrawEffects(deltaTime, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

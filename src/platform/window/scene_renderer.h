@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
@@ -66,6 +67,21 @@ private:
         std::vector<Particle> particles;
         float emissionDebt = 0.0f;
     };
+    // A bit of a burst, and a trail's point, in world space.
+    struct Spark {
+        Vec3 position, velocity;
+        float age, lifetime;
+        bool darker;
+    };
+    struct TrailPoint {
+        Vec3 position;
+        float age;
+    };
+    struct LiveTrail {
+        effects::Trail asked;
+        std::array<TrailPoint, 24> points{};
+        std::size_t count = 0;
+    };
     struct Sun {
         Vec3 towardLight{0.3f, 0.8f, -0.5f};
         Vec3 color{1.0f};
@@ -105,6 +121,9 @@ private:
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
+    // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
+    void updateAndDrawEffects(float deltaTime, const Vec3& eye);
+    void drawStreakBuffer(const Color& color);
 
     std::array<LitProgram, 6> litPrograms_{};
     GLuint skyProgram_ = 0;
@@ -125,14 +144,19 @@ private:
     std::unordered_map<std::string, std::future<std::vector<mip_chain::Level>>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
-    // A figure's face and number show while their smallest marks (kFigureMarkSize units) are at least
-    // a pixel tall: at distances up to figureMarkReach_ * kFigureMarkSize from the eye.
-    static constexpr float kFigureMarkSize = 0.04f;
+    // A figure's face and number show while kFigureMarkSize units (two thirds of an eye's height) are
+    // at least a pixel on the screen: at distances up to figureMarkReach_ * kFigureMarkSize from the eye,
+    // figureMarkReach_ being the pixels one unit covers at a distance of one.
+    static constexpr float kFigureMarkSize = 0.028f;
     float figureMarkReach_ = 0.0f;
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
     std::vector<Deferred> transparent_;
+    static constexpr std::size_t kMaxSparks = 256;
+    std::vector<Spark> sparks_;
+    Color burstColor_{1.0f}, burstAccent_{1.0f};
+    std::array<LiveTrail, effects::kQueued> trails_{};
     std::uint32_t randomState_ = 0x2545f491u;
     std::int64_t frame_ = 0;
     int drawCalls_ = 0;

@@ -12,6 +12,9 @@
 #include "platform/png.h"
 #include "platform/start_times.h"
 #include "platform/window/mixer_audio.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_page.h"
+#endif
 
 namespace engine {
 
@@ -106,6 +109,15 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
     hadFocus_ = true;
 #endif
+#ifdef __EMSCRIPTEN__
+    device::setVibrator([](int milliseconds) { web::vibrate(milliseconds); });
+#else
+    // A desktop buzzes only through a gamepad that has rumble; one without simply refuses.
+    device::setVibrator([this](int milliseconds) {
+        for (SDL_GameController* c : controllers_)
+            SDL_GameControllerRumble(c, 0x5000, 0xb000, static_cast<Uint32>(milliseconds));
+    });
+#endif
     // Lets a screenshot from the command line show the inspector, which no script key can open.
     if (const char* inspect = std::getenv("ZINTARO_INSPECTOR"); inspect && std::string(inspect) == "1")
         inspector_.setOpen(true);
@@ -113,6 +125,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 }
 
 WindowBackend::~WindowBackend() {
+    device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     if (context_) {
