@@ -75,7 +75,7 @@ TEST(FigurePose, NoPoseSinksIntoTheGrass) {
     Posed f;
     f.look.number = 88;
     f.look.pattern = engine::Figure::Pattern::Hoops;
-    for (int p = 0; p <= static_cast<int>(figure::Pose::Celebrate); ++p)
+    for (int p = 0; p <= static_cast<int>(figure::Pose::Kick); ++p)  // Kick is the last pose
         for (float t : {0.1f, 0.3f, 2.0f}) {
             f.pose(static_cast<figure::Pose>(p), t, t);
             for (const auto& part : f.parts) {
@@ -168,8 +168,8 @@ TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
     int tens = 0, units = 0;
     for (const auto& p : f.parts)
         if (p.part == figure::Part::Number) (Vec3(p.transform * glm::vec4(0, 0, 0, 1)).x < 0.0f ? tens : units) += 1;
-    EXPECT_EQ(tens, 2) << "a 1 is two strokes";
-    EXPECT_EQ(units, 3) << "a 7 is three";
+    EXPECT_EQ(tens, 1) << "a 1 is one full-height stroke";
+    EXPECT_EQ(units, 2) << "a 7 is a top and a full-height right stroke";
 
     std::vector<std::set<std::tuple<int, int, int>>> digits;
     for (int n = 10; n <= 19; ++n) {  // the units 0 to 9 behind the same 1
@@ -214,6 +214,49 @@ TEST(FigureMarks, MarksOfASeeThroughFigureFadeWithIt) {
         if (p.part < figure::Part::Eye) continue;
         EXPECT_FLOAT_EQ(p.color.a, 0.4f) << "part " << static_cast<int>(p.part);
     }
+}
+
+TEST(FigureMarks, OnlyTheSideInSightGetsItsMarks) {
+    // The run's camera sits behind and above the pair; defenders come at it, turned round.
+    const Vec3 camera(0.0f, 5.2f, -5.9f);
+    const glm::mat4 atOrigin(1.0f), upThePitch = glm::translate(glm::mat4(1.0f), Vec3(1.5f, 0.0f, 12.0f));
+    const glm::mat4 turnedRound = glm::rotate(upThePitch, glm::radians(180.0f), Vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        float turn;
+        figure::Pose pose;
+        glm::mat4 model;
+        Vec3 eye;
+        figure::Detail expected;
+    };
+    const Case cases[] = {
+        {"a runner from behind", 0.0f, figure::Pose::Run, atOrigin, camera, figure::Detail::Back},
+        {"a defender coming at the camera", 180.0f, figure::Pose::Run, upThePitch, camera, figure::Detail::Front},
+        {"an object turned round instead", 0.0f, figure::Pose::Run, turnedRound, camera, figure::Detail::Front},
+        {"a figure seen from its side", 0.0f, figure::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f), figure::Detail::Full},
+        {"a slide, which turns the body", 180.0f, figure::Pose::SlideTackle, upThePitch, camera, figure::Detail::Full},
+        {"a figure out of reach", 180.0f, figure::Pose::Run, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 40.0f)), camera,
+         figure::Detail::Far},
+    };
+    for (const Case& c : cases) {
+        engine::Figure look;
+        look.turn = c.turn;
+        EXPECT_EQ(figure::detailFor(look, c.pose, c.model, c.eye, 25.0f), c.expected) << c.what;
+    }
+
+    Posed f;
+    f.look.number = 7;
+    auto has = [&](figure::Part kind) {
+        for (const auto& p : f.parts)
+            if (p.part == kind) return true;
+        return false;
+    };
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Back);
+    EXPECT_TRUE(has(figure::Part::Number));
+    EXPECT_FALSE(has(figure::Part::Eye) || has(figure::Part::Crest));
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Front);
+    EXPECT_TRUE(has(figure::Part::Eye) && has(figure::Part::Crest));
+    EXPECT_FALSE(has(figure::Part::Number));
 }
 
 }  // namespace
