@@ -10,6 +10,7 @@ namespace {
 float scale = 1.0f;
 float frameDelta = 0.0f;
 float unscaledDelta = 0.0f;
+float realDelta = 0.0f;
 double givenFrameSeconds = 0.0;
 bool inFixedStep = false;
 double clock = 0.0;
@@ -23,6 +24,7 @@ constexpr double kStepSeconds = 0.02;
 
 float deltaTime() { return inFixedStep ? kFixedStep : frameDelta; }
 float unscaledDeltaTime() { return unscaledDelta; }
+float realDeltaTime() { return realDelta; }
 float fixedDeltaTime() { return kFixedStep; }
 float timeScale() { return scale; }
 void setTimeScale(float s) { scale = std::max(0.0f, s); }
@@ -43,6 +45,7 @@ void swapParked(Parked& p) {
     std::swap(scale, p.scale);
     std::swap(frameDelta, p.frameDelta);
     std::swap(unscaledDelta, p.unscaledDelta);
+    std::swap(realDelta, p.realDelta);
     std::swap(givenFrameSeconds, p.frameSeconds);
     std::swap(inFixedStep, p.inFixedStep);
     std::swap(clock, p.clock);
@@ -55,15 +58,16 @@ namespace loop {
 
 void reset() {
     scale = 1.0f;
-    frameDelta = unscaledDelta = 0.0f;
+    frameDelta = unscaledDelta = realDelta = 0.0f;
     givenFrameSeconds = 0.0;
     inFixedStep = false;
     clock = accumulator = 0.0;
     frames = steps = 0;
 }
 
-float beginFrame(double frameSeconds) {
-    const double clamped = std::clamp(frameSeconds, 0.0, kMaxFrameTime);
+float beginFrame(double frameSeconds, bool worldPaused) {
+    realDelta = static_cast<float>(std::clamp(frameSeconds, 0.0, kMaxFrameTime));
+    const double clamped = worldPaused ? 0.0 : std::clamp(frameSeconds, 0.0, kMaxFrameTime);
     unscaledDelta = static_cast<float>(clamped);
     givenFrameSeconds = clamped;
     const double scaled = clamped * scale;
