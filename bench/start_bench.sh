@@ -4,28 +4,39 @@
 # frame of "logo" (zintaro --frames 1) and of the home menu "inicio" (zintaro --frames 2: the launch scene
 # asks for the home scene at its start, so the second frame is the home menu's first), the peak memory
 # (GNU time's maximum resident set) and the ratios to the floor; with Mesa's shader cache cold (an empty
-# folder each launch), warm (a folder kept between launches) and switched off.
+# folder each launch), warm (a folder kept between launches) and switched off. --against DIR launches a
+# second build's game in turn with the first (A, B, A, B, ...), so that a busy machine's load falls on
+# both alike, and prints its rows beside the first's.
 #
-#   bash bench/start_bench.sh [--launches N] [--build DIR] [--screen WxH]
+#   bash bench/start_bench.sh [--launches N] [--build DIR] [--against DIR] [--screen WxH]
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 
 launches=10
 build=build
+against=
 screen=1280x720
 while (($#)); do
   case $1 in
     --launches) launches=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --against) against=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
-    *) echo "start bench: unknown option $1 (--launches N, --build DIR, --screen WxH)" >&2; exit 2 ;;
+    *) echo "start bench: unknown option $1 (--launches N, --build DIR, --against DIR, --screen WxH)" >&2; exit 2 ;;
   esac
 done
 ((launches >= 1)) || { echo "start bench: --launches takes a number of at least 1" >&2; exit 2; }
-for program in "$build/zintaro" "$build/zintaro-floor"; do
-  [[ -x $program ]] || { echo "start bench: no $program (build first: bash scripts/setup.sh $build)" >&2; exit 1; }
+for program in "$build/zintaro" "$build/zintaro-floor" ${against:+"$against/zintaro"}; do
+  [[ -x $program ]] || { echo "start bench: no $program (build first: bash scripts/setup.sh ${program%/*})" >&2; exit 1; }
 done
+# The builds whose game is measured: A, and B when compared.
+games=(A)
+declare -A game_dir=([A]=$build)
+if [[ -n $against ]]; then
+  games+=(B)
+  game_dir[B]=$against
+fi
 command -v Xvfb > /dev/null || { echo "start bench: no Xvfb (bash scripts/setup.sh --packages)" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "start bench: no /usr/bin/time (bash scripts/setup.sh --packages)" >&2; exit 1; }
 
@@ -52,19 +63,23 @@ data="$work/data"
 mkdir -p "$data"
 
 # The home menu must be the second frame, or --frames 2 measures something else.
-if ! "$build/zintaro" --headless --frames 2 --data-dir "$data" --trace - 2> /dev/null |
-  grep '"ev":"scene"' | tail -n1 | grep -q '"frame":1,.*"name":"inicio"'; then
-  echo "start bench: the home menu is no longer the second frame of a launch; change its --frames" >&2
-  exit 1
-fi
+for game in "${games[@]}"; do
+  if ! "${game_dir[$game]}/zintaro" --headless --frames 2 --data-dir "$data" --trace - 2> /dev/null |
+    grep '"ev":"scene"' | tail -n1 | grep -q '"frame":1,.*"name":"inicio"'; then
+    echo "start bench: the home menu is no longer the second frame of a launch of ${game_dir[$game]}; change its --frames" >&2
+    exit 1
+  fi
+done
 
-# launch KIND CACHE: one launch; prints "FIRST_FRAME_MS EXIT_MS PEAK_KB". CACHE: cold, warm or off.
+# launch KIND CACHE [GAME]: one launch; prints "FIRST_FRAME_MS EXIT_MS PEAK_KB". CACHE: cold, warm or
+# off; GAME: A (the default) or B, whose build's game is launched (the floor is always --build's).
 launch() {
-  local kind=$1 cache=$2 wanted command=()
+  local kind=$1 cache=$2 game=${3:-A} wanted command=()
+  local dir=${game_dir[$game]}
   case $kind in
     floor) command=("$build/zintaro-floor"); wanted="frame 1 floor" ;;
-    logo) command=("$build/zintaro" --frames 1 --screen "$screen" --data-dir "$data"); wanted="frame 1 logo" ;;
-    inicio) command=("$build/zintaro" --frames 2 --screen "$screen" --data-dir "$data"); wanted="frame 2 inicio" ;;
+    logo) command=("$dir/zintaro" --frames 1 --screen "$screen" --data-dir "$data"); wanted="frame 1 logo" ;;
+    inicio) command=("$dir/zintaro" --frames 2 --screen "$screen" --data-dir "$data"); wanted="frame 2 inicio" ;;
   esac
   local environment=()
   case $cache in
@@ -72,7 +87,7 @@ launch() {
       rm -rf "$work/cold-cache"
       mkdir "$work/cold-cache"
       environment=(MESA_SHADER_CACHE_DIR="$work/cold-cache" MESA_GLSL_CACHE_DIR="$work/cold-cache") ;;
-    warm) environment=(MESA_SHADER_CACHE_DIR="$work/warm-cache-$kind" MESA_GLSL_CACHE_DIR="$work/warm-cache-$kind") ;;
+    warm) environment=(MESA_SHADER_CACHE_DIR="$work/warm-cache-$kind-$game" MESA_GLSL_CACHE_DIR="$work/warm-cache-$kind-$game") ;;
     off) environment=(MESA_SHADER_CACHE_DISABLE=true MESA_GLSL_CACHE_DISABLE=true) ;;
   esac
   local start=$EPOCHREALTIME
@@ -94,22 +109,40 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 declare -A first exit_ms peak
 for cache in cold warm off; do
   for kind in floor logo inicio; do
-    launch "$kind" warm > /dev/null  # unmeasured: files in the page cache, the warm cache primed
-    : > "$work/samples"
-    for _ in $(seq "$launches"); do launch "$kind" "$cache" >> "$work/samples"; done
-    first[$cache.$kind]=$(cut -d' ' -f1 "$work/samples" | median)
-    exit_ms[$cache.$kind]=$(cut -d' ' -f2 "$work/samples" | median)
-    peak[$cache.$kind]=$(cut -d' ' -f3 "$work/samples" | median)
+    measured=(A)
+    [[ $kind != floor ]] && measured=("${games[@]}")
+    for game in "${measured[@]}"; do
+      launch "$kind" warm "$game" > /dev/null  # unmeasured: files in the page cache, the warm cache primed
+      : > "$work/samples-$game"
+    done
+    for _ in $(seq "$launches"); do
+      for game in "${measured[@]}"; do launch "$kind" "$cache" "$game" >> "$work/samples-$game"; done
+    done
+    for game in "${measured[@]}"; do
+      key=$cache.$kind.$game
+      [[ $kind == floor ]] && key=$cache.floor
+      first[$key]=$(cut -d' ' -f1 "$work/samples-$game" | median)
+      exit_ms[$key]=$(cut -d' ' -f2 "$work/samples-$game" | median)
+      peak[$key]=$(cut -d' ' -f3 "$work/samples-$game" | median)
+    done
   done
 done
 
 renderer=$(glxinfo -B 2> /dev/null | sed -n 's/^OpenGL renderer string: //p' || true)
 echo "start bench: $launches launches each, medians, ${screen} under Xvfb${renderer:+, $renderer}"
-printf '%-7s %-7s %14s %8s %12s %10s %8s\n' cache program "first frame" ratio "to exit" "peak MB" ratio
+[[ -n $against ]] && echo "start bench: A is $build, B is $against, launched in turn"
+printf '%-7s %-9s %14s %8s %12s %10s %8s\n' cache program "first frame" ratio "to exit" "peak MB" ratio
 for cache in cold warm off; do
-  for kind in floor logo inicio; do
-    awk -v c="$cache" -v k="$kind" -v f="${first[$cache.$kind]}" -v ff="${first[$cache.floor]}" \
-      -v x="${exit_ms[$cache.$kind]}" -v p="${peak[$cache.$kind]}" -v pf="${peak[$cache.floor]}" \
-      'BEGIN { printf "%-7s %-7s %11.1f ms %7.2fx %9.1f ms %10.1f %7.2fx\n", c, k, f, f / ff, x, p / 1024, p / pf }'
+  rows=(floor)
+  for kind in logo inicio; do
+    for game in "${games[@]}"; do rows+=("$kind.$game"); done
+  done
+  for row in "${rows[@]}"; do
+    key=$cache.$row
+    name=${row%.A}
+    [[ -z $against ]] || [[ $row == floor ]] || name=${row/./ }
+    awk -v c="$cache" -v k="$name" -v f="${first[$key]}" -v ff="${first[$cache.floor]}" \
+      -v x="${exit_ms[$key]}" -v p="${peak[$key]}" -v pf="${peak[$cache.floor]}" \
+      'BEGIN { printf "%-7s %-9s %11.1f ms %7.2fx %9.1f ms %10.1f %7.2fx\n", c, k, f, f / ff, x, p / 1024, p / pf }'
   done
 done

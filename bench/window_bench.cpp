@@ -1,5 +1,7 @@
-// Frame time of the windowed game: the gameplay scene drawn at 1280x720 without vsync, CPU time per frame
-// and GPU time from timer queries, printed as JSON. Run it on a display, e.g. under xvfb-run.
+// Frame time of the windowed game: the gameplay scene drawn at 1280x720 without vsync, printed as JSON with
+// its parts: the game's logic, our drawing code (the CPU part), the wait for the GL to finish the frame (the
+// GPU part; timer queries as well), the swap, and the draw calls per frame. Run it on a display, e.g. under
+// xvfb-run.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,14 +22,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Summary {
-    double median = 0.0, p99 = 0.0;
-};
+double milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
-Summary summarise(std::vector<double> values) {
-    if (values.empty()) return {};
+// "name":{"median":..,"p90":..,"p99":..}
+std::string summary(const char* name, std::vector<double> values) {
+    if (values.empty()) return std::string("\"") + name + "\":null";
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)]};
+    auto at = [&](std::size_t percent) { return values[std::min(values.size() - 1, values.size() * percent / 100)]; };
+    char text[160];
+    std::snprintf(text, sizeof text, "\"%s\":{\"median\":%.2f,\"p90\":%.2f,\"p99\":%.2f}", name, at(50), at(90), at(99));
+    return text;
 }
 
 zintaro::ControladorJuego* controller() {
@@ -53,7 +59,7 @@ int main(int argc, char** argv) {
     engine::settings::setInt("tutorial", 3);  // no beginner's redirect: runs end on the pitch
     engine::random::overrideClockSeed(1u);
 
-    std::vector<double> cpuMilliseconds, gpuMilliseconds;
+    std::vector<double> frameMs, logicMs, drawMs, finishMs, presentMs, gpuQueryMs, drawCalls;
     std::string renderer;
     {
         engine::World world;
@@ -65,13 +71,22 @@ int main(int argc, char** argv) {
         settings.vsync = false;
         settings.withAudio = false;
         settings.measureGpuTime = true;
+        settings.keepLastFrame = false;  // as the game draws when no screenshot is asked for
         auto backend = engine::WindowBackend::open(options, settings);
         if (!backend) {
             std::fprintf(stderr, "window bench: no window (run it on a display, e.g. xvfb-run -a -s \"-screen 0 %dx%dx24\")\n",
                          width, height);
             return 1;
         }
-        world.setRenderHook([&] { backend->render(world); });
+        // The frame's drawing, timed on its own; glFinish then waits for the GL to turn it into pixels.
+        Clock::time_point drawStart, drawEnd, finishEnd;
+        world.setRenderHook([&] {
+            drawStart = Clock::now();
+            backend->render(world);
+            drawEnd = Clock::now();
+            glFinish();
+            finishEnd = Clock::now();
+        });
         zintaro::registerScenes(world);
         world.loadSceneNow("gameplay");
         std::mt19937 taps(7);
@@ -86,24 +101,34 @@ int main(int argc, char** argv) {
             if (j && !j->unaVez && f % 120 == 0) world.loadScene("gameplay");
 
             const auto start = Clock::now();
+            drawStart = drawEnd = finishEnd = start;
             if (!backend->pollEvents(world)) break;
             world.runFrame(frameSeconds);
+            const auto presentStart = Clock::now();
             backend->present();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto end = Clock::now();
+            const double ms = milliseconds(start, end);
             // The game runs on the measured clock, as it does when played.
             frameSeconds = ms / 1000.0;
             if (f < warmUp) continue;
-            cpuMilliseconds.push_back(ms);
-            if (backend->gpuMilliseconds() >= 0.0) gpuMilliseconds.push_back(backend->gpuMilliseconds());
+            frameMs.push_back(ms);
+            drawMs.push_back(milliseconds(drawStart, drawEnd));
+            finishMs.push_back(milliseconds(drawEnd, finishEnd));
+            logicMs.push_back(milliseconds(start, presentStart) - milliseconds(drawStart, finishEnd));
+            presentMs.push_back(milliseconds(presentStart, end));
+            drawCalls.push_back(backend->drawCalls());
+            if (backend->gpuMilliseconds() >= 0.0) gpuQueryMs.push_back(backend->gpuMilliseconds());
         }
         renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     }
     engine::settings::close();
     std::filesystem::remove_all(dataDir);
 
-    const Summary cpu = summarise(cpuMilliseconds), gpu = summarise(gpuMilliseconds);
-    std::printf("{\"bench\":\"window\",\"screen\":\"%dx%d\",\"renderer\":\"%s\",\"frames\":%zu,"
-                "\"frame_median_ms\":%.2f,\"frame_p99_ms\":%.2f,\"gpu_median_ms\":%.2f,\"gpu_p99_ms\":%.2f}\n",
-                width, height, renderer.c_str(), cpuMilliseconds.size(), cpu.median, cpu.p99, gpu.median, gpu.p99);
+    // frame = logic + draw (CPU, our code) + finish (GPU) + present (the copy to the window and the swap).
+    std::printf("{\"bench\":\"window\",\"screen\":\"%dx%d\",\"renderer\":\"%s\",\"frames\":%zu,%s,%s,%s,%s,%s,%s,%s}\n",
+                width, height, renderer.c_str(), frameMs.size(), summary("frame_ms", frameMs).c_str(),
+                summary("logic_ms", logicMs).c_str(), summary("draw_cpu_ms", drawMs).c_str(),
+                summary("finish_gpu_ms", finishMs).c_str(), summary("present_ms", presentMs).c_str(),
+                summary("gpu_query_ms", gpuQueryMs).c_str(), summary("draw_calls", drawCalls).c_str());
     return 0;
 }

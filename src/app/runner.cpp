@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -86,7 +87,20 @@ bool Runner::setUpReplay() {
     return true;
 }
 
+namespace {
+// ZINTARO_SHOT_FROM_FRAME=N: a window's frames before frame N are neither drawn nor paced, so that a
+// scripted screenshot gets to its moment at once (the gallery, scripts/screenshots.sh). 0 when unset.
+std::int64_t firstShownFrame() {
+    static const std::int64_t first = [] {
+        const char* v = std::getenv("ZINTARO_SHOT_FROM_FRAME");
+        return v ? std::max<std::int64_t>(0, std::atoll(v)) : std::int64_t{0};
+    }();
+    return first;
+}
+}  // namespace
+
 bool Runner::paceToRealTime() {
+    if (framesRun_ < firstShownFrame()) return true;
     // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
     // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
     // wait, it is left out (the page keeps showing the last frame). The null window's frames last
@@ -194,6 +208,8 @@ bool Runner::setUp() {
         window.title = engine::presentation::current().windowTitle;
         window.width = options_.screenWidth;
         window.height = options_.screenHeight;
+        // The last frame is saved after the loop, once it has been shown.
+        window.keepLastFrame = !options_.screenshot.empty();
         backend_ = engine::createWindowBackend(window);
         if (!backend_) {
             std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");
@@ -203,6 +219,7 @@ bool Runner::setUp() {
         engine::start_times::mark("backend");
     }
     world_->setRenderHook([this] {
+        if (framesRun_ < firstShownFrame()) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
         if (engine::SideWorld* side = engine::SideWorld::shown()) {
             side->draw([this](engine::World& w) { backend_->render(w); });

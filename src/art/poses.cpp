@@ -18,6 +18,7 @@ std::vector<engine::presentation::PoseRule> poses() {
         {"Toque", Signal::Flag, Pose::Kick},
         {"Idle", Signal::Stopped, Pose::Idle},
         {"Pase", Signal::Amount, Pose::Pass},
+        {"Patada", Signal::Amount, Pose::Pass},
         {"CorrerConBalon", Signal::Flag, Pose::RunWithBall},
     };
 }

@@ -31,6 +31,9 @@ struct WindowOptions {
     int height = 720;
     std::string title;
     bool fullscreen = false;
+    // Frames kept readable after they are shown (a screenshot of the last one): drawn offscreen and
+    // copied to the window, which costs a copy of the screen per frame.
+    bool keepLastFrame = false;
 };
 
 // The SDL2/OpenGL backend; null (with a log line) when no window can be opened.

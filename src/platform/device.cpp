@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/device_browser.h"
 #include "platform/log.h"
@@ -28,6 +29,7 @@ namespace {
 std::optional<std::string> languageOverride;
 fs::path chosenDataDirectory;
 std::function<void()> dataPersister;
+std::function<void(int)> deviceVibrator;
 bool headless = true;  // so that no test or tool ever starts a browser by accident
 
 // An identifier that could not be written to its data directory lasts for this launch.
@@ -243,6 +245,17 @@ bool openURL(std::string_view url) {
 }
 
 void setHeadless(bool on) { headless = on; }
+
+void vibrate(int milliseconds) {
+    if (deviceVibrator && milliseconds > 0) deviceVibrator(milliseconds);
+}
+
+void setVibrator(std::function<void(int)> vibrator) { deviceVibrator = std::move(vibrator); }
+
+std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator) {
+    std::swap(deviceVibrator, vibrator);
+    return vibrator;
+}
 
 std::string escapeURL(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";

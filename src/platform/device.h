@@ -38,6 +38,14 @@ bool openURL(std::string_view url);
 // Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
 
+// A short buzz of the device, where it has something to buzz: the phone of a browser, a gamepad with
+// rumble. Without a vibrator installed (headless, a desktop with no gamepad) nothing happens. A
+// backend installs its vibrator when it opens; an empty one removes it.
+void vibrate(int milliseconds);
+void setVibrator(std::function<void(int milliseconds)> vibrator);
+// Puts `vibrator` in place and hands back the one it replaces.
+std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator);
+
 // The clipboard: the system's while a window is open, else one kept for this launch.
 void setClipboardText(const std::string& text);
 std::string clipboardText();

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/device.h"
+#include "platform/effects.h"
 #include "platform/fields.h"
 #include "platform/input.h"
 #include "platform/log.h"

@@ -1,11 +1,11 @@
-// JSON forms of field values, and calling operations by name.
+// JSON forms of field values and the same as text for hashing, and calling operations by name.
 #include "platform/fields.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-
-#include <nlohmann/detail/conversions/to_chars.hpp>
+#include <cstring>
 
 #include "platform/number_text.h"
 #include "platform/object.h"
@@ -71,7 +71,8 @@ const std::string* referencedName(const void* target, bool isObject) {
 
 namespace {
 
-// A double as dump() writes it: null when not finite, else the library's own shortest form ("0.5", "8.0").
+// A double as dump() writes it: null when not finite, else the JSON library's own shortest form ("0.5",
+// "8.0"), from its serializer's number writer (the Debian package's version is the one we build with).
 void writeDouble(FieldText& out, double v) {
     if (!std::isfinite(v)) {
         out.write("null");
@@ -92,12 +93,42 @@ void writeFieldText(FieldText& out, int v) {
     out.write(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+namespace {
+
+// The text of recently written floats, by their bits: a check hash writes the same values (sizes,
+// colours, lanes, zeros) every time, and their text takes three conversions to make.
+struct FloatText {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty slot
+    char text[27] = {};
+};
+constexpr std::size_t kFloatTexts = 1024;
+thread_local FloatText floatTexts[kFloatTexts];
+
+}  // namespace
+
 void writeFieldText(FieldText& out, float v) {
     if (!std::isfinite(v)) {
         out.write("null");
         return;
     }
-    writeDouble(out, shownAsDouble(v));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    FloatText& slot = floatTexts[(bits * 2654435761u) >> 22];
+    if (slot.length == 0 || slot.bits != bits) {
+        char buffer[64];
+        const double shown = shownAsDouble(v);
+        const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, shown);
+        const auto length = static_cast<std::size_t>(end - buffer);
+        if (length > sizeof slot.text) {
+            writeDouble(out, shown);
+            return;
+        }
+        std::memcpy(slot.text, buffer, length);
+        slot.length = static_cast<std::uint8_t>(length);
+        slot.bits = bits;
+    }
+    out.write(std::string_view(slot.text, slot.length));
 }
 
 void writeFieldText(FieldText& out, double v) { writeDouble(out, v); }

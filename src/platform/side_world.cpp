@@ -61,6 +61,8 @@ void SideWorld::swapAll() {
     audio::setBackend(parkedAudio_);
     parkedAudio_ = sound;
     parkedTraceSuspended_ = trace::setSuspended(parkedTraceSuspended_);
+    parkedVibrator_ = device::exchangeVibrator(std::move(parkedVibrator_));
+    effects::swapParked(effects_);
 }
 
 void SideWorld::inside(const std::function<void()>& call) {

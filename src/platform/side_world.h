@@ -1,5 +1,6 @@
 // A second world run beside the current one (a run played again from its recording): its own clock,
-// input, random generator, kept-apart stored values and data folder, silent and left out of the trace,
+// input, random generator, kept-apart stored values and data folder, effects queues, silent, without
+// vibration and left out of the trace,
 // so that nothing it does reaches the first world or the player's files.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/effects.h"
 #include "platform/input.h"
 #include "platform/null_audio.h"
 #include "platform/random.h"
@@ -54,6 +56,9 @@ private:
     audio::NullBackend silence_;
     audio::Backend* parkedAudio_ = nullptr;
     bool parkedTraceSuspended_ = false;
+    // No buzz from a run played again, and its bursts and trails drawn only while it is the one shown.
+    std::function<void(int)> parkedVibrator_;
+    effects::Parked effects_;
     bool in_ = false;
     std::function<void()> beforeDrawing_;
     std::function<void()> afterDrawing_;

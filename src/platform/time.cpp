@@ -17,9 +17,12 @@ double clock = 0.0;
 double accumulator = 0.0;
 std::int64_t frames = 0;
 std::int64_t steps = 0;
+double hold = 0.0;
 // Frame times like 1/60 s do not add up exactly to multiples of 0.02 s in binary.
 constexpr double kStepTolerance = 1e-9;
 constexpr double kStepSeconds = 0.02;
+// A hold asked for in single precision (0.1f is a little over 0.1) still ends on the frame it should.
+constexpr double kHoldTolerance = 1e-6;
 }  // namespace
 
 float deltaTime() { return inFixedStep ? kFixedStep : frameDelta; }
@@ -31,6 +34,10 @@ void setTimeScale(float s) { scale = std::max(0.0f, s); }
 double time() { return clock; }
 std::int64_t frameCount() { return frames; }
 std::int64_t fixedStepCount() { return steps; }
+
+void holdFor(double seconds) { hold = std::max(hold, seconds); }
+double heldFor() { return hold; }
+void endHold() { hold = 0.0; }
 
 ClockState clockState() { return {clock, accumulator}; }
 
@@ -52,6 +59,7 @@ void swapParked(Parked& p) {
     std::swap(accumulator, p.accumulator);
     std::swap(frames, p.frames);
     std::swap(steps, p.steps);
+    std::swap(hold, p.hold);
 }
 
 namespace loop {
@@ -63,6 +71,7 @@ void reset() {
     inFixedStep = false;
     clock = accumulator = 0.0;
     frames = steps = 0;
+    hold = 0.0;
 }
 
 float beginFrame(double frameSeconds, bool worldPaused) {
@@ -70,7 +79,12 @@ float beginFrame(double frameSeconds, bool worldPaused) {
     const double clamped = worldPaused ? 0.0 : std::clamp(frameSeconds, 0.0, kMaxFrameTime);
     unscaledDelta = static_cast<float>(clamped);
     givenFrameSeconds = clamped;
-    const double scaled = clamped * scale;
+    double scaled = clamped * scale;
+    if (hold > 0.0 && clamped > 0.0) {
+        scaled = 0.0;
+        hold -= clamped;
+        if (hold < kHoldTolerance) hold = 0.0;
+    }
     frameDelta = static_cast<float>(scaled);
     accumulator += scaled;
     clock += scaled;

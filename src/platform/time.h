@@ -20,6 +20,15 @@ float timeScale();
 void setTimeScale(float scale);
 // Scaled seconds since the application started.
 double time();
+
+// A hit-stop: for the next `seconds` of real frame time the world stands still (no game time, no fixed
+// steps, no animation) while the time scale keeps its value, so nothing that sets or restores the time
+// scale meanwhile is undone when the hold ends. A longer hold asked for during one extends it; loading a
+// scene ends it.
+void holdFor(double seconds);
+// Real seconds of the hold still to come; 0 when the world is not held.
+double heldFor();
+void endHold();
 std::int64_t frameCount();
 std::int64_t fixedStepCount();
 
@@ -48,6 +57,7 @@ struct Parked {
     double accumulator = 0.0;
     std::int64_t frames = 0;
     std::int64_t steps = 0;
+    double hold = 0.0;  // a side world's hit-stop is its own
 };
 void swapParked(Parked& parked);
 

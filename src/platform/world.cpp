@@ -112,6 +112,8 @@ bool World::loadSceneNow(std::string_view name) {
     for (auto& o : objects_)
         if (!o->parent_ && !o->survives_ && !o->destroyed_) markDestroyed(*o);
     flush();
+    // A hit-stop belongs to the scene it was asked in.
+    time::endHold();
     sceneName_ = it->first;
     ++scenesLoaded_;
     auto build = it->second;  // the builder may register scenes; keep our own copy

@@ -15,6 +15,8 @@ const Controller& corredor() {
     static const Controller c = make({"Corredor",
                                       {"Correr", "CorrerConBalon", "Pase", "Caida", "CaidaEspaldas", "Lamento"},
                                       {{"Pase", Kind::Float, 0.0f},
+                                       // The kick of a pass, fading from 1 (PaseVisible).
+                                       {"Patada", Kind::Float, 0.0f},
                                        {"CorrerConBalon", Kind::Bool, 0.0f},
                                        {"Caida", Kind::Bool, 0.0f},
                                        {"Lamento", Kind::Bool, 0.0f},

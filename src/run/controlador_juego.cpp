@@ -56,6 +56,7 @@ void ControladorJuego::moverEscenario() {
 
 void ControladorJuego::onStart() {
     record = engine::settings::getInt(keys::kRecord);
+    movimientoReducido_ = engine::settings::getInt(keys::kReducedMotion) == 1;
     tiempoSubirNivel = kPrimerSubirNivel;
     datosEntrePartidas& d = carried();
     if (engine::settings::getInt(keys::kContinuar) == 1) {
@@ -176,6 +177,8 @@ void ControladorJuego::subirNivel() {
         } else if (nivel < 3.0f) {
             lines->object().setActive(false);
         }
+        // Reduced motion asked for in the options: the pace shows in the numbers alone.
+        if (movimientoReducido_) lines->object().setActive(false);
     }
 }
 

@@ -114,6 +114,9 @@ private:
     datosEntrePartidas& carried() const;
     bool ambosVivos() const;
     void moverEscenario();
+
+    // The options' reduced motion, read once at the start: no speed lines.
+    bool movimientoReducido_ = false;
 };
 
 // Where the scenery starts in a fresh run, and stands in for an all-zero carried position.

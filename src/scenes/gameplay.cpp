@@ -273,6 +273,10 @@ void construirGameplay(World& w) {
     golpe.personajeD = right;
     golpe.personajeI = left;
     golpe.camara = camera;
+    golpe.enemigos = spawner;
+    golpe.juego = game;
+    // A run played for show behind the home menu, or one watched again, never buzzes the player's phone.
+    if (runModes().attract || watching()) golpe.milisegundosVibracion = 0;
 
     // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
     RunSharing& sharing = over.add<RunSharing>();

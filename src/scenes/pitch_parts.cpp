@@ -4,6 +4,7 @@
 #include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
 #include "play/animator_controllers.h"
+#include "play/pase_visible.h"
 
 namespace zintaro::pitch_parts {
 
@@ -104,6 +105,7 @@ Ball ball(World& w, const Runners& pair) {
     pelotica& driver = o.add<pelotica>();
     driver.jugadorDerecha = pair.right;
     driver.jugadorIzquierda = pair.left;
+    o.add<PaseVisible>().pelota = driver;
     GameObject& model = w.create("animacionPelota", &o);
     model.add<engine::Animator>().setController(controladores::pelota());
     GameObject& detector = w.create("detectorPelota", &o);

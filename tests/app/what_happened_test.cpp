@@ -208,6 +208,9 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     const Personaje& fallen = !juego().personajeI->vivo ? *juego().personajeI : *juego().personajeD;
     ASSERT_NE(fallen.derribadoPor.get(), nullptr);
 
+    // Asked for while the fall's hit-stop still holds the world: the replay hands the time scale back
+    // as it found it, whatever the hold does meanwhile.
+    EXPECT_GT(engine::time::heldFor(), 0.0);
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
     keepLive = false;

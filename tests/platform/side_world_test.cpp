@@ -9,6 +9,7 @@
 
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/effects.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -148,6 +149,30 @@ TEST_F(SideWorldTest, KeepsItsStoredWritesApartFromAShowRunsAndTheShowRunsFromIt
     EXPECT_EQ(settings::getInt("side"), 0);
     settings::endScratch();
     EXPECT_FALSE(settings::hasKey("show"));
+}
+
+// A fall played again in a side world has its own hit-stop and its own bursts, and never buzzes the player.
+TEST_F(SideWorldTest, KeepsItsHitStopAndEffectsAndNeverVibrates) {
+    World first;
+    int buzzes = 0;
+    device::setVibrator([&](int) { ++buzzes; });
+    const std::int64_t bursts = effects::burstsAsked();
+    {
+        SideWorld side;
+        side.inside([] {
+            time::holdFor(0.5);
+            device::vibrate(80);
+            effects::burst(Vec3(0.0f), Color(1.0f), Color(1.0f), 10, 1.0f);
+            EXPECT_EQ(effects::burstsAsked(), 1);
+        });
+        EXPECT_EQ(time::heldFor(), 0.0);
+        EXPECT_EQ(effects::burstsAsked(), bursts);
+        side.inside([] { EXPECT_EQ(time::heldFor(), 0.5) << "the side world's hold waits for it"; });
+    }
+    EXPECT_EQ(buzzes, 0);
+    device::vibrate(80);
+    EXPECT_EQ(buzzes, 1) << "the first world's vibrator is back";
+    device::setVibrator({});
 }
 
 }  // namespace

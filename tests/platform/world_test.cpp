@@ -261,6 +261,16 @@ TEST_F(WorldTest, FindingSkipsInactiveObjectsAndFindsByTagAndType) {
     EXPECT_EQ(world.findWithTag("Enemigo").size(), 2u);
     ASSERT_NE(world.findComponent<Inert>(), nullptr);
     EXPECT_EQ(&world.findComponent<Inert>()->object(), found);
+
+    // The visit without a list sees the same objects in the same order, and not one made during it.
+    const std::vector<GameObject*> listed = world.findWithTag("Enemigo");
+    std::vector<GameObject*> visited;
+    world.forEachWithTag("Enemigo", [&](GameObject& o) {
+        visited.push_back(&o);
+        world.create("made during the visit").setTag("Enemigo");
+    });
+    EXPECT_EQ(visited, listed);
+    EXPECT_EQ(world.findWithTag("Enemigo").size(), 4u);
 }
 
 TEST_F(WorldTest, PauseAndResumeReachLiveComponentsAndStopTime) {
@@ -315,3 +325,67 @@ TEST(FixedStep, DeltaTimeReadsTheFixedStepInsideASteps) {
 }
 
 }  // namespace
+
+// A hit-stop holds the world for real time while the time scale keeps its value: whatever sets the scale
+// meanwhile is what it reads once the hold is over.
+TEST(FixedStep, AHoldStopsGameTimeForItsRealSecondsAndLeavesTheTimeScaleAlone) {
+    log::setEchoToStandardError(false);
+    World world;
+    world.registerScene("s", [](World&) {});
+    world.loadSceneNow("s");
+    world.runFrame(0.02);
+    ASSERT_EQ(time::fixedStepCount(), 1);
+
+    time::holdFor(0.1);
+    time::holdFor(0.05);  // a shorter hold asked for meanwhile does not cut it short
+    for (int i = 0; i < 5; ++i) {
+        world.runFrame(0.02);
+        EXPECT_FLOAT_EQ(time::deltaTime(), 0.0f) << "frame " << i;
+        EXPECT_FLOAT_EQ(time::unscaledDeltaTime(), 0.02f);
+        EXPECT_FLOAT_EQ(time::timeScale(), 1.0f);
+    }
+    EXPECT_EQ(time::fixedStepCount(), 1);
+    EXPECT_NEAR(time::time(), 0.02, 1e-9);
+    EXPECT_EQ(time::heldFor(), 0.0);
+    world.runFrame(0.02);
+    EXPECT_EQ(time::fixedStepCount(), 2) << "the hold is over after its 0.1 s";
+
+    // A pause neither spends the hold nor ends it; the scale set during the hold is the one that counts.
+    time::holdFor(0.04);
+    world.setPaused(true);
+    world.runFrame(0.02);
+    world.setPaused(false);
+    EXPECT_NEAR(time::heldFor(), 0.04, 1e-9);
+    time::setTimeScale(0.0f);
+    world.runFrame(0.02);
+    world.runFrame(0.02);
+    time::setTimeScale(1.0f);
+    world.runFrame(0.02);
+    EXPECT_EQ(time::fixedStepCount(), 3);
+
+    // A scene load ends a hold: the next scene starts moving at once.
+    time::holdFor(1.0);
+    world.loadScene("s");
+    world.runFrame(0.02);
+    EXPECT_EQ(time::heldFor(), 0.0);
+    world.runFrame(0.02);
+    EXPECT_EQ(time::fixedStepCount(), 4);
+}
+
+// The effects' queues: the renderer takes what was asked since it last looked, oldest first; a queue
+// nobody reads (headless) keeps only the latest.
+TEST(Effects, TheRendererTakesWhatWasAskedOldestFirstAndAnUnreadQueueKeepsTheLatest) {
+    const std::int64_t before = effects::burstsAsked();
+    effects::takeBursts([](const effects::Burst&) {});
+    for (int i = 1; i <= 11; ++i) effects::burst(Vec3(static_cast<float>(i), 0.0f, 0.0f), Color(1.0f), Color(0.5f), i, 1.0f);
+    EXPECT_EQ(effects::burstsAsked(), before + 11);
+    EXPECT_EQ(effects::lastBurst().count, 11);
+    std::vector<int> taken;
+    effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
+    ASSERT_EQ(taken.size(), effects::kQueued);
+    EXPECT_EQ(taken.front(), 11 - static_cast<int>(effects::kQueued) + 1);
+    EXPECT_EQ(taken.back(), 11);
+    taken.clear();
+    effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
+    EXPECT_TRUE(taken.empty()) << "each is handed over once";
+}

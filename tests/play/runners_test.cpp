@@ -121,7 +121,7 @@ TEST_F(Runners, FallReactionLamentsKnocksTheBallLooseAndRunsOnce) {
         engine::trace::captureToMemory();
         derecho().vivo = !c.rightFalls;
         izquierdo().vivo = !c.leftFalls;
-        frames(3);
+        frames(12);  // past the hit-stop, so that the ball has had steps to fly in
         engine::trace::close();
         const std::string trace = engine::trace::takeCaptured();
         EXPECT_EQ(on<Personaje>(c.lamenter).animator->state(), "Lamento");

@@ -75,7 +75,7 @@ TEST(FigurePose, NoPoseSinksIntoTheGrass) {
     Posed f;
     f.look.number = 88;
     f.look.pattern = engine::Figure::Pattern::Hoops;
-    for (int p = 0; p <= static_cast<int>(figure::Pose::Celebrate); ++p)
+    for (int p = 0; p <= static_cast<int>(figure::Pose::Kick); ++p)  // Kick is the last pose
         for (float t : {0.1f, 0.3f, 2.0f}) {
             f.pose(static_cast<figure::Pose>(p), t, t);
             for (const auto& part : f.parts) {
@@ -168,8 +168,8 @@ TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
     int tens = 0, units = 0;
     for (const auto& p : f.parts)
         if (p.part == figure::Part::Number) (Vec3(p.transform * glm::vec4(0, 0, 0, 1)).x < 0.0f ? tens : units) += 1;
-    EXPECT_EQ(tens, 2) << "a 1 is two strokes";
-    EXPECT_EQ(units, 3) << "a 7 is three";
+    EXPECT_EQ(tens, 1) << "a 1 is one full-height stroke";
+    EXPECT_EQ(units, 2) << "a 7 is a top and a full-height right stroke";
 
     std::vector<std::set<std::tuple<int, int, int>>> digits;
     for (int n = 10; n <= 19; ++n) {  // the units 0 to 9 behind the same 1

@@ -84,7 +84,7 @@ TestDisplay::~TestDisplay() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height) {
+std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height, bool keepLastFrame) {
     // The tests' own look: a "grass" texture of two greens, so pictures can be checked for grass.
     engine::presentation::Table looks;
     looks.windowTitle = "window test";
@@ -104,6 +104,7 @@ std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int 
     engine::WindowBackendSettings settings;
     settings.vsync = false;
     settings.withAudio = false;
+    settings.keepLastFrame = keepLastFrame;
     std::unique_ptr<engine::WindowBackend> backend = engine::WindowBackend::open(options, settings);
     if (backend) world.setRenderHook([&world, window = backend.get()] { window->render(world); });
     return backend;

@@ -27,8 +27,9 @@ private:
 };
 
 // A window of the given size on the test display, without vsync or audio, that draws `world` at its
-// rendering step; null when it cannot open.
-std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height);
+// rendering step; null when it cannot open. Its frames are kept for screenshots unless told otherwise.
+std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int width, int height,
+                                                      bool keepLastFrame = true);
 
 // The path of a program installed on this machine, or empty.
 std::string findOnPath(const std::string& program);

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "picture_checks.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
@@ -108,6 +110,46 @@ TEST_F(WindowBackendTest, ScreenshotShowsThePitchAndTheWhiteTitle) {
     const std::uint8_t* corner = picture.pixel(kWidth - 20, kHeight - 20);
     EXPECT_GT(corner[0], 180);
     EXPECT_LT(corner[2], 80);
+}
+
+TEST_F(WindowBackendTest, FramesDrawnStraightIntoTheWindowAreSavedByF12FromTheNextFrame) {
+    backend.reset();
+    backend = window_test::openTestWindow(*world, kWidth, kHeight, /*keepLastFrame=*/false);
+    ASSERT_TRUE(backend);
+    const fs::path previous = engine::device::dataDirectory();
+    const fs::path directory = fs::temp_directory_path() / ("zintaro-window-f12-" + std::to_string(std::random_device{}()));
+    fs::create_directories(directory);
+    engine::device::setDataDirectory(directory);
+    auto savedPictures = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(directory))
+            if (entry.path().extension() == ".png") found.push_back(entry.path());
+        return found;
+    };
+
+    for (int i = 0; i < 2; ++i) frame();
+    const fs::path refused = directory / "refused.png";
+    EXPECT_FALSE(backend->saveScreenshot(refused)) << "a frame shown straight in the window is gone";
+    EXPECT_FALSE(fs::exists(refused));
+
+    push(window_test::key(SDL_KEYDOWN, SDLK_F12));
+    frame();
+    const std::vector<fs::path> pictures = savedPictures();
+    ASSERT_EQ(pictures.size(), 1u) << "F12 saves the next frame";
+    engine::png::Picture picture;
+    ASSERT_TRUE(engine::png::read(pictures[0], picture));
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    const window_test::Region lowerHalf{0, kHeight / 2, kWidth, kHeight};
+    EXPECT_GT(window_test::count(picture, lowerHalf, window_test::isGrass), kWidth * kHeight / 2 / 3) << "the pitch";
+
+    // Only that frame: the ones after it go straight to the window again.
+    frame();
+    EXPECT_EQ(savedPictures().size(), 1u);
+    EXPECT_FALSE(backend->saveScreenshot(refused));
+
+    engine::device::setDataDirectory(previous);
+    fs::remove_all(directory);
 }
 
 TEST_F(WindowBackendTest, PressOnAButtonClicksItAndNeverTouchesThePitch) {

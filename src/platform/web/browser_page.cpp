@@ -54,6 +54,10 @@ EM_JS(void, zintaroUnlockAudio, (), {
     events.forEach(function(name) { window.addEventListener(name, unlock, true); });
 });
 
+EM_JS(void, zintaroVibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 EM_JS(void, zintaroFrameDrawn, (), {
     if (window.zintaroFirstFrameMs === undefined) window.zintaroFirstFrameMs = performance.now();
     if (window.zintaro) window.zintaro.ready = true;
@@ -69,6 +73,8 @@ std::string browserLanguageTag() {
 }
 
 void watchBackGesture() { zintaroWatchBack(); }
+
+void vibrate(int milliseconds) { zintaroVibrate(milliseconds); }
 
 void deliverBackPresses() {
     for (int n = zintaroTakeBackPresses(); n > 0; --n) {

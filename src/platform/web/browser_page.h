@@ -18,6 +18,9 @@ void deliverBackPresses();
 // click or key, whatever state the context reports (headless browsers claim it runs before any gesture).
 void unlockAudioAtFirstGesture();
 
+// A short buzz through the Vibration API, on the phones whose browser has one; elsewhere nothing.
+void vibrate(int milliseconds);
+
 // Tells the page that a frame is on screen: window.zintaroFirstFrameMs at the first, window.zintaro.ready.
 void markFrameDrawn();
 

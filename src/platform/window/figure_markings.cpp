@@ -34,8 +34,16 @@ void addDigit(Builder& b, const glm::mat4& chest, int digit, Vec3 centre, float 
         {Vec3(-halfW, halfH * 0.5f, 0), upright},
         {Vec3(0, 0, 0), across},
     };
+    // Both strokes of a side make one full-height stroke: fewer shapes to draw, the same digit.
+    unsigned left = strokes;
+    for (const unsigned side : {0b0000110u, 0b0110000u})
+        if ((strokes & side) == side) {
+            const float x = side == 0b0000110u ? halfW : -halfW;
+            b.add(Part::Number, false, Mesh::Box, chest, centre + Vec3(x, 0, 0), Vec3(kStroke, height, kDepth), color);
+            left &= ~side;
+        }
     for (int i = 0; i < 7; ++i)
-        if (strokes & (1u << i)) b.add(Part::Number, false, Mesh::Box, chest, centre + table[i].offset, table[i].size, color);
+        if (left & (1u << i)) b.add(Part::Number, false, Mesh::Box, chest, centre + table[i].offset, table[i].size, color);
 }
 
 }  // namespace
@@ -43,14 +51,13 @@ void addDigit(Builder& b, const glm::mat4& chest, int digit, Vec3 centre, float 
 void addFace(Builder& b, const Figure& f, const glm::mat4& head) {
     const Color eye = withAlphaOf(Color(0.07f, 0.05f, 0.04f, 1.0f), f.shirt);
     const Color brow = withAlphaOf(shaded(f.hairColor, 0.8f), f.shirt);
-    const Color ear = withAlphaOf(shaded(f.skin, 0.92f), f.shirt), nose = withAlphaOf(shaded(f.skin, 0.88f), f.shirt);
+    const Color nose = withAlphaOf(shaded(f.skin, 0.88f), f.shirt);
     const Color lips = withAlphaOf(Color(0.5f * f.skin.r + 0.2f, 0.32f * f.skin.g, 0.32f * f.skin.b, 1.0f), f.shirt);
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 1;
         const float x = left ? -0.046f : 0.046f;
-        b.add(Part::Eye, left, Mesh::Sphere, head, Vec3(x, 0.145f, 0.118f), Vec3(0.042f, 0.048f, 0.03f), eye);
+        b.add(Part::Eye, left, Mesh::Box, head, Vec3(x, 0.145f, 0.122f), Vec3(0.038f, 0.044f, 0.03f), eye);
         b.add(Part::Brow, left, Mesh::Box, head, Vec3(x * 1.05f, 0.188f, 0.112f), Vec3(0.062f, 0.02f, 0.03f), brow);
-        b.add(Part::Ear, left, Mesh::Sphere, head, Vec3(x * 2.55f, 0.125f, 0.0f), Vec3(0.04f, 0.075f, 0.055f), ear);
     }
     b.add(Part::Nose, false, Mesh::Box, head, Vec3(0, 0.105f, 0.13f), Vec3(0.032f, 0.05f, 0.03f), nose);
     b.add(Part::Mouth, false, Mesh::Box, head, Vec3(0, 0.058f, 0.112f), Vec3(0.06f, 0.016f, 0.022f), lips);

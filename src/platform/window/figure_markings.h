@@ -12,7 +12,7 @@ struct TorsoBox {
     Vec3 size;
 };
 
-// Eyes, brows, nose, mouth and ears on the head, whose frame has its origin at the neck's top.
+// Eyes, brows, nose and mouth on the head, whose frame has its origin at the neck's top.
 void addFace(Builder& b, const Figure& f, const glm::mat4& head);
 // The hoops (always: they are the kit seen from afar), then, at full detail, the crest on the chest
 // and the shirt number on the back.

@@ -29,7 +29,7 @@ struct Angles {
     float lift = 0.0f;           // root height offset, in figure units
     float chestRoll = 0.0f;      // torso over to its side at the waist, + to its right
     float hipSwing[2] = {0, 0};  // [0] right, [1] left
-    float hipSpread[2] = {0, 0};
+    float hipSpread[2] = {0, 0};  // legs out sideways, as shoulderSpread
     float knee[2] = {0, 0};
     float shoulderSwing[2] = {0, 0};
     float shoulderSpread[2] = {8, 8};
@@ -193,9 +193,9 @@ glm::mat4 spreadSideways(float degrees, bool left) {
     // The right limb (at +x) spreads by turning -y toward +x: a positive angle about z.
     return glm::rotate(glm::mat4(1.0f), radians(left ? -degrees : degrees), Vec3(0, 0, 1));
 }
-// Sideways at the waist or the feet: + tips the figure's top over toward its right (+x).
 // About the vertical: + turns +z toward +x.
 glm::mat4 turnRight(float degrees) { return glm::rotate(glm::mat4(1.0f), radians(degrees), Vec3(0, 1, 0)); }
+// Sideways at the waist or the feet: + tips the figure's top over toward its right (+x).
 glm::mat4 rollRight(float degrees) { return glm::rotate(glm::mat4(1.0f), -radians(degrees), Vec3(0, 0, 1)); }
 
 }  // namespace

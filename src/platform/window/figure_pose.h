@@ -19,7 +19,7 @@ using presentation::Pose;
 enum class Part {
     Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair,
     // The face: what tells the front of a figure from its back.
-    Eye, Brow, Nose, Mouth, Ear,
+    Eye, Brow, Nose, Mouth,
     // Marks on the kit: the shirt number's strokes on the back, the crest on the chest, the hoops
     // round the torso.
     Number, Crest, Hoop,

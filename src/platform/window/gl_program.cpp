@@ -18,8 +18,8 @@ constexpr std::string_view kPrologue = "#version 300 es\nprecision highp float;\
 constexpr std::string_view kPrologue = "#version 330 core\nprecision mediump float;\n";
 #endif
 
-GLuint compile(std::string_view name, GLenum kind, std::string_view body) {
-    const std::string source = std::string(kPrologue) + std::string(body);
+GLuint compile(std::string_view name, GLenum kind, std::string_view body, std::string_view defines) {
+    const std::string source = std::string(kPrologue) + std::string(defines) + std::string(body);
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -37,9 +37,10 @@ GLuint compile(std::string_view name, GLenum kind, std::string_view body) {
 
 }  // namespace
 
-GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-    const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexBody);
-    const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                    std::string_view defines) {
+    const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexBody, defines);
+    const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);

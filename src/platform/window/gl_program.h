@@ -8,7 +8,9 @@
 
 namespace engine::gl {
 
-// Compiles and links; 0 with a "renderer:" log line naming the program on failure.
-GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+// Compiles and links; 0 with a "renderer:" log line naming the program on failure. `defines` ("#define X\n"
+// lines) go before both bodies, so one source can make several programs.
+GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                    std::string_view defines = {});
 
 }  // namespace engine::gl

@@ -1,4 +1,5 @@
-// The 3D pass: one lit shader for meshes, figures, shadows and streaks, one for the sky.
+// The 3D pass: lit programs for meshes, figures, shadows and streaks (one per kind of draw, each doing
+// only its own work per pixel), and one for the sky.
 #include "platform/window/scene_renderer.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/presentation.h"
 #include "platform/start_times.h"
 #include "platform/window/gl_program.h"
+#include "platform/window/mip_chain.h"
 
 namespace engine {
 
@@ -36,7 +38,8 @@ void main() {
 }
 )";
 
-// Modes: 0 a surface, 1 a blob shadow fading from its centre, 2 a streak fading along and across.
+// Each kind of draw defines what it needs: TEXTURED, LIT (sun and ambient light), and SHADOW (a blob
+// fading from its centre) or STREAK (fading along and across); every pixel takes the fog.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -44,9 +47,6 @@ in vec2 vUv;
 in vec2 vShapeUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform float uTextured;
-uniform float uUnlit;
-uniform int uMode;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -56,45 +56,50 @@ uniform vec2 uFog;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec4 base = uColor;
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
-    if (uMode == 1) {
-        float r = length(vShapeUv - vec2(0.5)) * 2.0;
-        base.a *= 1.0 - smoothstep(0.35, 1.0, r);
-    } else if (uMode == 2) {
-        base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#if defined(SHADOW)
+    float r = length(vShapeUv - vec2(0.5)) * 2.0;
+    base.a *= 1.0 - smoothstep(0.35, 1.0, r);
+#elif defined(STREAK)
+    base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
+#endif
     vec3 colour = base.rgb;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        float lambert = max(dot(n, uSunDirection), 0.0);
-        colour = base.rgb * (uAmbient + uSunColor * lambert);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float lambert = max(dot(n, uSunDirection), 0.0);
+    colour = base.rgb * (uAmbient + uSunColor * lambert);
+#endif
     float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     outColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
 }
 )";
 
-// One triangle over the whole screen; the colour comes from the height of the view ray.
+// One triangle over the whole screen at the far end of the depth range, drawn after the solid world so
+// that only the pixels nothing covers take its colour, from the height of the view ray. The ray, as
+// far.xyz - eye * far.w for the far plane's point, is linear across the screen (far.w is the same at
+// every pixel of a perspective view), so the corners work it out and the pixels only normalise it.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.999, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vRay = (far.xyz - uEye * far.w) * sign(far.w);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
-    float t = smoothstep(0.0, 0.45, ray.y);
+    float t = smoothstep(0.0, 0.45, normalize(vRay).y);
     outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
 }
 )";
@@ -106,6 +111,17 @@ std::uint64_t keyOf(const GameObject& o) {
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
+
+// The defines of each kind of lit draw, in the order of SceneRenderer::LitKind.
+constexpr std::array<const char*, 6> kLitDefines = {
+    "#define LIT\n", "#define LIT\n#define TEXTURED\n", "", "#define TEXTURED\n", "#define SHADOW\n", "#define STREAK\n"};
+constexpr std::array<const char*, 6> kLitNames = {"lit", "lit textured", "unlit", "unlit textured", "shadow", "streak"};
+
+float farthestVertex(const shapes::MeshData& data) {
+    float farthest = 0.0f;
+    for (const shapes::Vertex& v : data.vertices) farthest = std::max(farthest, glm::length(v.position));
+    return farthest;
+}
 
 }  // namespace
 
@@ -121,7 +137,8 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [name, texture] : textures_)
         if (texture) glDeleteTextures(1, &texture);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
-    if (litProgram_) glDeleteProgram(litProgram_);
+    for (LitProgram& p : litPrograms_)
+        if (p.program) glDeleteProgram(p.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
@@ -146,33 +163,33 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, uv)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.radius = farthestVertex(data);
     return m;
 }
 
 bool SceneRenderer::create() {
-    litProgram_ = gl::buildProgram("lit", kLitVertex, kLitFragment);
+    // The other kinds of draw build their programs at their first use, so that a scene compiles only
+    // what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!litProgram_ || !skyProgram_) return false;
+    if (!skyProgram_ || !buildLit(LitKind::Plain)) return false;
     start_times::mark("scene-programs");
-    auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
-    lit_ = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
-            at("uColor"),     at("uTexture"),        at("uTextured"),     at("uUnlit"),    at("uMode"),
-            at("uSunDirection"), at("uSunColor"),    at("uAmbient"),      at("uEye"),      at("uFogColor"),
-            at("uFog")};
     sky_ = {glGetUniformLocation(skyProgram_, "uInverseViewProjection"), glGetUniformLocation(skyProgram_, "uEye"),
             glGetUniformLocation(skyProgram_, "uZenith"), glGetUniformLocation(skyProgram_, "uHorizon")};
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
+    sparks_.reserve(kMaxSparks);
     glGenVertexArrays(1, &skyVertexArray_);
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
 #else
-    // Painted beside the first frames, each on a thread of its own; a texture's first use waits for its pixels.
+    // Painted beside the first frames, each on a thread of its own with its smaller levels; a texture's
+    // first use waits for its pixels.
     for (const auto& [name, paint] : presentation::current().textures)
-        if (!name.empty()) painting_.emplace(name, std::async(std::launch::async, paint));
+        if (!name.empty())
+            painting_.emplace(name, std::async(std::launch::async, [paint = paint] { return mip_chain::build(paint()); }));
 #endif
     start_times::mark("textures-started");
     return true;
@@ -187,15 +204,19 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
     GLuint texture = 0;
     if (made != known.end()) {
         auto pending = painting_.find(name);
-        const presentation::Texture painted = pending != painting_.end() ? pending->second.get() : made->second();
+        const std::vector<mip_chain::Level> levels =
+            pending != painting_.end() ? pending->second.get() : mip_chain::build(made->second());
         if (pending != painting_.end()) painting_.erase(pending);
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, painted.width, painted.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     painted.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Every level down to 1 x 1 comes made, so the driver has no mipmaps to make at the first draw.
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Repeating both ways: a material may scroll its texture by its offset.
@@ -221,38 +242,106 @@ void SceneRenderer::forgetUnseen() {
     std::erase_if(remembered_, [&](const auto& entry) { return entry.second.lastFrame + 60 < frame_; });
 }
 
-void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun,
-                                     const Vec3& fogColor, float fogEnd) {
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(lit_.sunDirection, 1, &sun.towardLight[0]);
-    glUniform3fv(lit_.sunColor, 1, &sun.color[0]);
-    glUniform3fv(lit_.ambient, 1, &sun.ambient[0]);
-    glUniform3fv(lit_.eye, 1, &eye[0]);
-    eye_ = eye;
-    glUniform3fv(lit_.fogColor, 1, &fogColor[0]);
-    glUniform2f(lit_.fog, fogEnd * 0.3f, fogEnd);
-    glUniform1i(lit_.texture, 0);
+bool SceneRenderer::buildLit(LitKind kind) {
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+    if (p.program) return true;
+    if (p.failed) return false;
+    const std::size_t k = static_cast<std::size_t>(kind);
+    p.program = gl::buildProgram(kLitNames[k], kLitVertex, kLitFragment, kLitDefines[k]);
+    if (!p.program) {
+        p.failed = true;
+        return false;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
+    p.at = {at("uModel"),         at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
+            at("uColor"),         at("uTexture"),        at("uSunDirection"), at("uSunColor"), at("uAmbient"),
+            at("uEye"),           at("uFogColor"),       at("uFog")};
+    return true;
+}
+
+const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
+    if (!buildLit(kind)) return nullptr;
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+    if (currentProgram_ != p.program) {
+        glUseProgram(p.program);
+        currentProgram_ = p.program;
+    }
+    // The frame's view, light and fog, once per frame in each program the frame uses.
+    if (p.frameSet != frame_) {
+        p.frameSet = frame_;
+        const FrameLighting& f = frameLighting_;
+        glUniformMatrix4fv(p.at.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+        glUniform3fv(p.at.sunDirection, 1, &f.sun.towardLight[0]);
+        glUniform3fv(p.at.sunColor, 1, &f.sun.color[0]);
+        glUniform3fv(p.at.ambient, 1, &f.sun.ambient[0]);
+        glUniform3fv(p.at.eye, 1, &f.eye[0]);
+        glUniform3fv(p.at.fogColor, 1, &f.fogColor[0]);
+        glUniform2f(p.at.fog, f.fogEnd * 0.3f, f.fogEnd);
+        glUniform1i(p.at.texture, 0);
+    }
+    return &p.at;
+}
+
+void SceneRenderer::useProgram(GLuint program) {
+    if (currentProgram_ == program) return;
+    glUseProgram(program);
+    currentProgram_ = program;
+}
+
+void SceneRenderer::bindTexture(GLuint texture) {
+    if (boundTexture_ == texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+}
+
+void SceneRenderer::setFrontFace(GLenum winding) {
+    if (frontFace_ == winding) return;
+    glFrontFace(winding);
+    frontFace_ = winding;
+}
+
+void SceneRenderer::setFrustum(const glm::mat4& viewProjection) {
+    // Each plane from the rows of the view-projection, normalised so that a distance is in metres.
+    const glm::mat4 t = glm::transpose(viewProjection);
+    const std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (std::size_t i = 0; i < planes.size(); ++i) frustum_[i] = planes[i] / glm::length(Vec3(planes[i]));
+}
+
+bool SceneRenderer::inView(const Vec3& centre, float radius) const {
+    for (const glm::vec4& plane : frustum_)
+        if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
+bool SceneRenderer::meshInView(Mesh mesh, const glm::mat4& model) const {
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return inView(Vec3(model[3]), meshes_[static_cast<std::size_t>(mesh)].radius * scale);
 }
 
 void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
-                             Vec2 uvScale, bool unlit, int mode) {
+                             Vec2 uvScale, bool unlit) {
+    const LitKind kind = unlit ? (texture ? LitKind::TexturedUnlit : LitKind::PlainUnlit)
+                               : (texture ? LitKind::Textured : LitKind::Plain);
+    const LitUniforms* at = useLit(kind);
+    if (!at) return;
     const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
-    const glm::mat3 normals = normalMatrix(model);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
-    glUniform4fv(lit_.color, 1, &color[0]);
-    glUniform1f(lit_.textured, texture ? 1.0f : 0.0f);
-    glUniform1f(lit_.unlit, unlit ? 1.0f : 0.0f);
-    glUniform1i(lit_.mode, mode);
-    glUniform2fv(lit_.uvOffset, 1, &uvOffset[0]);
-    glUniform2fv(lit_.uvScale, 1, &uvScale[0]);
-    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glUniformMatrix4fv(at->model, 1, GL_FALSE, &model[0][0]);
+    if (!unlit) {
+        const glm::mat3 normals = normalMatrix(model);
+        glUniformMatrix3fv(at->normalMatrix, 1, GL_FALSE, &normals[0][0]);
+    }
+    glUniform4fv(at->color, 1, &color[0]);
+    if (texture) {
+        glUniform2fv(at->uvOffset, 1, &uvOffset[0]);
+        glUniform2fv(at->uvScale, 1, &uvScale[0]);
+        bindTexture(texture);
+    }
     // The view mirrors x (the world is left-handed), which turns every front face clockwise; a mirrored
     // model turns it back.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    setFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glBindVertexArray(m.vertexArray);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
@@ -279,6 +368,7 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
             placed = model * glm::mat4_cast(glm::inverse(o.rotation()) * r.spin * o.rotation());
         }
     }
+    if (!meshInView(renderer.mesh, placed)) return;
     if (material.color.a < 0.999f) {
         transparent_.push_back({placed, renderer.mesh, &material});
         return;
@@ -311,19 +401,18 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
     const float height = std::max(0.0f, at.y - groundY);
     const float fade = std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f) * strength;
     if (fade <= 0.01f || radius <= 0.0f) return;
-    const glm::mat4 model =
-        glm::scale(glm::translate(glm::mat4(1.0f), Vec3(at.x, groundY + 0.02f, at.z)), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-    const glm::mat3 normals = normalMatrix(model);
+    const Vec3 centre(at.x, groundY + 0.02f, at.z);
+    if (!inView(centre, radius)) return;
+    const LitUniforms* uniforms = useLit(LitKind::Shadow);
+    if (!uniforms) return;
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
     const Color color(0.0f, 0.0f, 0.0f, 0.45f * fade);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
-    glUniform4fv(lit_.color, 1, &color[0]);
-    glUniform1f(lit_.textured, 0.0f);
-    glUniform1f(lit_.unlit, 1.0f);
-    glUniform1i(lit_.mode, 1);
-    glFrontFace(GL_CW);
+    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &model[0][0]);
+    glUniform4fv(uniforms->color, 1, &color[0]);
+    setFrontFace(GL_CW);
     glBindVertexArray(disc_.vertexArray);
     glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
@@ -372,46 +461,31 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
         streakVertices_.push_back({head - side, up, {0.0f, life}});
         streakIndices_.insert(streakIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    glBindVertexArray(streaks_.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, streaks_.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakVertices_.size() * sizeof(shapes::Vertex)),
-                 streakVertices_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streaks_.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakIndices_.size() * sizeof(std::uint32_t)),
-                 streakIndices_.data(), GL_STREAM_DRAW);
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
-    glUniform4fv(lit_.color, 1, &system.color[0]);
-    glUniform1f(lit_.textured, 0.0f);
-    glUniform1f(lit_.unlit, 1.0f);
-    glUniform1i(lit_.mode, 2);
-    glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
-    glEnable(GL_CULL_FACE);
+    drawStreakBuffer(system.color);
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
     const Vec3 zenith = Vec3(background) * 0.85f;
     const Vec3 horizon = glm::mix(Vec3(background), Vec3(1.0f), 0.5f);
-    glUseProgram(skyProgram_);
+    useProgram(skyProgram_);
     glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
     glUniform3fv(sky_.eye, 1, &eye[0]);
     glUniform3fv(sky_.zenith, 1, &zenith[0]);
     glUniform3fv(sky_.horizon, 1, &horizon[0]);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the winding of the last frame's last mesh must not hide the sky
+    // Where the depth is still the cleared far end, nothing solid covers the pixel.
+    glDisable(GL_CULL_FACE);  // the winding of the last mesh must not hide the sky
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
+    ++drawCalls_;
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::draw(const World& world, int width, int height) {
     ++frame_;
+    drawCalls_ = 0;
     const float deltaTime = time::deltaTime();
 
     const Camera* camera = nullptr;
@@ -448,16 +522,21 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         sun.color = Vec3(light->color) * light->intensity;
         sun.ambient = Vec3(light->ambient);
     }
-    const Vec3 fogColor = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    frameLighting_ = {viewProjection, eye, sun, glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f),
+                      std::min(camera->farClip, 140.0f)};
+    setFrustum(viewProjection);
+    eye_ = eye;
 
-    drawSky(viewProjection, eye, camera->background);
+    // Other drawing (the UI) changes programs, textures and windings between frames.
+    currentProgram_ = 0;
+    boundTexture_ = 0;
+    frontFace_ = 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    setFrameUniforms(viewProjection, eye, sun, fogColor, std::min(camera->farClip, 140.0f));
 
     transparent_.clear();
     for (const auto& o : world.objects()) {
@@ -466,7 +545,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
     }
 
-    // Everything see-through after the solid world: shadows, transparent materials, streaks.
+    drawSky(viewProjection, eye, camera->background);
+
+    // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -494,6 +575,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);
     }
+    updateAndDrawEffects(deltaTime, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

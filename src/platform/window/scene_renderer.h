@@ -11,10 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/effects.h"
 #include "platform/engine.h"
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/mesh_shapes.h"
+#include "platform/window/mip_chain.h"
 
 namespace engine {
 
@@ -29,11 +31,26 @@ public:
     bool create();
     // Draws into the bound framebuffer of the given pixel size.
     void draw(const World& world, int width, int height);
+    // Draw calls of the last frame drawn.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct GpuMesh {
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
+        float radius = 0.0f;  // of the sphere about the mesh's origin that holds all of it
+    };
+    // The kinds of lit draw, each with a program of its own (kLitDefines in the .cpp).
+    enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
+    struct LitUniforms {
+        GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
+        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
+    };
+    struct LitProgram {
+        GLuint program = 0;
+        bool failed = false;
+        LitUniforms at{};
+        std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
     struct Particle {
         Vec3 position;
@@ -50,6 +67,21 @@ private:
         std::vector<Particle> particles;
         float emissionDebt = 0.0f;
     };
+    // A bit of a burst, and a trail's point, in world space.
+    struct Spark {
+        Vec3 position, velocity;
+        float age, lifetime;
+        bool darker;
+    };
+    struct TrailPoint {
+        Vec3 position;
+        float age;
+    };
+    struct LiveTrail {
+        effects::Trail asked;
+        std::array<TrailPoint, 24> points{};
+        std::size_t count = 0;
+    };
     struct Sun {
         Vec3 towardLight{0.3f, 0.8f, -0.5f};
         Vec3 color{1.0f};
@@ -60,25 +92,46 @@ private:
         Mesh mesh;
         const Material* material;
     };
+    struct FrameLighting {
+        glm::mat4 viewProjection{1.0f};
+        Vec3 eye{0.0f};
+        Sun sun;
+        Vec3 fogColor{1.0f};
+        float fogEnd = 140.0f;
+    };
 
     GpuMesh upload(const shapes::MeshData& data, bool dynamic);
     GLuint textureFor(const std::string& name);
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
-    void setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun, const Vec3& fogColor, float fogEnd);
+    bool buildLit(LitKind kind);
+    // The kind's program in use with this frame's view and light; null when it does not build.
+    const LitUniforms* useLit(LitKind kind);
+    void useProgram(GLuint program);
+    void bindTexture(GLuint texture);
+    void setFrontFace(GLenum winding);
+    void setFrustum(const glm::mat4& viewProjection);
+    // Whether a sphere is at least partly inside the camera's view.
+    bool inView(const Vec3& centre, float radius) const;
+    bool meshInView(Mesh mesh, const glm::mat4& model) const;
     void drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset, Vec2 uvScale,
-                  bool unlit, int mode = 0);
+                  bool unlit);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
+    // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
+    void updateAndDrawEffects(float deltaTime, const Vec3& eye);
+    void drawStreakBuffer(const Color& color);
 
-    GLuint litProgram_ = 0, skyProgram_ = 0;
-    struct {
-        GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture, textured, unlit, mode;
-        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
-    } lit_{};
+    std::array<LitProgram, 6> litPrograms_{};
+    GLuint skyProgram_ = 0;
+    FrameLighting frameLighting_;
+    std::array<glm::vec4, 6> frustum_{};
+    // What is bound, so that a draw changes only what differs from the one before.
+    GLuint currentProgram_ = 0, boundTexture_ = 0;
+    GLenum frontFace_ = 0;
     struct {
         GLint inverseViewProjection, eye, zenith, horizon;
     } sky_{};
@@ -88,19 +141,25 @@ private:
     GLuint skyVertexArray_ = 0;
     std::unordered_map<std::string, GLuint> textures_;
     // Textures still being painted off the main thread, by name.
-    std::unordered_map<std::string, std::future<presentation::Texture>> painting_;
+    std::unordered_map<std::string, std::future<std::vector<mip_chain::Level>>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
-    // A figure's face and number show while their smallest marks (kFigureMarkSize units) are at least
-    // a pixel tall: at distances up to figureMarkReach_ * kFigureMarkSize from the eye.
-    static constexpr float kFigureMarkSize = 0.04f;
+    // A figure's face and number show while kFigureMarkSize units (two thirds of an eye's height) are
+    // at least a pixel on the screen: at distances up to figureMarkReach_ * kFigureMarkSize from the eye,
+    // figureMarkReach_ being the pixels one unit covers at a distance of one.
+    static constexpr float kFigureMarkSize = 0.028f;
     float figureMarkReach_ = 0.0f;
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
     std::vector<Deferred> transparent_;
+    static constexpr std::size_t kMaxSparks = 256;
+    std::vector<Spark> sparks_;
+    Color burstColor_{1.0f}, burstAccent_{1.0f};
+    std::array<LiveTrail, effects::kQueued> trails_{};
     std::uint32_t randomState_ = 0x2545f491u;
     std::int64_t frame_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine

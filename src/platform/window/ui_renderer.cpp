@@ -85,6 +85,7 @@ void UiRenderer::quad(const ui_layout::PixelRect& rect, const Color& color, floa
     glUniform1f(uniforms_.textured, texture ? 1.0f : 0.0f);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++drawCalls_;
 }
 
 void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/window/text_cache.h"
 #include "platform/window/ui_layout.h"
@@ -32,6 +33,8 @@ public:
     float text(std::uint32_t line, const std::string& text, int pixelSize, bool bold, const Color& color,
                const ui_layout::PixelRect& box, Label::Align align);
     void endShapes();
+    // Draw calls since the last call of this, which starts the count again.
+    int takeDrawCalls() { return std::exchange(drawCalls_, 0); }
 
 private:
     void quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture);
@@ -43,6 +46,7 @@ private:
     } uniforms_{};
     TextCache text_;
     bool haveText_ = false;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine

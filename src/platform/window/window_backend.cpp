@@ -12,11 +12,16 @@
 #include "platform/png.h"
 #include "platform/start_times.h"
 #include "platform/window/mixer_audio.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_page.h"
+#endif
 
 namespace engine {
 
 std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options) {
-    return WindowBackend::open(options, WindowBackendSettings{});
+    WindowBackendSettings settings;
+    settings.keepLastFrame = options.keepLastFrame;
+    return WindowBackend::open(options, settings);
 }
 
 std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, const WindowBackendSettings& settings) {
@@ -49,7 +54,12 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn offscreen, with its own depth
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // always drawn offscreen, with its own depth
+#else
+    // Frames are drawn straight into the window, or offscreen with a depth of their own when kept.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#endif
     fullscreen_ = options.fullscreen;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -86,12 +96,27 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     measureGpu_ = settings.measureGpuTime;
     if (measureGpu_) glGenQueries(2, gpuQueries_.data());
 #endif
+#ifdef __EMSCRIPTEN__
+    // A page's canvas keeps no drawing once shown; the frame is drawn offscreen and copied to it.
+    keepLastFrame_ = true;
+#else
+    keepLastFrame_ = settings.keepLastFrame;
+#endif
     updateSize();
-    ensureFramebuffer();
+    if (keepLastFrame_) ensureFramebuffer();
     lastCounter_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // A page starts with the focus of its tab without any focus event, so its first blur is a real loss.
     hadFocus_ = true;
+#endif
+#ifdef __EMSCRIPTEN__
+    device::setVibrator([](int milliseconds) { web::vibrate(milliseconds); });
+#else
+    // A desktop buzzes only through a gamepad that has rumble; one without simply refuses.
+    device::setVibrator([this](int milliseconds) {
+        for (SDL_GameController* c : controllers_)
+            SDL_GameControllerRumble(c, 0x5000, 0xb000, static_cast<Uint32>(milliseconds));
+    });
 #endif
     // Lets a screenshot from the command line show the inspector, which no script key can open.
     if (const char* inspect = std::getenv("ZINTARO_INSPECTOR"); inspect && std::string(inspect) == "1")
@@ -100,6 +125,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 }
 
 WindowBackend::~WindowBackend() {
+    device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     if (context_) {
@@ -166,14 +192,21 @@ void WindowBackend::updateListener(const World& world) {
 
 void WindowBackend::render(World& world) {
     updateSize();
-    ensureFramebuffer();
+    // Offscreen only when the frame must stay readable after it is shown: for a screenshot.
+    offscreenFrame_ = keepLastFrame_ || screenshotWanted_;
+    if (offscreenFrame_) ensureFramebuffer();
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) {
         glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]);
     }
 #endif
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFrame_ ? framebuffer_ : 0);
+    // The first frames' parts in the start's marks: the GL driver compiles each shader at its first draw.
+    const bool marked = framesRendered_ < 3 && start_times::enabled();
+    ++framesRendered_;
+    if (marked) start_times::mark("logic run");
     scene_->draw(world, width_, height_);
+    if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_);
     const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
     // Under a kit's screen no button of the game lights up: none can be pressed.
@@ -182,7 +215,9 @@ void WindowBackend::render(World& world) {
     ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
-    drewFrame_ = true;
+    drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
+    if (marked) start_times::mark("ui drawn");
+    drewFrame_ = offscreenFrame_;
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) {
         glEndQuery(GL_TIME_ELAPSED);
@@ -200,11 +235,16 @@ void WindowBackend::render(World& world) {
 }
 
 void WindowBackend::present() {
-    if (drewFrame_) {
+    if (offscreenFrame_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        offscreenFrame_ = false;
+        if (screenshotWanted_ && drewFrame_) {
+            screenshotWanted_ = false;
+            saveScreenshotToDataDirectory();
+        }
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->settle();
@@ -212,7 +252,8 @@ void WindowBackend::present() {
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {
     if (!drewFrame_) {
-        log::error("window: no frame drawn yet for the screenshot " + file.string());
+        log::error("window: no kept frame for the screenshot " + file.string() +
+                   " (none drawn yet, or frames are not kept: WindowOptions::keepLastFrame)");
         return false;
     }
     png::Picture picture;

@@ -37,6 +37,10 @@ struct WindowBackendSettings {
     bool withAudio = true;
     // GPU time per frame through timer queries (benchmarks); costs a query per frame.
     bool measureGpuTime = false;
+    // Every frame drawn offscreen and copied to the window, so that saveScreenshot can read the last one
+    // after it is shown. Without it frames go straight into the window (no copy per frame) and F12 draws
+    // the next frame offscreen for its picture.
+    bool keepLastFrame = true;
 };
 
 class WindowBackend final : public Backend {
@@ -57,6 +61,8 @@ public:
     const Inspector& inspector() const { return inspector_; }
     // GPU milliseconds of the frame before the last one; negative when not measured.
     double gpuMilliseconds() const { return gpuMilliseconds_; }
+    // Draw calls of the last frame rendered: the 3D view, the UI and what is drawn over it.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     WindowBackend() = default;
@@ -89,7 +95,10 @@ private:
     int width_ = 0, height_ = 0;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int framebufferWidth_ = 0, framebufferHeight_ = 0;
-    bool drewFrame_ = false;
+    bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
+    bool keepLastFrame_ = true;
+    bool offscreenFrame_ = false;  // the frame being drawn goes offscreen
+    bool screenshotWanted_ = false;  // F12 without kept frames: the next frame is saved
 
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
@@ -120,6 +129,8 @@ private:
     int gpuQueryIndex_ = 0;
     int gpuQueriesIssued_ = 0;
     double gpuMilliseconds_ = -1.0;
+    int drawCalls_ = 0;
+    int framesRendered_ = 0;
 };
 
 }  // namespace engine

@@ -193,7 +193,15 @@ bool WindowBackend::pollEvents(World& world) {
                 if (code == SDLK_F11) toggleFullscreen();
 #ifndef __EMSCRIPTEN__
                 // In a browser F12 is the developer tools, and a picture in the page's storage helps nobody.
-                if (code == SDLK_F12) saveScreenshotToDataDirectory();
+                if (code == SDLK_F12) {
+                    // Frames drawn straight into the window cannot be read back once shown: the next one
+                    // is drawn offscreen and saved.
+                    if (keepLastFrame_) {
+                        saveScreenshotToDataDirectory();
+                    } else {
+                        screenshotWanted_ = true;
+                    }
+                }
 #endif
                 input::Key key;
                 const bool known = keyFor(code, key);
