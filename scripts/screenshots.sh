@@ -11,8 +11,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 build=${ZINTARO_BUILD_DIR:-build}
-gallery=scripts/gallery
-out=$build/screenshots
+# Another folder of shots or of pictures (scripts/screens_move.sh takes each shot again later).
+gallery=${ZINTARO_GALLERY:-scripts/gallery}
+out=${ZINTARO_SHOTS_DIR:-$build/screenshots}
 sizes=(1280x720 800x600 720x1280)
 # Frames drawn before the shot: effects that build up over frames (trails, particles) are under way.
 drawn_frames=20
