@@ -33,9 +33,11 @@ done
 
 status=0
 for pass in now later; do
-  gallery=scripts/gallery
-  [[ $pass == later ]] && gallery=$work/later
-  ZINTARO_GALLERY=$gallery ZINTARO_SHOTS_DIR=$work/$pass-shots \
+  # The later shot draws its two more seconds too: what only the renderer animates (the figures'
+  # poses) moves only in drawn frames.
+  gallery=scripts/gallery drawn=20
+  [[ $pass == later ]] && gallery=$work/later drawn=$((20 + later_frames))
+  ZINTARO_GALLERY=$gallery ZINTARO_SHOTS_DIR=$work/$pass-shots ZINTARO_GALLERY_DRAWN_FRAMES=$drawn \
     xvfb-run -a -s "-screen 0 ${size}x24" bash scripts/screenshots.sh --inside "$size" "$@" > "$work/$pass.log" 2>&1 ||
     { echo "screens_move: the $pass shots failed:" >&2; tail -n 20 "$work/$pass.log" >&2; status=1; }
 done

@@ -16,7 +16,7 @@ gallery=${ZINTARO_GALLERY:-scripts/gallery}
 out=${ZINTARO_SHOTS_DIR:-$build/screenshots}
 sizes=(1280x720 800x600 720x1280)
 # Frames drawn before the shot: effects that build up over frames (trails, particles) are under way.
-drawn_frames=20
+drawn_frames=${ZINTARO_GALLERY_DRAWN_FRAMES:-20}
 
 # Inside one Xvfb server: every shot at one size.
 if [[ ${1:-} == --inside ]]; then
