@@ -44,6 +44,7 @@ struct Entry {
 // it holds one of these and exchanges it with the store's while it runs.
 using ScratchLayer = std::optional<std::map<std::string, Entry, std::less<>>>;
 void swapScratch(ScratchLayer& layer);
+
 // Every stored entry, ordered by key (for dumps).
 std::vector<Entry> all();
 

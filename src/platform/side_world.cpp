@@ -17,13 +17,14 @@ namespace engine {
 namespace {
 SideWorld* shownWorld = nullptr;
 
-// A folder of its own for whatever the second world would write (records of kit calls, run files).
+// A folder of its own for whatever the second world would write (records of kit calls, run files),
+// removed with it: a temporary one, else one inside the data directory.
 std::filesystem::path makeFolder() {
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / "side-world-XXXXXX").string();
     if (!ec && mkdtemp(pattern.data())) return pattern;
-    log::warning("world: no folder for a side world's files; they go nowhere");
-    return std::filesystem::path("/nonexistent-side-world");
+    log::warning("world: no temporary folder for a side world's files; they go to one in the data directory");
+    return device::dataDirectory() / "side-world";
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "play/personaje.h"
+#include "replay/attract_mode.h"
 #include "replay/current_run.h"
 #include "replay/ghost_run.h"
 #include "replay/resimulation.h"
@@ -170,8 +171,9 @@ void WhatHappened::prepare() {
 void WhatHappened::startPlaying() {
     const ControladorJuego* j = juego.get();
     const std::int64_t first = replay_->framesDone();
-    engine::log::info("replay: what happened, replayed in " + std::to_string(static_cast<long long>(preparedIn_)) +
-                      " ms; the last " + std::to_string(lastFrame_ + 1 - first) + " frames shown");
+    // Frames, not milliseconds: the trace of a run stays the same from one machine to another.
+    engine::log::info("replay: what happened, " + std::to_string(lastFrame_ + 1) + " frames replayed; the last " +
+                      std::to_string(lastFrame_ + 1 - first) + " shown");
     replay_->inside([&] {
         engine::World& w = engine::World::current();
         if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
@@ -285,6 +287,11 @@ void WhatHappened::onFrame() {
         return;
     }
     if (reproduciendo) {
+        // A touch or a key skips the rest, back to the screen it came from.
+        if (playerInputThisFrame()) {
+            finish();
+            return;
+        }
         // A frame of the replayed run every few frames of the program's, each drawn a part of its time.
         playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));
         while (playhead_ >= 1.0f && replay_ && replay_->framesDone() <= lastFrame_ + kFramesAfterFall) {

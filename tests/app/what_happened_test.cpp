@@ -304,6 +304,20 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     EXPECT_TRUE(juego()._Game_over_Parent->activeSelf()) << "back to the game-over screen";
     EXPECT_TRUE(juego().gameover->object().activeInHierarchy());
     expectPlayersFilesAsThey(storedBefore, filesBefore);
+
+    // Again, skipped with a tap: the game-over screen at once, and the next replay plays again.
+    whatHappened().verQuePaso();
+    keepLive = false;
+    for (int i = 0; i < 10 && !whatHappened().mostrando(); ++i) frame();
+    frames(20);
+    ASSERT_TRUE(whatHappened().mostrando());
+    engine::input::queueTap(0, engine::Vec2(640.0f, 600.0f));
+    frames(2);
+    keepLive = true;
+    EXPECT_FALSE(whatHappened().reproduciendo) << "a tap skips the rest";
+    EXPECT_EQ(engine::SideWorld::shown(), nullptr);
+    EXPECT_TRUE(juego()._Game_over_Parent->activeSelf());
+    EXPECT_EQ(engine::time::timeScale(), 1.0f);
 }
 
 }  // namespace

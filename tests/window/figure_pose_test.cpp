@@ -216,4 +216,47 @@ TEST(FigureMarks, MarksOfASeeThroughFigureFadeWithIt) {
     }
 }
 
+TEST(FigureMarks, OnlyTheSideInSightGetsItsMarks) {
+    // The run's camera sits behind and above the pair; defenders come at it, turned round.
+    const Vec3 camera(0.0f, 5.2f, -5.9f);
+    const glm::mat4 atOrigin(1.0f), upThePitch = glm::translate(glm::mat4(1.0f), Vec3(1.5f, 0.0f, 12.0f));
+    const glm::mat4 turnedRound = glm::rotate(upThePitch, glm::radians(180.0f), Vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        float turn;
+        figure::Pose pose;
+        glm::mat4 model;
+        Vec3 eye;
+        figure::Detail expected;
+    };
+    const Case cases[] = {
+        {"a runner from behind", 0.0f, figure::Pose::Run, atOrigin, camera, figure::Detail::Back},
+        {"a defender coming at the camera", 180.0f, figure::Pose::Run, upThePitch, camera, figure::Detail::Front},
+        {"an object turned round instead", 0.0f, figure::Pose::Run, turnedRound, camera, figure::Detail::Front},
+        {"a figure seen from its side", 0.0f, figure::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f), figure::Detail::Full},
+        {"a slide, which turns the body", 180.0f, figure::Pose::SlideTackle, upThePitch, camera, figure::Detail::Full},
+        {"a figure out of reach", 180.0f, figure::Pose::Run, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 40.0f)), camera,
+         figure::Detail::Far},
+    };
+    for (const Case& c : cases) {
+        engine::Figure look;
+        look.turn = c.turn;
+        EXPECT_EQ(figure::detailFor(look, c.pose, c.model, c.eye, 25.0f), c.expected) << c.what;
+    }
+
+    Posed f;
+    f.look.number = 7;
+    auto has = [&](figure::Part kind) {
+        for (const auto& p : f.parts)
+            if (p.part == kind) return true;
+        return false;
+    };
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Back);
+    EXPECT_TRUE(has(figure::Part::Number));
+    EXPECT_FALSE(has(figure::Part::Eye) || has(figure::Part::Crest));
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Front);
+    EXPECT_TRUE(has(figure::Part::Eye) && has(figure::Part::Crest));
+    EXPECT_FALSE(has(figure::Part::Number));
+}
+
 }  // namespace

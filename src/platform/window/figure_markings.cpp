@@ -80,11 +80,12 @@ void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const To
 
     const Color mark = withAlphaOf(f.numberColor, f.shirt);
     // The crest on the wearer's left breast.
-    b.add(Part::Crest, false, Mesh::Box, chest, Vec3(-0.24f * torso.size.x, top - 0.15f, front + 0.006f),
-          Vec3(0.065f, 0.075f, 0.014f), mark);
+    if (detail != Detail::Back)
+        b.add(Part::Crest, false, Mesh::Box, chest, Vec3(-0.24f * torso.size.x, top - 0.15f, front + 0.006f),
+              Vec3(0.065f, 0.075f, 0.014f), mark);
 
     const int number = std::clamp(f.number, 0, 99);
-    if (number == 0) return;
+    if (number == 0 || detail == Detail::Front) return;
     // Numbers sit on the upper back, out over the hoops, about a third of the shirt's height.
     const float height = 0.22f, width = std::min(0.13f, torso.size.x * 0.3f), gap = 0.04f;
     const Vec3 centre(torso.centre.x, top - 0.21f, back - kProud - 0.008f);

@@ -14,8 +14,8 @@ struct TorsoBox {
 
 // Eyes, brows, nose and mouth on the head, whose frame has its origin at the neck's top.
 void addFace(Builder& b, const Figure& f, const glm::mat4& head);
-// The hoops (always: they are the kit seen from afar), then, at full detail, the crest on the chest
-// and the shirt number on the back.
+// The hoops (always: they are the kit seen from afar), then, nearer, the crest on the chest (unless
+// seen from behind) and the shirt number on the back (unless seen from the front).
 void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const TorsoBox& torso, Detail detail);
 
 }  // namespace engine::figure

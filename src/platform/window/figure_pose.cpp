@@ -236,7 +236,7 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
 
     const glm::mat4 head = chest * translate(Vec3(0, 0.64f, 0)) * tiltForward(a.headPitch);
     b.add(Part::Head, false, Mesh::Sphere, head, Vec3(0, 0.13f, 0.01f), Vec3(0.24f, 0.27f, 0.25f), f.skin);
-    if (detail == Detail::Full) addFace(b, f, head);
+    if (detail == Detail::Full || detail == Detail::Front) addFace(b, f, head);
     switch (f.hair) {
         case Figure::Hair::Short:
             b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.255f, 0.2f, 0.26f), f.hairColor);
@@ -269,6 +269,29 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
         b.segment(Part::Forearm, left, Mesh::Capsule, elbow, 0.26f, 0.09f * w, f.skin);
         b.add(Part::Hand, left, Mesh::Sphere, elbow, Vec3(0, -0.28f, 0), Vec3(0.09f), f.skin);
     }
+}
+
+Detail detailFor(const Figure& f, Pose pose, const glm::mat4& model, Vec3 eye, float reach) {
+    const Vec3 at(model[3]);
+    if (glm::distance(at, eye) > reach) return Detail::Far;
+    // Falls and slides turn the body every way; only upright poses keep the face where the figure faces.
+    switch (pose) {
+        case Pose::FallForward:
+        case Pose::FallBackward:
+        case Pose::SlideTackle: return Detail::Full;
+        default: break;
+    }
+    // The eye's direction across the ground, in the frame the figure faces (+z).
+    const Vec3 local = Vec3(glm::inverse(model) * glm::vec4(eye, 1.0f));
+    const Vec3 facing = Vec3(turnRight(-f.turn) * glm::vec4(local, 0.0f));
+    const float across = std::sqrt(facing.x * facing.x + facing.z * facing.z);
+    if (across < 1e-4f) return Detail::Full;
+    // Well over a quarter turn away: a head turned to look about still keeps its face to the eye.
+    constexpr float kWellBehind = -0.4f;
+    const float ahead = facing.z / across;
+    if (ahead < kWellBehind) return Detail::Back;
+    if (ahead > -kWellBehind) return Detail::Front;
+    return Detail::Full;
 }
 
 }  // namespace engine::figure

@@ -35,7 +35,12 @@ struct FigurePart {
 
 // How much of a figure is built: far away the face and the shirt number are smaller than a pixel
 // and only cost draws, so a distant figure is built without them (its hoops stay: they are its kit).
-enum class Detail { Full, Far };
+// Standing or running, a figure seen from behind shows no face and one seen from the front no number.
+enum class Detail { Full, Far, Back, Front };
+
+// The detail for a figure placed by `model` seen from `eye`: Far beyond `reach` units, Back or Front
+// when it stands or runs and the eye is well behind or in front of it, else Full.
+Detail detailFor(const Figure& figure, Pose pose, const glm::mat4& model, Vec3 eye, float reach);
 
 // poseTime: animated seconds since the pose began; cycleTime: animated seconds of running, for the
 // stride. Fills `parts` (cleared first; its capacity is kept, so steady frames do not allocate).

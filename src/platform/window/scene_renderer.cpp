@@ -389,10 +389,9 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     r.poseTime += animated;
     r.cycleTime += animated;
     const glm::mat4 model = o.localToWorld();
-    // Faces and shirt numbers are left off where they would be smaller than a pixel or so.
-    const float distance = glm::distance(Vec3(model[3]), eye_);
-    const figure::Detail detail = distance > kFigureMarkSize * figureMarkReach_ ? figure::Detail::Far : figure::Detail::Full;
-    figure::build(f, pose, r.poseTime, r.cycleTime, parts_, detail);
+    // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
+    figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
+                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * figureMarkReach_));
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
 }
