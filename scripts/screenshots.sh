@@ -11,11 +11,12 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 build=${ZINTARO_BUILD_DIR:-build}
-gallery=scripts/gallery
-out=$build/screenshots
+# Another folder of shots or of pictures (scripts/screens_move.sh takes each shot again later).
+gallery=${ZINTARO_GALLERY:-scripts/gallery}
+out=${ZINTARO_SHOTS_DIR:-$build/screenshots}
 sizes=(1280x720 800x600 720x1280)
 # Frames drawn before the shot: effects that build up over frames (trails, particles) are under way.
-drawn_frames=20
+drawn_frames=${ZINTARO_GALLERY_DRAWN_FRAMES:-20}
 
 # Inside one Xvfb server: every shot at one size.
 if [[ ${1:-} == --inside ]]; then

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "characters/animaciones_inicio.h"
+#include "characters/home_pair.h"
 #include "characters/personaje_data.h"
 #include "platform/fields.h"
 #include "platform/log.h"
+#include "common/stored_keys.h"
 #include "platform/settings.h"
 
 namespace zintaro {
@@ -18,19 +20,22 @@ namespace {
 const engine::Vec3 kUnderRunner{0.0f, -0.5f, 0.0f};
 }  // namespace
 
-std::int32_t PersonajesEnJuego::storedRosterId(const char* key) const {
-    const std::int32_t stored = engine::settings::getInt(key);
-    if (stored >= 0 && static_cast<std::size_t>(stored) < _Personajes.size()) return stored;
-    engine::log::warning(std::string("characters: stored ") + key + " " + std::to_string(stored) +
-                         " is not in the roster; using 0");
-    return 0;
+void PersonajesEnJuego::storedPair() {
+    const std::int32_t storedLeft = engine::settings::getInt(keys::kSelCharIdLeft);
+    const std::int32_t storedRight = engine::settings::getInt(keys::kSelCharIdRight);
+    // The pair the home screen showed, by the selector's own repairs: a fresh install, which has stored
+    // none yet, runs the default pair. Nothing is stored here; the selector stores its choice.
+    homePairIds(storedLeft, storedRight, static_cast<std::int32_t>(_Personajes.size()), _Indice_I, _Indice_D);
+    if ((storedLeft != 0 || storedRight != 0) && (_Indice_I != storedLeft || _Indice_D != storedRight))
+        engine::log::warning("characters: stored pair " + std::to_string(storedLeft) + " and " +
+                             std::to_string(storedRight) + " is not a pair of the roster; running " +
+                             std::to_string(_Indice_I) + " and " + std::to_string(_Indice_D));
 }
 
 void PersonajesEnJuego::onCreate() {
     // The two built-in characters are always in the list; a run scene without them is broken data.
     assert(!_Personajes.empty());
-    _Indice_I = storedRosterId("selCharIdLeft");
-    _Indice_D = storedRosterId("selCharIdRight");
+    storedPair();
 
     engine::World& world = engine::World::current();
     const engine::Template& left = _Personajes[static_cast<std::size_t>(_Indice_I)];

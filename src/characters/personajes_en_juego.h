@@ -37,9 +37,9 @@ public:
     bool characterAvailable(int id) const override;
 
 private:
-    // The stored id under key, or 0 with a warning when the list no longer has that id (the list
-    // may have been shortened since the choice was stored).
-    std::int32_t storedRosterId(const char* key) const;
+    // Sets the two indices to the stored pair as the home screen shows it (with a warning when the list
+    // no longer has a stored id, as when it was shortened since the choice was stored).
+    void storedPair();
 };
 
 }  // namespace zintaro

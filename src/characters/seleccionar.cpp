@@ -4,6 +4,7 @@
 #include <cassert>
 #include <string>
 
+#include "characters/home_pair.h"
 #include "characters/personaje_data.h"
 #include "common/stored_keys.h"
 #include "frontend/home_controller.h"
@@ -15,13 +16,6 @@ namespace {
 constexpr int kGreyedLayer = 8;
 const engine::Color kGrey(0.5f, 0.5f, 0.5f, 1.0f);
 
-bool inList(std::int32_t id, std::int32_t n) { return id >= 0 && id < n; }
-
-std::int32_t lowestOtherThan(std::int32_t taken, std::int32_t n) {
-    for (std::int32_t id = 0; id < n; ++id)
-        if (id != taken) return id;
-    return 0;
-}
 }  // namespace
 
 std::int32_t nextSkipping(std::int32_t mine, std::int32_t other, std::int32_t n) {
@@ -46,14 +40,6 @@ void seleccionar::onCreate() {
 void seleccionar::creationSteps() {
     // Ids 0 and 1 are built in, so a roster always has two characters to show.
     assert(size() >= 2);
-    indexIzquierda = engine::settings::getInt(keys::kSelCharIdLeft);
-    indexDerecha = engine::settings::getInt(keys::kSelCharIdRight);
-    if (indexIzquierda == 0 && indexDerecha == 0) {
-        indexIzquierda = 0;
-        indexDerecha = 1;
-        engine::settings::setInt(keys::kSelCharIdLeft, 0);
-        engine::settings::setInt(keys::kSelCharIdRight, 1);
-    }
     repairStoredPair();
     personajeSeleccionadoIzquierda = engine::World::current().create("PersonajeIzquierda");
     personajeSeleccionadoDerecha = engine::World::current().create("PersonajeDerecha");
@@ -62,14 +48,16 @@ void seleccionar::creationSteps() {
 }
 
 void seleccionar::repairStoredPair() {
-    const std::int32_t n = size();
-    const std::int32_t storedLeft = indexIzquierda, storedRight = indexDerecha;
-    if (!inList(indexIzquierda, n)) indexIzquierda = lowestOtherThan(inList(indexDerecha, n) ? indexDerecha : -1, n);
-    if (!inList(indexDerecha, n) || indexDerecha == indexIzquierda) indexDerecha = lowestOtherThan(indexIzquierda, n);
+    const std::int32_t storedLeft = engine::settings::getInt(keys::kSelCharIdLeft);
+    const std::int32_t storedRight = engine::settings::getInt(keys::kSelCharIdRight);
+    // The home screen and the run show the same pair by the same rule.
+    homePairIds(storedLeft, storedRight, size(), indexIzquierda, indexDerecha);
     if (indexIzquierda == storedLeft && indexDerecha == storedRight) return;
-    engine::log::warning("seleccionar: stored characters " + std::to_string(storedLeft) + " and " +
-                         std::to_string(storedRight) + " repaired to " + std::to_string(indexIzquierda) + " and " +
-                         std::to_string(indexDerecha));
+    // A fresh install has stored nothing: the default pair is stored without a word.
+    if (storedLeft != 0 || storedRight != 0)
+        engine::log::warning("seleccionar: stored characters " + std::to_string(storedLeft) + " and " +
+                             std::to_string(storedRight) + " repaired to " + std::to_string(indexIzquierda) + " and " +
+                             std::to_string(indexDerecha));
     engine::settings::setInt(keys::kSelCharIdLeft, indexIzquierda);
     engine::settings::setInt(keys::kSelCharIdRight, indexDerecha);
 }

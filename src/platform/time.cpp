@@ -10,6 +10,7 @@ namespace {
 float scale = 1.0f;
 float frameDelta = 0.0f;
 float unscaledDelta = 0.0f;
+float realDelta = 0.0f;
 double givenFrameSeconds = 0.0;
 bool inFixedStep = false;
 double clock = 0.0;
@@ -26,6 +27,7 @@ constexpr double kHoldTolerance = 1e-6;
 
 float deltaTime() { return inFixedStep ? kFixedStep : frameDelta; }
 float unscaledDeltaTime() { return unscaledDelta; }
+float realDeltaTime() { return realDelta; }
 float fixedDeltaTime() { return kFixedStep; }
 float timeScale() { return scale; }
 void setTimeScale(float s) { scale = std::max(0.0f, s); }
@@ -50,6 +52,7 @@ void swapParked(Parked& p) {
     std::swap(scale, p.scale);
     std::swap(frameDelta, p.frameDelta);
     std::swap(unscaledDelta, p.unscaledDelta);
+    std::swap(realDelta, p.realDelta);
     std::swap(givenFrameSeconds, p.frameSeconds);
     std::swap(inFixedStep, p.inFixedStep);
     std::swap(clock, p.clock);
@@ -63,7 +66,7 @@ namespace loop {
 
 void reset() {
     scale = 1.0f;
-    frameDelta = unscaledDelta = 0.0f;
+    frameDelta = unscaledDelta = realDelta = 0.0f;
     givenFrameSeconds = 0.0;
     inFixedStep = false;
     clock = accumulator = 0.0;
@@ -71,8 +74,9 @@ void reset() {
     hold = 0.0;
 }
 
-float beginFrame(double frameSeconds) {
-    const double clamped = std::clamp(frameSeconds, 0.0, kMaxFrameTime);
+float beginFrame(double frameSeconds, bool worldPaused) {
+    realDelta = static_cast<float>(std::clamp(frameSeconds, 0.0, kMaxFrameTime));
+    const double clamped = worldPaused ? 0.0 : std::clamp(frameSeconds, 0.0, kMaxFrameTime);
     unscaledDelta = static_cast<float>(clamped);
     givenFrameSeconds = clamped;
     double scaled = clamped * scale;

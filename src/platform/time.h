@@ -12,6 +12,9 @@ constexpr double kMaxFrameTime = 1.0 / 3.0;
 float deltaTime();
 // Real time of the current frame, clamped, before the time scale.
 float unscaledDeltaTime();
+// Real time of the current frame, clamped, even while the world is paused: for what still moves on a
+// paused screen (its panel breathing). Nothing of the game's state may depend on it.
+float realDeltaTime();
 float fixedDeltaTime();
 float timeScale();
 void setTimeScale(float scale);
@@ -47,6 +50,7 @@ struct Parked {
     float scale = 1.0f;
     float frameDelta = 0.0f;
     float unscaledDelta = 0.0f;
+    float realDelta = 0.0f;
     double frameSeconds = 0.0;
     bool inFixedStep = false;
     double clock = 0.0;
@@ -60,8 +64,9 @@ void swapParked(Parked& parked);
 // The frame loop's side of the clock.
 namespace loop {
 void reset();
-// Starts a frame with the real frame time; returns the scaled delta time of the frame.
-float beginFrame(double frameSeconds);
+// Starts a frame with the real frame time; returns the scaled delta time of the frame. A paused world
+// gets no game time at all; only realDeltaTime() then reads the frame's length.
+float beginFrame(double frameSeconds, bool worldPaused = false);
 // Adds the frame's scaled time to the accumulator; true while another fixed step is due.
 bool takeFixedStep();
 void enterFixedStep();

@@ -309,7 +309,7 @@ void World::dispatch(std::uint32_t bit) {
 
 void World::runFrame(double frameSeconds) {
     input::loop::applyQueued();
-    time::loop::beginFrame(paused_ ? 0.0 : frameSeconds);
+    time::loop::beginFrame(frameSeconds, paused_);
     if (!posted_.empty()) {
         running_.swap(posted_);
         for (auto& call : running_) call();

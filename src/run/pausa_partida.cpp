@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/stored_keys.h"
 #include "play/personaje.h"
 #include "run/controlador_juego.h"
 #include "run/sonido_fondo.h"
@@ -53,12 +54,14 @@ void PausaPartida::Pausar() {
     mostrar(bloqueo, true);
     mostrar(panel, true);
     mostrarSonido();
+    segundosPanel = 0.0f;
 }
 
 void PausaPartida::Reanudar() {
     if (!enPausa) return;
     enPausa = false;
     mostrar(panel, false);
+    quietos();
     engine::World::current().setPaused(false);
     // The world runs again but stands still until the count is over; the backdrop still takes touches.
     engine::time::setTimeScale(0.0f);
@@ -71,6 +74,7 @@ void PausaPartida::Reanudar() {
 
 void PausaPartida::IrAInicio() {
     enPausa = false;
+    quietos();
     quedaCuenta = 0.0f;
     engine::World::current().setPaused(false);
     if (ControladorJuego* j = juego.get()) j->salir();
@@ -108,10 +112,32 @@ void PausaPartida::mostrarSonido() {
     mostrar(sinSonido, !on);
 }
 
+// The paused panel is not a still picture: the Resume button breathes and the title fades in and out,
+// on the real clock. With reduced motion only the title's slow fade is left.
+void PausaPartida::respirar() {
+    segundosPanel += engine::time::realDeltaTime();
+    constexpr float kTwoPi = 6.2831853f;
+    const float onda = 0.5f - 0.5f * std::cos(kTwoPi * segundosPanel / kSegundosRespiro);  // 0 to 1 and back
+    const bool quieto = engine::settings::getInt(keys::kReducedMotion) == 1;
+    if (engine::GameObject* b = botonReanudar.get()) {
+        const float s = quieto ? 1.0f : 1.0f + kCrecimientoBoton * onda;
+        b->setLocalScale(engine::Vec3(s, s, 1.0f));
+    }
+    if (engine::Label* t = titulo.get()) t->color.a = 1.0f - kDesvanecimientoTitulo * onda;
+}
+
+// Back to the panel's resting look, exactly, before the world's clock runs again.
+void PausaPartida::quietos() {
+    segundosPanel = 0.0f;
+    if (engine::GameObject* b = botonReanudar.get()) b->setLocalScale(engine::Vec3(1.0f));
+    if (engine::Label* t = titulo.get()) t->color.a = 1.0f;
+}
+
 void PausaPartida::onFrame() {
     // The back key leaves the run (its controller loads the home scene): the pause must not outlive it.
     if (enPausa && engine::input::keyDown(engine::input::Key::Escape)) {
         enPausa = false;
+        quietos();
         engine::World::current().setPaused(false);
     }
     if (engine::input::keyDown(engine::input::Key::Pause)) {
@@ -121,6 +147,7 @@ void PausaPartida::onFrame() {
             Pausar();
         }
     }
+    if (enPausa) respirar();
     if (quedaCuenta > 0.0f && !enPausa) {
         quedaCuenta -= engine::time::unscaledDeltaTime();
         if (quedaCuenta > 0.0f) {

@@ -20,12 +20,22 @@ public:
     engine::Ref<engine::GameObject> conSonido;   // the sound button's two faces: the one for the current state shows
     engine::Ref<engine::GameObject> sinSonido;
     engine::Ref<engine::Label> cuenta;           // the count before the run moves again
+    engine::Ref<engine::GameObject> botonReanudar;  // breathes while the panel shows
+    engine::Ref<engine::Label> titulo;              // fades gently in and out while the panel shows
     float segundosCuenta = 3.0f;
 
     // State.
     bool enPausa = false;
     float quedaCuenta = 0.0f;  // real seconds left of the count; 0 when not counting
     float escalaGuardada = 1.0f;
+    // Real seconds the panel has shown: the world's clock stands still while paused, so the panel's
+    // own motion runs on the real frame time. Not a listed field: it is looks, not the run's state.
+    float segundosPanel = 0.0f;
+
+    // One breath of the panel, in seconds; how far the Resume button grows; how far the title fades.
+    static constexpr float kSegundosRespiro = 1.8f;
+    static constexpr float kCrecimientoBoton = 0.05f;
+    static constexpr float kDesvanecimientoTitulo = 0.3f;
 
     void Pausar();
     void Reanudar();
@@ -39,6 +49,8 @@ public:
 
 private:
     void mostrarSonido();
+    void respirar();
+    void quietos();
 };
 
 }  // namespace zintaro

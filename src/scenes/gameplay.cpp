@@ -296,9 +296,10 @@ void construirGameplay(World& w) {
     engine::Image& pausePanel = image(w, "panelPausa", blocker.object(), Vec2(0.5f), Vec2(560.0f, 470.0f), {},
                                       Color(0.08f, 0.2f, 0.12f, 0.95f));
     pausePanel.cornerRadius = 28.0f;
-    textoFijo(w, "pausedText", pausePanel.object(), "Paused", 56.0f, Vec2(0.0f, 165.0f));
-    button(w, "botonReanudar", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 96.0f), Vec2(0.0f, 55.0f), pausa,
-           "Reanudar", "resumeText", "Resume", 40.0f);
+    pausa.titulo = textoFijo(w, "pausedText", pausePanel.object(), "Paused", 56.0f, Vec2(0.0f, 165.0f));
+    pausa.botonReanudar = button(w, "botonReanudar", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 96.0f), Vec2(0.0f, 55.0f), pausa,
+           "Reanudar", "resumeText", "Resume", 40.0f)
+                              .object();
     const Color plain(0.92f, 0.92f, 0.95f, 1.0f);
     button(w, "botonInicioPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f), Vec2(0.0f, -55.0f), pausa,
            "IrAInicio", "homeText", "Home", 32.0f, std::nullopt, plain);

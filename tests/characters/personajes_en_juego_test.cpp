@@ -7,6 +7,7 @@
 #include <string>
 
 #include "characters/animaciones_inicio.h"
+#include "characters/home_pair.h"
 #include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
 #include "platform/engine.h"
@@ -88,11 +89,12 @@ TEST_F(LineUpTest, ThreeLeftZeroRightGivesModelThreeUnderTheLeftRunnerHalfAUnitB
     EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST_F(LineUpTest, FreshInstallRunsCharacterZeroTwice) {
+TEST_F(LineUpTest, FreshInstallRunsTheDefaultPairTheHomeScreenShowsAndStoresNothing) {
     PersonajesEnJuego& loader = load();
     EXPECT_EQ(loader._Personaje_Izq->name(), modelName(0));
-    EXPECT_EQ(loader._Personaje_Der->name(), modelName(0));
-    EXPECT_NE(loader._Personaje_Izq.get(), loader._Personaje_Der.get());
+    EXPECT_EQ(loader._Personaje_Der->name(), modelName(1));
+    EXPECT_FALSE(settings::hasKey("selCharIdLeft"));
+    EXPECT_FALSE(settings::hasKey("selCharIdRight"));
 }
 
 TEST_F(LineUpTest, CopiesMoveWithTheirRunnersAndPlayTheRunControllerNotTheMenuIdles) {
@@ -113,26 +115,38 @@ TEST_F(LineUpTest, CopiesMoveWithTheirRunnersAndPlayTheRunControllerNotTheMenuId
     EXPECT_FLOAT_EQ(loader._Personaje_Izq->position().y, -0.5f);
 }
 
-TEST_F(LineUpTest, StoredIdOutsideTheRosterFallsBackToZeroWithAWarning) {
+TEST_F(LineUpTest, AStoredPairTheRosterCannotRunIsRepairedAsTheHomeScreenRepairsItWithAWarning) {
     const int n = static_cast<int>(zintaro::characterModels().size());
     struct Case {
-        const char* key;
-        int stored;
+        int storedLeft, storedRight, left, right;
     };
-    const Case cases[] = {{"selCharIdLeft", 42}, {"selCharIdRight", -1}, {"selCharIdLeft", n}};
+    const Case cases[] = {
+        {42, 0, 1, 0},  // beyond the roster: the lowest id the other side does not run
+        {0, -1, 0, 1},
+        {n, 0, 1, 0},   // one past the last
+        {3, 3, 3, 0},   // the same id twice: the right side takes the lowest other
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedLeft) + "," + std::to_string(c.storedRight));
         settings::eraseAll();
-        settings::setInt(c.key, c.stored);
+        settings::setInt("selCharIdLeft", c.storedLeft);
+        settings::setInt("selCharIdRight", c.storedRight);
+        std::int32_t homeLeft = -1, homeRight = -1;
+        zintaro::homePairIds(c.storedLeft, c.storedRight, n, homeLeft, homeRight);
         log::Capture capture;
         PersonajesEnJuego& loader = load();
-        const std::string line =
-            std::string("characters: stored ") + c.key + " " + std::to_string(c.stored) + " is not in the roster; using 0";
+        const std::string line = "characters: stored pair " + std::to_string(c.storedLeft) + " and " +
+                                 std::to_string(c.storedRight) + " is not a pair of the roster; running " +
+                                 std::to_string(c.left) + " and " + std::to_string(c.right);
         EXPECT_TRUE(capture.contains(log::Level::Warning, line)) << line;
         EXPECT_EQ(capture.lines().size(), 1u);
-        EXPECT_EQ(loader._Indice_I, 0);
-        EXPECT_EQ(loader._Indice_D, 0);
-        EXPECT_EQ(loader._Personaje_Izq->name(), modelName(0));
-        EXPECT_EQ(loader._Personaje_Der->name(), modelName(0));
+        EXPECT_EQ(loader._Indice_I, c.left);
+        EXPECT_EQ(loader._Indice_D, c.right);
+        EXPECT_EQ(homeLeft, c.left) << "the home screen shows the same pair";
+        EXPECT_EQ(homeRight, c.right);
+        EXPECT_EQ(loader._Personaje_Izq->name(), modelName(static_cast<std::size_t>(c.left)));
+        EXPECT_EQ(loader._Personaje_Der->name(), modelName(static_cast<std::size_t>(c.right)));
+        EXPECT_EQ(settings::getInt("selCharIdLeft"), c.storedLeft) << "the store is the selector's to repair";
     }
 }
 

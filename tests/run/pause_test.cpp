@@ -2,6 +2,7 @@
 // three back into the run, the way home and the sound switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,6 +80,48 @@ TEST_F(RunPause, ResumingCountsThreeSecondsBeforeTheRunMovesAgain) {
     EXPECT_EQ(engine::time::timeScale(), 1.0f);
     frames(10);
     EXPECT_GT(engine::time::fixedStepCount(), stepsBefore);
+}
+
+// The world's clock stands still while paused, yet the panel does not: the Resume button breathes and
+// the title fades on the real clock, so no two frames two seconds apart are the same picture. With
+// reduced motion the button keeps its size and only the fade is left. Resumed, both are at rest
+// again exactly, so the run's state is as if the panel had never moved.
+TEST_F(RunPause, ThePausedPanelNeverStandsStillYetLeavesNothingChangedBehind) {
+    for (const int reduced : {0, 1}) {
+        SCOPED_TRACE(reduced);
+        engine::settings::setInt("reducedMotion", reduced);
+        startRun();
+        pausa().Pausar();
+        frames();
+        ASSERT_TRUE(paused());
+        engine::GameObject& resume = *engine::scene::find("botonReanudar");
+        const engine::Label& title = on<engine::Label>("pausedText");
+        const std::int64_t stepsBefore = engine::time::fixedStepCount();
+        float biggest = 1.0f, faintest = 1.0f;
+        for (int window = 0; window < 4; ++window) {
+            const float scaleBefore = resume.localScale().x, alphaBefore = title.color.a;
+            for (int i = 0; i < 120; ++i) {
+                frames();
+                biggest = std::max(biggest, resume.localScale().x);
+                faintest = std::min(faintest, title.color.a);
+            }
+            const bool moved = resume.localScale().x != scaleBefore || title.color.a != alphaBefore;
+            EXPECT_TRUE(moved) << "two seconds from frame " << window * 120;
+        }
+        EXPECT_EQ(engine::time::fixedStepCount(), stepsBefore) << "the run itself stays paused";
+        if (reduced == 1) {
+            EXPECT_EQ(biggest, 1.0f) << "no pulse of size with reduced motion";
+        } else {
+            EXPECT_GT(biggest, 1.03f);
+            EXPECT_LT(biggest, 1.1f) << "a breath, not a bounce";
+        }
+        EXPECT_LT(faintest, 0.8f);
+        EXPECT_GT(faintest, 0.5f) << "the title stays readable";
+        ASSERT_TRUE(on<engine::Button>("botonReanudar").click());
+        EXPECT_EQ(resume.localScale(), engine::Vec3(1.0f));
+        EXPECT_EQ(title.color.a, 1.0f);
+        frames(200);
+    }
 }
 
 // Paused, or counting back in, a touch anywhere lands on the pause's own backdrop or its buttons,

@@ -2,6 +2,7 @@
 // button bindings and the templates' copies.
 #include <gtest/gtest.h>
 
+#include "characters/roster_models.h"
 #include "play/animator_controllers.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
@@ -25,6 +26,21 @@ protected:
         return nullptr;
     }
 };
+
+// A run on a fresh install, before the selector has ever stored a pair, dresses the pair the home
+// screen shows (characters 0 and 1), and stores nothing of it.
+TEST_F(GameplayScene, AFreshInstallRunsThePairTheHomeScreenShows) {
+    for (const auto& [runner, id] : {std::pair{&izquierdo(), 0}, std::pair{&derecho(), 1}}) {
+        engine::Figure dressed;
+        dressAs(static_cast<std::size_t>(id), dressed);
+        const engine::Figure& shown = *runner->object().getInChildren<engine::Figure>();
+        EXPECT_EQ(shown.shirt, dressed.shirt) << id;
+        EXPECT_EQ(shown.shorts, dressed.shorts) << id;
+        EXPECT_EQ(shown.hair, dressed.hair) << id;
+    }
+    EXPECT_FALSE(engine::settings::hasKey("selCharIdLeft"));
+    EXPECT_FALSE(engine::settings::hasKey("selCharIdRight"));
+}
 
 TEST_F(GameplayScene, ObjectsFoundByNameCarryWhatTheirFindersNeed) {
     EXPECT_NE(object("ControladorJuegoo").get<ControladorJuego>(), nullptr);
