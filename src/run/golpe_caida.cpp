@@ -53,9 +53,12 @@ GolpeCaida::Vista GolpeCaida::vistaCaida(float aspecto, float campoVertical) con
     const float mitadHorizontal = std::atan(std::tan(mitadVertical) * std::max(aspecto, 0.1f));
     const float angulo = llenadoEncuadre * std::min(mitadVertical, mitadHorizontal);
     const float distancia = std::max(kDistanciaMinima, radio / std::sin(angulo));
+    // The camera sees the fall from the set angle down, then lifts its gaze a little so that the fall
+    // comes out in the lower part of the picture.
     const float inclinacion = radianes(inclinacionEncuadre);
     const engine::Vec3 adelante(0.0f, -std::sin(inclinacion), std::cos(inclinacion));
-    return {centro - adelante * distancia, engine::eulerDegrees(inclinacionEncuadre, 0.0f, 0.0f)};
+    const float alzado = std::atan(bajadaEncuadre * std::tan(mitadVertical)) * 180.0f / std::numbers::pi_v<float>;
+    return {centro - adelante * distancia, engine::eulerDegrees(inclinacionEncuadre - alzado, 0.0f, 0.0f)};
 }
 
 void GolpeCaida::golpe(const Personaje& runner) {
@@ -156,6 +159,7 @@ void GolpeCaida::listFields(engine::Fields& f) const {
     f.add("duracionEncuadre", duracionEncuadre);
     f.add("inclinacionEncuadre", inclinacionEncuadre);
     f.add("llenadoEncuadre", llenadoEncuadre);
+    f.add("bajadaEncuadre", bajadaEncuadre);
     f.add("briznasHierba", briznasHierba);
     f.add("velocidadHierba", velocidadHierba);
     f.add("golpeado", golpeado);

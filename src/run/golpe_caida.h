@@ -34,7 +34,10 @@ public:
     float duracionEncuadre = 0.6f;  // real seconds of the glide to the fall's view
     float inclinacionEncuadre = 38.0f;  // degrees the fall's view looks down
     // The share of the screen's smaller half-angle that the fall (runner and obstacle) takes up.
-    float llenadoEncuadre = 0.4f;
+    float llenadoEncuadre = 0.34f;
+    // How far below the middle of the screen the fall sits, as a share of the screen's half-height: the
+    // end screens keep their panels, labels and rows in the upper half, so the fall lies in the lower.
+    float bajadaEncuadre = 0.5f;
     int briznasHierba = 64;
     float velocidadHierba = 4.5f;  // units a second the grass is thrown at
 

@@ -226,21 +226,21 @@ void construirGameplay(World& w) {
     // in rows below them (tall).
     GameObject& over = fullLayer(w, "_Game_over_Parent", canvas);
     over.add<engine::Animator>().setController(controladores::menuGameOver());
-    engine::Image& title = image(w, "gameover", over, Vec2(0.5f, 0.86f), Vec2(560.0f, 110.0f), {},
+    engine::Image& title = image(w, "gameover", over, Vec2(0.5f, 0.88f), Vec2(560.0f, 110.0f), {},
                                  Color(0.85f, 0.12f, 0.12f, 1.0f));
     placeInPortrait(title, top, centre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
-    engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.66f), {}, "", 44.0f);
+    engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.68f), {}, "", 44.0f);
     placeInPortrait(best, top, centre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
     engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(250.0f, 0.0f),
                                                    "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 260.0f);
     placeInPortrait(newRecord, centre, centre, Vec2(0.0f, -46.0f));
     newRecord.object().setActive(false);
-    engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.52f), Vec2(3.0f, -3.0f), "",
+    engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.54f), Vec2(3.0f, -3.0f), "",
                                        64.0f, Color(0, 0, 0, 0.6f));
     placeInPortrait(finalShadow, top, centre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
-    engine::Label& finalScore = label(w, "puntuacionFinal", over, Vec2(0.5f, 0.52f), {}, "", 64.0f);
+    engine::Label& finalScore = label(w, "puntuacionFinal", over, Vec2(0.5f, 0.54f), {}, "", 64.0f);
     placeInPortrait(finalScore, top, centre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
 

@@ -190,8 +190,8 @@ TEST_F(HitFeedback, ReducedMotionKeepsTheSpeedLinesAway) {
 }
 
 // The fallen runner (standing at first, then lying along the run, on the back toward the camera or face
-// down away from it) and the obstacle stay inside the middle band of the screen, at every screen shape.
-TEST_F(HitFeedback, TheFallStaysWholeInTheMiddleOfTheScreen) {
+// down away from it) and the obstacle stay whole in the lower middle of the screen, at every screen shape.
+TEST_F(HitFeedback, TheFallStaysWholeInTheLowerMiddleOfTheScreen) {
     struct Case {
         int width, height;
         bool onTheBack;
@@ -221,8 +221,10 @@ TEST_F(HitFeedback, TheFallStaysWholeInTheMiddleOfTheScreen) {
             EXPECT_GT(s.z, 0.0f) << "in front of the camera";
             EXPECT_GT(s.x, 0.1f * static_cast<float>(c.width)) << p.x << "," << p.y << "," << p.z;
             EXPECT_LT(s.x, 0.9f * static_cast<float>(c.width)) << p.x << "," << p.y << "," << p.z;
-            EXPECT_GT(s.y, 0.28f * static_cast<float>(c.height)) << p.x << "," << p.y << "," << p.z;
-            EXPECT_LT(s.y, 0.72f * static_cast<float>(c.height)) << p.x << "," << p.y << "," << p.z;
+            // The lower band of the picture (screen heights count up from the bottom), under the end
+            // screens' panels and rows.
+            EXPECT_GT(s.y, 0.05f * static_cast<float>(c.height)) << p.x << "," << p.y << "," << p.z;
+            EXPECT_LT(s.y, 0.45f * static_cast<float>(c.height)) << p.x << "," << p.y << "," << p.z;
         }
     }
 }

@@ -1,6 +1,7 @@
-// The end of a run is laid out around the fallen runners: neither the continue offer nor the game-over
-// screen puts a panel, a button or a text over them, on a small, a wide and a tall screen, and no two
-// of their buttons overlap.
+// The end of a run is laid out around the fall: neither the continue offer nor the game-over screen
+// puts a panel, a button or a text over the fallen runner or the obstacle, on a small, a wide and a tall
+// screen, from the fall's first frames through the camera's glide to its rest, and no two of their
+// buttons overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,21 +32,45 @@ bool intersects(const PixelRect& a, const PixelRect& b) {
     return intersects(a, Box{b.position, b.position + b.size});
 }
 
+struct Fall {
+    int width, height;
+    bool onTheBack;   // lying toward the camera, or face down away from it
+    float obstacleX;  // the obstacle in the fallen runner's lane, or in the next one
+};
+
 class EndScreensLayout : public GameplayTest {
 protected:
-    // The screen rectangle of both runners, standing or lying along the pitch after the fall. A runner's
-    // object stands half a metre up, its figure's feet on the grass.
-    static Box runnersArea() {
-        const engine::Camera& camera = on<engine::Camera>("Main Camera");
+    void startRun() {
+        engine::settings::setInt(keys::kTutorial, 3);  // past the beginner's runs sent to the tutorial
+        GameplayTest::startRun();
+    }
+    static Vec3 onScreen(const Vec3& world) { return on<engine::Camera>("Main Camera").worldToScreenPoint(world); }
+    static void take(Box& area, const Vec3& world) {
+        const Vec3 p = onScreen(world);
+        area.low = glm::min(area.low, Vec2(p));
+        area.high = glm::max(area.high, Vec2(p));
+    }
+    // The screen rectangle of both runners as they were when the run ended. A runner's object stands
+    // half a metre up, its figure's feet on the grass.
+    static Box pairArea() {
         Box area;
         for (const Personaje* runner : {&izquierdo(), &derecho()})
             for (float dx : {-0.4f, 0.4f})
                 for (float y : {-0.5f, 1.4f})
-                    for (float dz : {-1.0f, 1.0f}) {
-                        const Vec3 p = camera.worldToScreenPoint(runner->object().position() + Vec3(dx, y, dz));
-                        area.low = glm::min(area.low, Vec2(p));
-                        area.high = glm::max(area.high, Vec2(p));
-                    }
+                    for (float dz : {-1.0f, 1.0f}) take(area, runner->object().position() + Vec3(dx, y, dz));
+        return area;
+    }
+    // The screen rectangle of the fallen runner lying along the pitch and of the obstacle it met.
+    Box fallArea() const {
+        Box area;
+        const Vec3 at = derecho().object().position();
+        const float lying = fall_.onTheBack ? -1.9f : 1.9f;
+        for (float dx : {-0.4f, 0.4f}) {
+            for (float y : {-0.5f, 1.4f})
+                for (float dz : {-0.5f, 0.5f, lying}) take(area, at + Vec3(dx, y, dz));
+            for (float y : {0.0f, 1.8f})
+                for (float dz : {-0.4f, 0.4f}) take(area, obstacleAt_ + Vec3(dx, y, dz));
+        }
         return area;
     }
     // Everything the screen can show, shown at once ("New record!", the sharing and replay buttons).
@@ -58,58 +83,105 @@ protected:
             for (engine::GameObject* child : o->children()) pending.push_back(child);
         }
     }
-    void expectRunnersClear(const char* screenName) {
-        for (const Vec2 screen : {Vec2(800.0f, 600.0f), Vec2(1280.0f, 720.0f), Vec2(720.0f, 1280.0f)}) {
-            engine::input::setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-            const std::string where = std::string(screenName) + " at " + std::to_string(int(screen.x)) + "x" +
-                                      std::to_string(int(screen.y));
-            const Box runners = runnersArea();
-            ASSERT_GT(runners.high.x - runners.low.x, 0.1f * screen.x) << where << ": the runners are in the picture";
-            ASSERT_LT(runners.high.y, screen.y) << where;
-            engine::ui_layout::Layout layout;
-            engine::ui_layout::build(*world, screen, layout);
-            std::vector<const engine::ui_layout::Element*> buttons;
-            int seen = 0;
-            for (const engine::ui_layout::Element& e : layout.elements) {
-                // The darkened backdrop lies over the whole screen, the runners included.
-                if (e.rect.size.x >= screen.x - 1.0f && e.rect.size.y >= screen.y - 1.0f) continue;
-                const bool panel = e.image && e.image->color.a > 0.0f;
-                const bool text = e.label && !e.label->text.empty();
-                if (!panel && !text && !e.button) continue;
-                ++seen;
-                EXPECT_FALSE(intersects(e.rect, runners))
-                    << where << ": " << e.object->name() << " at (" << e.rect.position.x << ", " << e.rect.position.y
-                    << ") size " << e.rect.size.x << "x" << e.rect.size.y << " covers the runners at ("
-                    << runners.low.x << ", " << runners.low.y << ")-(" << runners.high.x << ", " << runners.high.y
-                    << ")";
-                if (e.button) buttons.push_back(&e);
-            }
-            EXPECT_GE(seen, 4) << where;
-            for (std::size_t i = 0; i < buttons.size(); ++i)
-                for (std::size_t j = i + 1; j < buttons.size(); ++j)
-                    EXPECT_FALSE(intersects(buttons[i]->rect, buttons[j]->rect))
-                        << where << ": " << buttons[i]->object->name() << " and " << buttons[j]->object->name()
-                        << " overlap";
-        }
+    // The fallen runner on its back or face down, the obstacle beside it, and the run's end.
+    void fallAt(const Fall& fall) {
+        fall_ = fall;
+        engine::input::setScreenSize(fall.width, fall.height);
+        startRun();
+        engine::GameObject& obstacle = *spawner().EnemigosInactivos.front();
+        obstacle.setActive(true);
+        obstacle.setPosition(Vec3(fall.obstacleX, 0.0f, 0.9f));
+        obstacleAt_ = obstacle.position();
+        if (fall.onTheBack) derecho().object().getInChildren<engine::Animator>()->setBool("CaidaEspaldas", true);
+        derecho().vivo = false;
     }
+    void expectClear(const std::string& where, const Box& area, bool settled = false) {
+        const Vec2 screen(static_cast<float>(fall_.width), static_cast<float>(fall_.height));
+        ASSERT_GT(area.high.y - area.low.y, 0.1f * screen.y) << where << ": the fall is in the picture";
+        // On its way the camera may still leave the fall's near end below the picture; at rest it is whole.
+        if (settled) {
+            EXPECT_GT(area.low.x, 0.0f) << where;
+            EXPECT_GT(area.low.y, 0.0f) << where;
+            EXPECT_LT(area.high.x, screen.x) << where;
+        }
+        ASSERT_LT(area.high.y, screen.y) << where;
+        engine::ui_layout::Layout layout;
+        engine::ui_layout::build(*world, screen, layout);
+        std::vector<const engine::ui_layout::Element*> buttons;
+        int seen = 0;
+        for (const engine::ui_layout::Element& e : layout.elements) {
+            // The darkened backdrop lies over the whole screen, the runners included.
+            if (e.rect.size.x >= screen.x - 1.0f && e.rect.size.y >= screen.y - 1.0f) continue;
+            const bool panel = e.image && e.image->color.a > 0.0f;
+            const bool text = e.label && !e.label->text.empty();
+            if (!panel && !text && !e.button) continue;
+            ++seen;
+            EXPECT_FALSE(intersects(e.rect, area))
+                << where << ": " << e.object->name() << " at (" << e.rect.position.x << ", " << e.rect.position.y
+                << ") size " << e.rect.size.x << "x" << e.rect.size.y << " covers the fall at (" << area.low.x << ", "
+                << area.low.y << ")-(" << area.high.x << ", " << area.high.y << ")";
+            if (e.button) buttons.push_back(&e);
+        }
+        EXPECT_GE(seen, 4) << where;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(intersects(buttons[i]->rect, buttons[j]->rect))
+                    << where << ": " << buttons[i]->object->name() << " and " << buttons[j]->object->name()
+                    << " overlap";
+    }
+    void declineAndExpectClear(int elapsed) {
+        juego().NoGracias();
+        frames(2);
+        ASSERT_FALSE(shown("fondoRetry"));
+        ASSERT_TRUE(shown("play")) << "declining shows the game-over screen";
+        showAllOf("_Game_over_Parent");
+        expectClear(named("the game-over screen", elapsed + 2), fallArea(),
+                    elapsed >= 90 || engine::settings::getInt(keys::kReducedMotion) == 1);
+        if (elapsed == 2 && engine::settings::getInt(keys::kReducedMotion) == 0)
+            expectClear(named("the game-over screen", elapsed + 2), pairArea());
+    }
+    std::string named(const char* screenName, int frameCount) const {
+        return std::string(screenName) + " at " + std::to_string(fall_.width) + "x" + std::to_string(fall_.height) +
+               (fall_.onTheBack ? " on the back" : " face down") + ", " + std::to_string(frameCount) +
+               " frames on";
+    }
+
+    Fall fall_{};
+    Vec3 obstacleAt_{0.0f};
 };
 
-TEST_F(EndScreensLayout, TheOfferAndTheGameOverScreenKeepTheFallenRunnersInSight) {
-    engine::settings::setInt(keys::kTutorial, 3);  // past the beginner's runs sent to the tutorial
-    startRun();
-    derecho().vivo = false;
-    frames(2);
-    ASSERT_TRUE(shown("fondoRetry")) << "the run's end offers to continue";
-    ASSERT_FALSE(shown("play"));
-    showAllOf("_Ver_video_Parent");
-    expectRunnersClear("the continue offer");
+const Fall kFalls[] = {{800, 600, true, 1.5f},   {800, 600, false, 0.0f}, {1280, 720, true, 0.0f},
+                       {1280, 720, false, 1.5f}, {720, 1280, true, 1.5f}, {720, 1280, false, 0.0f}};
 
-    juego().NoGracias();
-    frames(2);
-    ASSERT_FALSE(shown("fondoRetry"));
-    ASSERT_TRUE(shown("play")) << "declining shows the game-over screen";
-    showAllOf("_Game_over_Parent");
-    expectRunnersClear("the game-over screen");
+// From the fall's first frames (the camera just leaving the run's view), through the glide, to the
+// fall's view at rest.
+TEST_F(EndScreensLayout, TheOfferAndTheGameOverScreenKeepTheFallInSight) {
+    for (const int reducedMotion : {0, 1}) {
+        engine::settings::setInt(keys::kReducedMotion, reducedMotion);
+        for (const Fall& fall : kFalls) {
+            SCOPED_TRACE(reducedMotion ? "reduced motion" : "full motion");
+            fallAt(fall);
+            int elapsed = 0;
+            for (const int checkpoint : {2, 20, 90, 180}) {
+                frames(checkpoint - elapsed);
+                elapsed = checkpoint;
+                ASSERT_TRUE(shown("fondoRetry")) << "the run's end offers to continue";
+                ASSERT_FALSE(shown("play"));
+                showAllOf("_Ver_video_Parent");
+                expectClear(named("the continue offer", checkpoint), fallArea(), checkpoint >= 90 || reducedMotion == 1);
+                if (checkpoint == 2 && reducedMotion == 0) expectClear(named("the continue offer", 2), pairArea());
+            }
+
+            declineAndExpectClear(elapsed);
+
+            // Declined at once: the game-over screen comes while the camera is still on its way.
+            fallAt(fall);
+            frames(2);
+            declineAndExpectClear(2);
+            frames(90);
+            expectClear(named("the game-over screen", 94), fallArea(), true);
+        }
+    }
 }
 
 }  // namespace
