@@ -186,9 +186,9 @@ void construirGameplay(World& w) {
 
     ControladorJuego& game = controllerObject.add<ControladorJuego>();
 
-    // The end of a run keeps the middle of the picture clear, where the fallen runner lies: on a wide
-    // screen its panels stand at the top and its buttons at the sides, on a tall one all of it stands
-    // above the runners.
+    // The end of a run keeps the lower middle of the picture clear, where the fall's view puts the fallen
+    // runner and the obstacle: on a wide screen its panels stand at the top and its buttons at the sides,
+    // on a tall one all of it stands above the runners.
     using scene_ui::place;
     using scene_ui::placeInPortrait;
     const Vec2 top(0.5f, 1.0f), centre(0.5f), bottom(0.5f, 0.0f);
