@@ -12,6 +12,7 @@
 #include "replay/attract_mode.h"
 #include "scenes/gameplay.h"
 #include "scenes/scene_ui.h"
+#include "scenes/stadium.h"
 
 namespace zintaro {
 
@@ -80,6 +81,7 @@ Inicio& cameraAndStage(World& w) {
     grass.material.textureScale = Vec2(1.0f, 4.0f);
     disc(w, "PuestoIzquierda", Vec3(-1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
     disc(w, "PuestoDerecha", Vec3(1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    stadium(w);
     return menu;
 }
 

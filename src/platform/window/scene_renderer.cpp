@@ -7,7 +7,9 @@
 
 #include "platform/presentation.h"
 #include "platform/start_times.h"
+#include "platform/window/gl_anisotropy.h"
 #include "platform/window/gl_program.h"
+#include "platform/window/scene_lighting.h"
 
 namespace engine {
 
@@ -37,7 +39,7 @@ void main() {
 )";
 
 // Modes: 0 a surface, 1 a blob shadow fading from its centre, 2 a streak fading along and across.
-constexpr const char* kLitFragment = R"(
+constexpr const char* kLitFragmentMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -47,12 +49,6 @@ uniform sampler2D uTexture;
 uniform float uTextured;
 uniform float uUnlit;
 uniform int uMode;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec4 base = uColor;
@@ -63,14 +59,8 @@ void main() {
     } else if (uMode == 2) {
         base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
     }
-    vec3 colour = base.rgb;
-    if (uUnlit < 0.5) {
-        vec3 n = normalize(vNormal);
-        float lambert = max(dot(n, uSunDirection), 0.0);
-        colour = base.rgb * (uAmbient + uSunColor * lambert);
-    }
-    float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    outColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
+    vec3 colour = uUnlit < 0.5 ? shade(base.rgb, vNormal, vWorld) : base.rgb;
+    outColor = vec4(fogged(colour, vWorld), base.a);
 }
 )";
 
@@ -84,18 +74,44 @@ void main() {
 }
 )";
 
+// A gradient from the horizon up; above it a layer of clouds drifting with time, thinning toward the
+// horizon; stars where the sky is dark and clear.
 constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uCloudColor;
+uniform vec3 uClouds;  // cover, drift in metres, stars
 layout(location = 0) out vec4 outColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x), u.y);
+}
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uEye);
-    float t = smoothstep(0.0, 0.45, ray.y);
-    outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+    float up = max(ray.y, 0.0);
+    vec3 colour = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
+    float density = 0.0;
+    if (uClouds.x > 0.0 && ray.y > 0.01) {
+        // Where the ray meets a layer 400 m up, in units of cloud cells.
+        vec2 p = (ray.xz / ray.y) * 400.0 / 260.0 + vec2(uClouds.y / 260.0, 0.0);
+        float n = noise(p) * 0.5 + noise(p * 2.1 + 3.7) * 0.3 + noise(p * 4.3 + 9.1) * 0.2;
+        density = smoothstep(1.0 - uClouds.x, 1.05 - uClouds.x * 0.6, n) * smoothstep(0.02, 0.18, ray.y);
+        // Lit from below near the horizon, darker overhead.
+        vec3 cloud = mix(uCloudColor, uCloudColor * 0.6 + uHorizon * 0.3, smoothstep(0.1, 0.6, up));
+        colour = mix(colour, cloud, density * 0.85);
+    }
+    if (uClouds.z > 0.0 && ray.y > 0.0) {
+        vec2 cell = floor(ray.xz / (ray.y + 0.35) * 180.0);
+        float star = step(0.9965, hash(cell)) * smoothstep(0.15, 0.5, up) * (1.0 - density);
+        colour += vec3(star * uClouds.z * (0.5 + 0.5 * hash(cell + 1.3)));
+    }
+    outColor = vec4(colour, 1.0);
 }
 )";
 
@@ -149,17 +165,17 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
 }
 
 bool SceneRenderer::create() {
-    litProgram_ = gl::buildProgram("lit", kLitVertex, kLitFragment);
+    litProgram_ = gl::buildProgram("lit", kLitVertex, std::string(lighting::kShading) + kLitFragmentMain);
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!litProgram_ || !skyProgram_) return false;
+    if (!litProgram_ || !skyProgram_ || !instanced_.create()) return false;
     start_times::mark("scene-programs");
     auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
-    lit_ = {at("uModel"),     at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
-            at("uColor"),     at("uTexture"),        at("uTextured"),     at("uUnlit"),    at("uMode"),
-            at("uSunDirection"), at("uSunColor"),    at("uAmbient"),      at("uEye"),      at("uFogColor"),
-            at("uFog")};
-    sky_ = {glGetUniformLocation(skyProgram_, "uInverseViewProjection"), glGetUniformLocation(skyProgram_, "uEye"),
-            glGetUniformLocation(skyProgram_, "uZenith"), glGetUniformLocation(skyProgram_, "uHorizon")};
+    lit_ = {at("uModel"), at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"), at("uColor"),
+            at("uTexture"), at("uTextured"), at("uUnlit"), at("uMode")};
+    litLight_.locate(litProgram_);
+    auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
+    anisotropy_ = gl::maxAnisotropy();
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
@@ -196,6 +212,8 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
                      painted.rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Lines seen at a grazing angle far up the pitch stay sharp where the driver filters anisotropically.
+        if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, gl::kTextureMaxAnisotropy, anisotropy_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Repeating both ways: a material may scroll its texture by its offset.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -220,17 +238,18 @@ void SceneRenderer::forgetUnseen() {
     std::erase_if(remembered_, [&](const auto& entry) { return entry.second.lastFrame + 60 < frame_; });
 }
 
-void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun,
-                                     const Vec3& fogColor, float fogEnd) {
+void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const lighting::FrameLight& light) {
     glUseProgram(litProgram_);
     glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(lit_.sunDirection, 1, &sun.towardLight[0]);
-    glUniform3fv(lit_.sunColor, 1, &sun.color[0]);
-    glUniform3fv(lit_.ambient, 1, &sun.ambient[0]);
-    glUniform3fv(lit_.eye, 1, &eye[0]);
-    glUniform3fv(lit_.fogColor, 1, &fogColor[0]);
-    glUniform2f(lit_.fog, fogEnd * 0.3f, fogEnd);
+    litLight_.set(light);
     glUniform1i(lit_.texture, 0);
+    setRimStrength(kSceneryRim);
+}
+
+void SceneRenderer::setRimStrength(float strength) {
+    if (strength == rimStrength_) return;
+    rimStrength_ = strength;
+    glUniform1f(litLight_.rimStrength, strength);
 }
 
 void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
@@ -298,8 +317,10 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     r.cycleTime += animated;
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_);
     const glm::mat4 model = o.localToWorld();
+    setRimStrength(1.0f);
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
+    setRimStrength(kSceneryRim);
 }
 
 void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
@@ -387,15 +408,15 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
-    const Vec3 zenith = Vec3(background) * 0.85f;
-    const Vec3 horizon = glm::mix(Vec3(background), Vec3(1.0f), 0.5f);
     glUseProgram(skyProgram_);
     glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
     glUniform3fv(sky_.eye, 1, &eye[0]);
-    glUniform3fv(sky_.zenith, 1, &zenith[0]);
-    glUniform3fv(sky_.horizon, 1, &horizon[0]);
+    glUniform3fv(sky_.zenith, 1, &look.zenith[0]);
+    glUniform3fv(sky_.horizon, 1, &look.horizon[0]);
+    glUniform3fv(sky_.cloudColor, 1, &look.clouds[0]);
+    glUniform3f(sky_.clouds, look.cloudCover, look.cloudDrift, look.stars);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // the winding of the last frame's last mesh must not hide the sky
     glDepthMask(GL_FALSE);
@@ -411,6 +432,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
 
     const Camera* camera = nullptr;
     const Light* light = nullptr;
+    const Sky* sky = nullptr;
     float groundY = 0.0f, largestGround = 0.0f;
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
@@ -418,6 +440,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             if (const Camera* c = o->get<Camera>(); c && c->enabled) camera = c;
         if (!light)
             if (const Light* l = o->get<Light>(); l && l->enabled) light = l;
+        if (!sky)
+            if (const Sky* k = o->get<Sky>(); k && k->enabled) sky = k;
         // The widest plane is the ground that shadows fall on.
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->mesh == Mesh::Plane) {
             const Vec3 s = o->lossyScale();
@@ -436,28 +460,59 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
-    Sun sun;
+    lighting::FrameLight frameLight;
+    frameLight.eye = eye;
     if (light) {
-        sun.towardLight = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
-        sun.color = Vec3(light->color) * light->intensity;
-        sun.ambient = Vec3(light->ambient);
+        frameLight.towardSun = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
+        frameLight.sunColor = Vec3(light->color) * light->intensity;
+        frameLight.skyAmbient = Vec3(light->ambient);
+        frameLight.groundAmbient = Vec3(light->groundAmbient);
+        frameLight.rim = Vec3(light->rim);
     }
-    const Vec3 fogColor = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    seconds_ += time::unscaledDeltaTime();
+    SkyLook look;
+    if (sky) {
+        look.zenith = Vec3(sky->zenith);
+        look.horizon = Vec3(sky->horizon);
+        look.clouds = Vec3(sky->clouds);
+        look.cloudCover = std::clamp(sky->cloudCover, 0.0f, 1.0f);
+        // Wrapped well inside a float's precision; the cloud pattern is far wider than the wrap's jump shows.
+        look.cloudDrift = std::fmod(seconds_ * sky->cloudSpeed, 26000.0f);
+        look.stars = std::clamp(sky->stars, 0.0f, 1.0f);
+    } else {
+        look.zenith = Vec3(camera->background) * 0.85f;
+        look.horizon = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    }
+    frameLight.fogColor = sky ? look.horizon : glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    frameLight.fogEnd = std::min(camera->farClip, 140.0f);
+    frameLight.fogStart = frameLight.fogEnd * 0.3f;
 
-    drawSky(viewProjection, eye, camera->background);
+    drawSky(viewProjection, eye, look);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    setFrameUniforms(viewProjection, eye, sun, fogColor, std::min(camera->farClip, 140.0f));
+    setFrameUniforms(viewProjection, frameLight);
 
     transparent_.clear();
+    instancedQueue_.clear();
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
         if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
+        if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
+    }
+    // The copies after the single meshes: one program switch for them all and back.
+    if (!instancedQueue_.empty()) {
+        instanced_.begin(viewProjection, frameLight, seconds_);
+        for (const InstancedMesh* c : instancedQueue_) {
+            const GpuMesh& m = meshes_[static_cast<std::size_t>(c->mesh)];
+            instanced_.draw(*c, {m.vertexBuffer, m.indexBuffer, m.indexCount}, textureFor(c->material.texture));
+        }
+        instancedQueue_.clear();
+        glUseProgram(litProgram_);
     }
 
     // Everything see-through after the solid world: shadows, transparent materials, streaks.
@@ -492,6 +547,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     forgetUnseen();
+    instanced_.forgetUnseen(frame_);
 }
 
 }  // namespace engine

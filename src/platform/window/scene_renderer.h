@@ -14,7 +14,9 @@
 #include "platform/engine.h"
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
+#include "platform/window/instanced_renderer.h"
 #include "platform/window/mesh_shapes.h"
+#include "platform/window/scene_lighting.h"
 
 namespace engine {
 
@@ -50,11 +52,12 @@ private:
         std::vector<Particle> particles;
         float emissionDebt = 0.0f;
     };
-    struct Sun {
-        Vec3 towardLight{0.3f, 0.8f, -0.5f};
-        Vec3 color{1.0f};
-        Vec3 ambient{0.45f, 0.5f, 0.55f};
+    struct SkyLook {
+        Vec3 zenith{0.4f, 0.6f, 0.8f}, horizon{0.7f, 0.8f, 0.9f}, clouds{1.0f};
+        float cloudCover = 0.0f, cloudDrift = 0.0f, stars = 0.0f;
     };
+    // How strongly scenery catches the rim light; figures take it in full.
+    static constexpr float kSceneryRim = 0.2f;
     struct Deferred {
         glm::mat4 model;
         Mesh mesh;
@@ -65,23 +68,29 @@ private:
     GLuint textureFor(const std::string& name);
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
-    void setFrameUniforms(const glm::mat4& viewProjection, const Vec3& eye, const Sun& sun, const Vec3& fogColor, float fogEnd);
+    void setFrameUniforms(const glm::mat4& viewProjection, const lighting::FrameLight& light);
+    void setRimStrength(float strength);
     void drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset, Vec2 uvScale,
                   bool unlit, int mode = 0);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
-    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
+    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look);
 
     GLuint litProgram_ = 0, skyProgram_ = 0;
     struct {
         GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture, textured, unlit, mode;
-        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
     } lit_{};
+    lighting::Uniforms litLight_;
+    float rimStrength_ = -1.0f;
     struct {
-        GLint inverseViewProjection, eye, zenith, horizon;
+        GLint inverseViewProjection, eye, zenith, horizon, cloudColor, clouds;
     } sky_{};
+    InstancedRenderer instanced_;
+    std::vector<const InstancedMesh*> instancedQueue_;
+    float anisotropy_ = 1.0f;
+    float seconds_ = 0.0f;  // unscaled, for the sky and the copies' movement
     std::array<GpuMesh, 6> meshes_{};
     GpuMesh disc_{};
     GpuMesh streaks_{};

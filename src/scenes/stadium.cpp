@@ -1,0 +1,264 @@
+// Building the stadium: a few objects, most of them one batch of many copies drawn at once.
+#include "scenes/stadium.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "art/art.h"
+
+namespace zintaro {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::InstancedMesh;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+// Across the pitch: the touchlines at +-kTouchline, the boards just beyond, then the side stands.
+constexpr float kBoardsX = 12.1f;
+constexpr float kStandFrontX = 12.7f;
+// Along it: the side stands from behind the camera to the far end, where the end stand begins.
+constexpr float kSideStart = -30.0f;
+constexpr float kSideEnd = 50.0f;
+constexpr float kEndFrontZ = 50.5f;
+constexpr float kEndHalfWidth = 31.0f;
+constexpr float kRowDepth = 0.85f;
+constexpr float kSideRows = 14;
+constexpr float kSideRise = 0.45f;
+constexpr float kEndRows = 18;
+constexpr float kEndRise = 0.5f;
+constexpr float kSeatSpacing = 0.58f;
+
+// A fixed sequence of numbers in [0, 1), the same on every start.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state_(seed) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ & 0xffffffu) / static_cast<float>(0x1000000);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+InstancedMesh& batch(World& w, const char* name, GameObject* parent, Vec3 position) {
+    GameObject& o = w.create(name, parent);
+    o.setLocalPosition(position);
+    return o.add<InstancedMesh>();
+}
+
+void addBox(InstancedMesh& m, Vec3 centre, Vec3 size, Color color) {
+    InstancedMesh::Instance copy;
+    copy.offset = centre;
+    copy.scale = size;
+    copy.color = color;
+    m.instances.push_back(copy);
+}
+
+// The crowd's shirts: mostly the home side's red and white, with every other colour of a full ground.
+Color shirt(Dice& dice) {
+    static const Color palette[] = {{0.85f, 0.1f, 0.12f, 1.0f}, {0.9f, 0.9f, 0.92f, 1.0f}, {0.75f, 0.08f, 0.1f, 1.0f},
+                                    {0.15f, 0.2f, 0.55f, 1.0f}, {0.95f, 0.8f, 0.15f, 1.0f}, {0.12f, 0.12f, 0.14f, 1.0f},
+                                    {0.4f, 0.42f, 0.45f, 1.0f}, {0.2f, 0.5f, 0.25f, 1.0f},  {0.95f, 0.5f, 0.1f, 1.0f}};
+    const float roll = dice.next();
+    const std::size_t count = sizeof palette / sizeof palette[0];
+    // Red and white twice as likely as the rest.
+    const std::size_t pick = roll < 0.45f ? static_cast<std::size_t>(roll / 0.15f) : static_cast<std::size_t>(3 + (roll - 0.45f) / 0.55f * 6.0f);
+    const Color c = palette[pick < count ? pick : count - 1];
+    // Under the roofs and away from the floodlights' aim, a little darker than the pitch.
+    const float shade = 0.6f + 0.3f * dice.next();
+    return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
+}
+
+// Spectators seated along rows: `along` runs over the row, a few seats left empty.
+void seatRow(InstancedMesh& crowd, Dice& dice, Vec3 first, Vec3 along, int seats) {
+    for (int i = 0; i < seats; ++i) {
+        if (dice.next() < 0.2f) continue;
+        InstancedMesh::Instance copy;
+        const float jitter = (dice.next() - 0.5f) * 0.12f;
+        copy.offset = first + along * (static_cast<float>(i) * kSeatSpacing + jitter) + Vec3(0.0f, 0.38f, 0.0f);
+        const float size = 0.9f + 0.2f * dice.next();
+        copy.scale = Vec3(0.36f, 0.7f, 0.34f) * size;
+        copy.color = shirt(dice);
+        copy.phase = dice.next() * 6.2831853f;
+        crowd.instances.push_back(copy);
+    }
+}
+
+void crowdLook(InstancedMesh& crowd) {
+    crowd.bobHeight = 0.14f;
+    crowd.bobRate = 4.0f;
+    crowd.headBand = 0.32f;
+}
+
+// The pitch's markings sized to the plane: the middle of the painting on the middle of the pitch, and
+// negative along, so that the pitch's scroll brings the grass toward the runners.
+void fitPitch(engine::MeshRenderer& grass) {
+    const Vec3 size = grass.object().lossyScale() * 10.0f;  // the plane is 10 x 10
+    grass.material.textureScale = Vec2(std::abs(size.x) / art::kPitchRepeatAcross, -std::abs(size.z) / art::kPitchRepeatAlong);
+}
+
+void sideStands(World& w, engine::MeshRenderer* pitch, InstancedMesh& concrete) {
+    const float length = kSideEnd - kSideStart;
+    const Color step(0.36f, 0.37f, 0.42f, 1.0f), wall(0.25f, 0.26f, 0.3f, 1.0f), roof(0.18f, 0.19f, 0.22f, 1.0f);
+    InstancedMesh& crowd = batch(w, "publicoLateral", nullptr, Vec3(0.0f, 0.0f, kSideStart));
+    crowdLook(crowd);
+    crowd.scrollWith = pitch;
+    crowd.scrollRepeat = art::kPitchRepeatAlong;
+    crowd.wrapLength = length;
+    InstancedMesh& lamps = batch(w, "focosTejado", nullptr, Vec3(0.0f));
+    lamps.material.unlit = true;
+    Dice dice(0x5eed1u);
+    const int seats = static_cast<int>(length / kSeatSpacing);
+    for (const float side : {-1.0f, 1.0f}) {
+        for (int row = 0; row < static_cast<int>(kSideRows); ++row) {
+            const float x = kStandFrontX + (static_cast<float>(row) + 0.5f) * kRowDepth;
+            const float height = 1.0f + static_cast<float>(row) * kSideRise;
+            addBox(concrete, Vec3(side * x, height * 0.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(kRowDepth, height, length),
+                   row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
+            seatRow(crowd, dice, Vec3(side * (x + 0.1f), height, 0.3f), Vec3(0, 0, 1), seats);
+        }
+        const float back = kStandFrontX + kSideRows * kRowDepth;
+        addBox(concrete, Vec3(side * (back + 0.4f), 5.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(0.8f, 11.0f, length), wall);
+        // A roof over the upper rows, with a row of lamps along its front edge.
+        addBox(concrete, Vec3(side * (back - 3.6f), 10.9f, (kSideStart + kSideEnd) * 0.5f), Vec3(8.8f, 0.35f, length), roof);
+        for (float z = kSideStart + 4.0f; z < kSideEnd; z += 7.0f)
+            addBox(lamps, Vec3(side * (back - 7.9f), 10.62f, z), Vec3(0.9f, 0.22f, 2.2f), Color(1.0f, 0.97f, 0.86f, 1.0f));
+        // The stand's far end, where it meets the end stand: a wall that hides where the crowd comes round.
+        addBox(concrete, Vec3(side * (kStandFrontX + 10.5f), 5.5f, kSideEnd + 0.2f), Vec3(21.0f, 11.0f, 0.8f), wall);
+    }
+}
+
+void endStand(World& w, InstancedMesh& concrete) {
+    const Color step(0.34f, 0.35f, 0.4f, 1.0f), wall(0.24f, 0.25f, 0.29f, 1.0f);
+    InstancedMesh& crowd = batch(w, "publicoFondo", nullptr, Vec3(0.0f));
+    crowdLook(crowd);
+    Dice dice(0xf0d0u);
+    const int seats = static_cast<int>(2.0f * kEndHalfWidth / kSeatSpacing);
+    for (int row = 0; row < static_cast<int>(kEndRows); ++row) {
+        const float z = kEndFrontZ + (static_cast<float>(row) + 0.5f) * kRowDepth;
+        const float height = 1.0f + static_cast<float>(row) * kEndRise;
+        addBox(concrete, Vec3(0.0f, height * 0.5f, z), Vec3(2.0f * kEndHalfWidth, height, kRowDepth),
+               row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
+        seatRow(crowd, dice, Vec3(-kEndHalfWidth + 0.3f, height, z + 0.1f), Vec3(1, 0, 0), seats);
+    }
+    const float back = kEndFrontZ + kEndRows * kRowDepth;
+    addBox(concrete, Vec3(0.0f, 6.5f, back + 0.4f), Vec3(2.0f * kEndHalfWidth, 13.0f, 0.8f), wall);
+    // The scoreboard over the middle of the end stand.
+    addBox(concrete, Vec3(0.0f, 14.2f, back), Vec3(11.0f, 3.6f, 0.6f), Color(0.08f, 0.08f, 0.1f, 1.0f));
+}
+
+void boards(World& w, engine::MeshRenderer* pitch) {
+    const float length = kSideEnd - kSideStart - 2.0f;
+    InstancedMesh& side = batch(w, "vallasLaterales", nullptr, Vec3(0.0f, 0.0f, kSideStart));
+    side.material.texture = "boards";
+    side.material.unlit = true;
+    side.tiles = art::kBoardTiles;
+    side.scrollWith = pitch;
+    side.scrollRepeat = art::kPitchRepeatAlong;
+    side.wrapLength = length;
+    int tile = 0;
+    for (const float x : {-kBoardsX, kBoardsX})
+        for (float z = 3.0f; z < length; z += 6.0f) {
+            addBox(side, Vec3(x, 0.45f, z), Vec3(0.12f, 0.9f, 5.9f), Color(1.0f));
+            side.instances.back().tile = static_cast<float>(tile++ % art::kBoardTiles);
+        }
+    InstancedMesh& end = batch(w, "vallasFondo", nullptr, Vec3(0.0f));
+    end.material = side.material;
+    end.tiles = art::kBoardTiles;
+    for (float x = -kBoardsX + 2.5f; x < kBoardsX; x += 5.05f) {
+        addBox(end, Vec3(x, 0.45f, kEndFrontZ - 2.2f), Vec3(5.0f, 0.9f, 0.12f), Color(1.0f));
+        end.instances.back().tile = static_cast<float>(tile++ % art::kBoardTiles);
+    }
+}
+
+// Four towers behind the corners of the end stand, lamps facing the pitch.
+void floodlights(World& w, const StadiumOptions& options) {
+    GameObject* parent = options.rising;
+    const Vec3 origin = parent ? options.risenPosition : Vec3(0.0f);
+    InstancedMesh& steel = batch(w, "torresFocos", parent, -origin);
+    InstancedMesh& lamps = batch(w, "focos", parent, -origin);
+    lamps.material.unlit = true;
+    const Color grey(0.3f, 0.31f, 0.34f, 1.0f);
+    for (const float x : {-1.0f, 1.0f})
+        for (const float z : {69.0f, 20.0f}) {
+            const float px = x * (z > 40.0f ? 26.0f : 27.0f);
+            // Standing on the ground when the scenery has risen; below it until then.
+            addBox(steel, Vec3(px, 9.0f, z), Vec3(0.9f, 36.0f, 0.9f), grey);
+            addBox(steel, Vec3(px - x * 0.6f, 26.5f, z - 0.3f), Vec3(6.2f, 4.2f, 0.5f), grey * 0.7f + Color(0, 0, 0, 0.3f));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    addBox(lamps, Vec3(px - x * 0.6f + (static_cast<float>(c) - 1.5f) * 1.4f, 25.2f + static_cast<float>(r) * 1.3f, z - 0.6f),
+                           Vec3(1.1f, 1.0f, 0.2f), Color(1.0f, 0.98f, 0.9f, 1.0f));
+        }
+}
+
+void goalNet(World& w, GameObject& goal) {
+    // The posts stand at x = +-3.66 about the goal's middle, 2.44 high from y = 8.9 in its space.
+    const Color cord(0.95f, 0.95f, 0.95f, 0.85f);
+    struct Panel {
+        const char* name;
+        Vec3 centre, size;
+        Vec2 repeat;
+    };
+    const Panel panels[] = {
+        {"redFondo", Vec3(0.0f, 10.0f, 2.0f), Vec3(7.3f, 2.3f, 0.02f), Vec2(48.0f, 15.0f)},
+        {"redTecho", Vec3(0.0f, 11.3f, 1.0f), Vec3(7.3f, 0.02f, 2.0f), Vec2(48.0f, 13.0f)},
+        {"redIzquierda", Vec3(-3.66f, 10.12f, 1.0f), Vec3(0.02f, 2.44f, 2.0f), Vec2(13.0f, 16.0f)},
+        {"redDerecha", Vec3(3.66f, 10.12f, 1.0f), Vec3(0.02f, 2.44f, 2.0f), Vec2(13.0f, 16.0f)},
+    };
+    for (const Panel& p : panels) {
+        GameObject& o = w.create(p.name, &goal);
+        o.setLocalPosition(p.centre);
+        o.setLocalScale(p.size);
+        engine::MeshRenderer& r = o.add<engine::MeshRenderer>();
+        r.material.color = cord;
+        r.material.texture = "net";
+        r.material.textureScale = p.repeat;
+    }
+}
+
+// An evening under the floodlights: a deep blue sky with a warm glow low down, and a cool light from
+// above that models the figures, with a rim from the lamps behind them.
+void evening(World& w) {
+    engine::Sky& sky = w.create("cielo").add<engine::Sky>();
+    sky.zenith = Color(0.04f, 0.07f, 0.2f, 1.0f);
+    sky.horizon = Color(0.42f, 0.36f, 0.45f, 1.0f);
+    sky.clouds = Color(0.5f, 0.38f, 0.42f, 1.0f);
+    sky.cloudCover = 0.45f;
+    sky.cloudSpeed = 6.0f;
+    sky.stars = 0.8f;
+    if (engine::Light* light = w.findComponent<engine::Light>()) {
+        light->color = Color(1.0f, 0.97f, 0.92f, 1.0f);
+        light->ambient = Color(0.42f, 0.46f, 0.58f, 1.0f);
+        light->groundAmbient = Color(0.2f, 0.26f, 0.2f, 1.0f);
+        light->rim = Color(0.6f, 0.62f, 0.75f, 1.0f);
+    }
+}
+
+}  // namespace
+
+void stadium(World& w, const StadiumOptions& options) {
+    engine::MeshRenderer* pitch = nullptr;
+    if (GameObject* field = w.find("Campo"))
+        if ((pitch = field->get<engine::MeshRenderer>())) fitPitch(*pitch);
+    InstancedMesh& concrete = batch(w, "estructuraEstadio", nullptr, Vec3(0.0f));
+    sideStands(w, pitch, concrete);
+    endStand(w, concrete);
+    boards(w, pitch);
+    floodlights(w, options);
+    if (options.goal) goalNet(w, *options.goal);
+    evening(w);
+}
+
+void replacesPlainStand(GameObject& box) {
+    if (engine::MeshRenderer* r = box.get<engine::MeshRenderer>()) r->enabled = false;
+}
+
+}  // namespace zintaro
