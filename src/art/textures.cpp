@@ -1,6 +1,6 @@
 // The textures the game's materials name, painted in code: one repeat of the pitch ("pitch": two broad
 // mown bands and the touchlines), the ball's panels ("ball"), the advertising boards ("boards", one
-// advertiser per row) and the goal's netting ("net").
+// advertiser per row), the goal's netting ("net") and the spectators of the stands ("crowd").
 #include "art/art.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ float coverage(float distance, float half, float size) { return std::clamp(0.5f 
 // (kPitchRepeatAlong metres: a light and a dark band, each as long as a mower's pass). The lines are
 // anti-aliased in the painting and 12 cm wide, as on a real pitch.
 void pitch(Painted& p) {
-    start(p, 1024, 512);
+    start(p, 512, 256);
     const float metresPerPixelU = kPitchRepeatAcross / static_cast<float>(p.width);
     for (int y = 0; y < p.height; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(p.height);
@@ -151,6 +151,49 @@ void net(Painted& p) {
         }
 }
 
+// Figures from the chest up in shirts of every colour of a full ground, red and white most of all; one in
+// five with the arms up; the seats' dark blue around and behind them.
+void crowd(Painted& p) {
+    const int cell = 64;
+    start(p, cell * kCrowdColumns, cell * kCrowdTiles);
+    const Rgb shirts[] = {{0.85f, 0.1f, 0.12f}, {0.92f, 0.92f, 0.94f}, {0.75f, 0.08f, 0.1f}, {0.9f, 0.9f, 0.9f},
+                          {0.15f, 0.2f, 0.55f}, {0.95f, 0.8f, 0.15f}, {0.12f, 0.12f, 0.14f}, {0.45f, 0.47f, 0.5f},
+                          {0.2f, 0.5f, 0.25f},  {0.95f, 0.5f, 0.1f}};
+    const Rgb skins[] = {{0.93f, 0.76f, 0.62f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.25f, 0.18f}};
+    const Rgb hairs[] = {{0.1f, 0.07f, 0.05f}, {0.35f, 0.22f, 0.1f}, {0.75f, 0.6f, 0.3f}, {0.5f, 0.5f, 0.5f}};
+    for (int tile = 0; tile < kCrowdTiles; ++tile)
+        for (int column = 0; column < kCrowdColumns; ++column) {
+            auto pick = [&](int salt, int count) { return static_cast<int>(hash(tile * 31 + column, salt) * static_cast<float>(count)); };
+            const Rgb shirt = shirts[pick(1, 10)], skin = skins[pick(2, 4)], hair = hairs[pick(3, 4)];
+            const bool armsUp = hash(tile * 31 + column, 4) < 0.2f;
+            const float lean = (hash(tile * 31 + column, 5) - 0.5f) * 0.06f;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    // In metres: 0.5 across the cell, 1 up it.
+                    const float mx = (static_cast<float>(x) + 0.5f) / static_cast<float>(cell) * 0.5f - 0.25f - lean;
+                    const float my = (static_cast<float>(y) + 0.5f) / static_cast<float>(cell);
+                    float alpha = 1.0f;
+                    // Seat backs below the shoulders, and the row behind's shadow above them.
+                    Rgb c = my < 0.42f ? Rgb{0.24f, 0.29f, 0.45f} : Rgb{0.15f, 0.17f, 0.25f};
+                    const float shoulder = 0.19f - std::max(0.0f, my - 0.42f) * 1.2f;
+                    if (my < 0.5f && std::abs(mx) < shoulder) {
+                        c = shirt;
+                    }
+                    const float hx = mx, hy = (my - 0.62f) * 0.85f;
+                    if (hx * hx + hy * hy < 0.11f * 0.11f) {
+                        c = (my > 0.66f && hy * hy + hx * hx * 0.5f > 0.0035f) || my > 0.7f ? hair : skin;
+                    }
+                    if (my > 0.5f && my < 0.56f && std::abs(mx) < 0.04f) {
+                        c = skin;
+                    }
+                    if (armsUp && my > 0.35f && my < 0.82f && std::abs(std::abs(mx) - 0.17f) < 0.035f) {
+                        c = my > 0.72f ? skin : shirt;
+                    }
+                    put(p, column * cell + x, tile * cell + y, c.r, c.g, c.b, alpha);
+                }
+        }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures() {
@@ -161,7 +204,7 @@ std::vector<std::pair<std::string, std::function<engine::presentation::Texture()
             return p;
         };
     };
-    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}, {"boards", painted(boards)}, {"net", painted(net)}};
+    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}, {"boards", painted(boards)}, {"net", painted(net)}, {"crowd", painted(crowd)}};
 }
 
 }  // namespace zintaro::art

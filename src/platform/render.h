@@ -104,12 +104,16 @@ public:
         float tile = 0.0f;   // which row of the material's texture it shows
     };
     Mesh mesh = Mesh::Box;
+    Quat turn = identityRotation();  // turns each copy's mesh about its own middle (a plane stood up)
     Material material;     // the texture, if any, is split into `tiles` rows; an instance shows one
     int tiles = 1;
     std::vector<Instance> instances;
-    float headBand = 0.0f;   // the top part of each copy in skin tones, as heads over shirts (a crowd)
-    float bobHeight = 0.0f;  // metres
-    float bobRate = 0.0f;    // radians per second
+    // The copies bob up and down: each as a whole, by bobHeight metres. With columns, a texture tile holds
+    // that many figures side by side (a crowd); each hops on its own instead, by bobHeight parts of the
+    // tile's height.
+    int columns = 0;
+    float bobHeight = 0.0f;
+    float bobRate = 0.0f;  // radians per second
     // The renderer whose texture offset moves the copies, and the metres one texture repeat covers.
     Ref<MeshRenderer> scrollWith;
     float scrollRepeat = 0.0f;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "art/art.h"
 
@@ -30,7 +32,6 @@ constexpr float kSideRows = 14;
 constexpr float kSideRise = 0.45f;
 constexpr float kEndRows = 18;
 constexpr float kEndRise = 0.5f;
-constexpr float kSeatSpacing = 0.58f;
 
 // A fixed sequence of numbers in [0, 1), the same on every start.
 class Dice {
@@ -53,48 +54,47 @@ InstancedMesh& batch(World& w, const char* name, GameObject* parent, Vec3 positi
     return o.add<InstancedMesh>();
 }
 
-void addBox(InstancedMesh& m, Vec3 centre, Vec3 size, Color color) {
+void addBox(std::vector<InstancedMesh::Instance>& copies, Vec3 centre, Vec3 size, Color color) {
     InstancedMesh::Instance copy;
     copy.offset = centre;
     copy.scale = size;
     copy.color = color;
-    m.instances.push_back(copy);
+    copies.push_back(copy);
 }
 
-// The crowd's shirts: mostly the home side's red and white, with every other colour of a full ground.
-Color shirt(Dice& dice) {
-    static const Color palette[] = {{0.85f, 0.1f, 0.12f, 1.0f}, {0.9f, 0.9f, 0.92f, 1.0f}, {0.75f, 0.08f, 0.1f, 1.0f},
-                                    {0.15f, 0.2f, 0.55f, 1.0f}, {0.95f, 0.8f, 0.15f, 1.0f}, {0.12f, 0.12f, 0.14f, 1.0f},
-                                    {0.4f, 0.42f, 0.45f, 1.0f}, {0.2f, 0.5f, 0.25f, 1.0f},  {0.95f, 0.5f, 0.1f, 1.0f}};
-    const float roll = dice.next();
-    const std::size_t count = sizeof palette / sizeof palette[0];
-    // Red and white twice as likely as the rest.
-    const std::size_t pick = roll < 0.45f ? static_cast<std::size_t>(roll / 0.15f) : static_cast<std::size_t>(3 + (roll - 0.45f) / 0.55f * 6.0f);
-    const Color c = palette[pick < count ? pick : count - 1];
-    // Under the roofs and away from the floodlights' aim, a little darker than the pitch.
-    const float shade = 0.6f + 0.3f * dice.next();
-    return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
-}
+void addBox(InstancedMesh& m, Vec3 centre, Vec3 size, Color color) { addBox(m.instances, centre, size, color); }
 
-// Spectators seated along rows: `along` runs over the row, a few seats left empty.
-void seatRow(InstancedMesh& crowd, Dice& dice, Vec3 first, Vec3 along, int seats) {
-    for (int i = 0; i < seats; ++i) {
-        if (dice.next() < 0.2f) continue;
+// Spectators seated along rows, eight to a card standing on its step and facing the pitch; `along` runs
+// over the row, now and then a gap of empty seats.
+void seatRow(InstancedMesh& crowd, Dice& dice, Vec3 first, Vec3 along, float length) {
+    constexpr float kCard = 0.5f * static_cast<float>(art::kCrowdColumns);
+    for (float at = 0.5f * kCard; at + 0.5f * kCard <= length; at += kCard) {
+        if (dice.next() < 0.08f) continue;
         InstancedMesh::Instance copy;
-        const float jitter = (dice.next() - 0.5f) * 0.12f;
-        copy.offset = first + along * (static_cast<float>(i) * kSeatSpacing + jitter) + Vec3(0.0f, 0.38f, 0.0f);
-        const float size = 0.9f + 0.2f * dice.next();
-        copy.scale = Vec3(0.36f, 0.7f, 0.34f) * size;
-        copy.color = shirt(dice);
-        copy.phase = dice.next() * 6.2831853f;
+        copy.offset = first + along * at + Vec3(0.0f, 0.5f, 0.0f);
+        // The plane is 10 x 10.
+        copy.scale = Vec3(kCard / 10.0f, 1.0f, 0.1f);
+        // Under the roofs and away from the floodlights' aim, a little darker than the pitch.
+        const float shade = 0.7f + 0.25f * dice.next();
+        copy.color = Color(shade, shade, shade, 1.0f);
+        copy.phase = dice.next() * 100.0f;
+        copy.tile = static_cast<float>(static_cast<int>(dice.next() * art::kCrowdTiles) % art::kCrowdTiles);
         crowd.instances.push_back(copy);
     }
 }
 
-void crowdLook(InstancedMesh& crowd) {
-    crowd.bobHeight = 0.14f;
-    crowd.bobRate = 4.0f;
-    crowd.headBand = 0.32f;
+// A crowd of cards facing `toward`: the plane's face turned that way, its length (v) turned up.
+InstancedMesh& crowd(World& w, const char* name, Vec3 position, Vec3 toward) {
+    InstancedMesh& c = batch(w, name, nullptr, position);
+    c.mesh = engine::Mesh::Plane;
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    c.turn = glm::quat_cast(glm::mat3(glm::cross(toward, up), toward, up));
+    c.material.texture = "crowd";
+    c.tiles = art::kCrowdTiles;
+    c.columns = art::kCrowdColumns;
+    c.bobHeight = 0.14f;
+    c.bobRate = 4.0f;
+    return c;
 }
 
 // The pitch's markings sized to the plane: the middle of the painting on the middle of the pitch, and
@@ -104,25 +104,24 @@ void fitPitch(engine::MeshRenderer& grass) {
     grass.material.textureScale = Vec2(std::abs(size.x) / art::kPitchRepeatAcross, -std::abs(size.z) / art::kPitchRepeatAlong);
 }
 
-void sideStands(World& w, engine::MeshRenderer* pitch, InstancedMesh& concrete) {
+void sideStands(World& w, engine::MeshRenderer* pitch, std::vector<InstancedMesh::Instance>& concrete) {
     const float length = kSideEnd - kSideStart;
     const Color step(0.36f, 0.37f, 0.42f, 1.0f), wall(0.25f, 0.26f, 0.3f, 1.0f), roof(0.18f, 0.19f, 0.22f, 1.0f);
-    InstancedMesh& crowd = batch(w, "publicoLateral", nullptr, Vec3(0.0f, 0.0f, kSideStart));
-    crowdLook(crowd);
-    crowd.scrollWith = pitch;
-    crowd.scrollRepeat = art::kPitchRepeatAlong;
-    crowd.wrapLength = length;
     InstancedMesh& lamps = batch(w, "focosTejado", nullptr, Vec3(0.0f));
     lamps.material.unlit = true;
     Dice dice(0x5eed1u);
-    const int seats = static_cast<int>(length / kSeatSpacing);
     for (const float side : {-1.0f, 1.0f}) {
+        InstancedMesh& people = crowd(w, side < 0.0f ? "publicoIzquierda" : "publicoDerecha", Vec3(0.0f, 0.0f, kSideStart),
+                                      Vec3(-side, 0.0f, 0.0f));
+        people.scrollWith = pitch;
+        people.scrollRepeat = art::kPitchRepeatAlong;
+        people.wrapLength = length;
         for (int row = 0; row < static_cast<int>(kSideRows); ++row) {
             const float x = kStandFrontX + (static_cast<float>(row) + 0.5f) * kRowDepth;
             const float height = 1.0f + static_cast<float>(row) * kSideRise;
             addBox(concrete, Vec3(side * x, height * 0.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(kRowDepth, height, length),
                    row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
-            seatRow(crowd, dice, Vec3(side * (x + 0.1f), height, 0.3f), Vec3(0, 0, 1), seats);
+            seatRow(people, dice, Vec3(side * x, height, 0.0f), Vec3(0, 0, 1), length);
         }
         const float back = kStandFrontX + kSideRows * kRowDepth;
         addBox(concrete, Vec3(side * (back + 0.4f), 5.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(0.8f, 11.0f, length), wall);
@@ -135,18 +134,16 @@ void sideStands(World& w, engine::MeshRenderer* pitch, InstancedMesh& concrete) 
     }
 }
 
-void endStand(World& w, InstancedMesh& concrete) {
+void endStand(World& w, std::vector<InstancedMesh::Instance>& concrete) {
     const Color step(0.34f, 0.35f, 0.4f, 1.0f), wall(0.24f, 0.25f, 0.29f, 1.0f);
-    InstancedMesh& crowd = batch(w, "publicoFondo", nullptr, Vec3(0.0f));
-    crowdLook(crowd);
+    InstancedMesh& people = crowd(w, "publicoFondo", Vec3(0.0f), Vec3(0.0f, 0.0f, -1.0f));
     Dice dice(0xf0d0u);
-    const int seats = static_cast<int>(2.0f * kEndHalfWidth / kSeatSpacing);
     for (int row = 0; row < static_cast<int>(kEndRows); ++row) {
         const float z = kEndFrontZ + (static_cast<float>(row) + 0.5f) * kRowDepth;
         const float height = 1.0f + static_cast<float>(row) * kEndRise;
         addBox(concrete, Vec3(0.0f, height * 0.5f, z), Vec3(2.0f * kEndHalfWidth, height, kRowDepth),
                row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
-        seatRow(crowd, dice, Vec3(-kEndHalfWidth + 0.3f, height, z + 0.1f), Vec3(1, 0, 0), seats);
+        seatRow(people, dice, Vec3(-kEndHalfWidth, height, z), Vec3(1, 0, 0), 2.0f * kEndHalfWidth);
     }
     const float back = kEndFrontZ + kEndRows * kRowDepth;
     addBox(concrete, Vec3(0.0f, 6.5f, back + 0.4f), Vec3(2.0f * kEndHalfWidth, 13.0f, 0.8f), wall);
@@ -248,9 +245,11 @@ void stadium(World& w, const StadiumOptions& options) {
     engine::MeshRenderer* pitch = nullptr;
     if (GameObject* field = w.find("Campo"))
         if ((pitch = field->get<engine::MeshRenderer>())) fitPitch(*pitch);
-    InstancedMesh& concrete = batch(w, "estructuraEstadio", nullptr, Vec3(0.0f));
+    std::vector<InstancedMesh::Instance> concrete;
     sideStands(w, pitch, concrete);
     endStand(w, concrete);
+    // Made after the crowds, so drawn after them: the steps hidden behind the spectators cost nothing.
+    batch(w, "estructuraEstadio", nullptr, Vec3(0.0f)).instances = std::move(concrete);
     boards(w, pitch);
     floodlights(w, options);
     if (options.goal) goalNet(w, *options.goal);

@@ -2,6 +2,7 @@
 #include "platform/window/gl_anisotropy.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -26,6 +27,14 @@ float maxAnisotropy() {
     glGetFloatv(kMaxTextureMaxAnisotropy, &largest);
     if (glGetError() != GL_NO_ERROR) return 1.0f;
     return std::clamp(largest, 1.0f, 8.0f);
+}
+
+bool softwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (std::strstr(name, software)) return true;
+    return false;
 }
 
 }  // namespace engine::gl

@@ -9,5 +9,7 @@ inline constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISO
 
 // The largest anisotropy to ask for, at most 8; 1 without the extension. Turns the extension on in a browser.
 float maxAnisotropy();
+// True on a rasteriser that runs on the processor (Mesa's llvmpipe or softpipe, SwiftShader).
+bool softwareRenderer();
 
 }  // namespace engine::gl

@@ -21,29 +21,35 @@ layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec2 iPhaseTile;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform mat3 uTurn;
 uniform mat4 uViewProjection;
 uniform float uTime;
 uniform vec2 uBob;     // height, radians per second
 uniform vec2 uScroll;  // travel along z, wrap length (0: none)
 uniform float uTiles;
+uniform float uColumns;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec2 vHead;  // height in the copy (0 bottom, 1 top), the copy's phase
+out vec3 vTile;  // the mesh's own u and v, the tile
+out float vPhase;
 void main() {
     vec3 at = iOffset;
     if (uScroll.y > 0.0) at.z = mod(at.z + uScroll.x, uScroll.y);
     // Each copy at its own rate and phase: a hop now and then rather than a wave in step.
-    float rate = uBob.y * (0.75 + 0.5 * fract(iPhaseTile.x * 7.31));
-    float hop = max(sin(uTime * rate + iPhaseTile.x), 0.0);
-    at.y += uBob.x * hop * hop;
-    vec4 world = uModel * vec4(at + aPosition * iScale, 1.0);
+    if (uColumns == 0.0) {
+        float rate = uBob.y * (0.75 + 0.5 * fract(iPhaseTile.x * 7.31));
+        float hop = max(sin(uTime * rate + iPhaseTile.x), 0.0);
+        at.y += uBob.x * hop * hop;
+    }
+    vec4 world = uModel * vec4(at + uTurn * (aPosition * iScale), 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * (aNormal / iScale);
+    vNormal = uNormalMatrix * (uTurn * (aNormal / iScale));
     vUv = vec2(aUv.x, (aUv.y + iPhaseTile.y) / uTiles);
     vColor = iColor;
-    vHead = vec2(aPosition.y + 0.5, iPhaseTile.x);
+    vTile = vec3(aUv, iPhaseTile.y);
+    vPhase = iPhaseTile.x;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -53,22 +59,30 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vHead;
+in vec3 vTile;
+in float vPhase;
 uniform vec4 uColor;
-uniform float uHeadBand;
 uniform sampler2D uTexture;
 uniform float uTextured;
 uniform float uUnlit;
+uniform float uColumns;
+uniform float uTiles;
+uniform float uTime;
+uniform vec2 uBob;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uHeadBand > 0.0 && vHead.x > 1.0 - uHeadBand) {
-        float tone = fract(vHead.y * 13.7);
-        vec3 skin = tone < 0.3 ? vec3(0.93, 0.76, 0.62) : tone < 0.6 ? vec3(0.8, 0.6, 0.45) : tone < 0.85 ? vec3(0.55, 0.38, 0.26) : vec3(0.35, 0.24, 0.17);
-        // Hair on top.
-        base.rgb = vHead.x > 1.0 - uHeadBand * 0.25 ? skin * 0.35 : skin;
+    if (uColumns > 0.0) {
+        // Each figure of the tile hops at its own moment: its column of the texture is read lower down.
+        // No pixel is thrown away, so the rows in front hide the rows behind before they are shaded.
+        float column = floor(vTile.x * uColumns);
+        float seed = fract(sin(column * 12.9898 + vPhase * 78.233) * 43758.5453);
+        float hop = max(sin(uTime * uBob.y * (0.7 + 0.6 * seed) + seed * 40.0), 0.0);
+        float v = max(vTile.y - uBob.x * hop * hop, 0.0);
+        base *= texture(uTexture, vec2(vTile.x, (v + vTile.z) / uTiles));
+    } else if (uTextured > 0.5) {
+        base *= texture(uTexture, vUv);
     }
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
     vec3 colour = uUnlit > 0.5 ? base.rgb : shade(base.rgb, vNormal, vWorld);
     outColor = vec4(fogged(colour, vWorld), 1.0);
 }
@@ -98,8 +112,8 @@ bool InstancedRenderer::create() {
     program_ = gl::buildProgram("instanced", kVertex, std::string(lighting::kShading) + kFragmentMain);
     if (!program_) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    at_ = {at("uModel"), at("uNormalMatrix"), at("uViewProjection"), at("uTime"),     at("uBob"),  at("uScroll"),
-           at("uTiles"), at("uColor"),       at("uTexture"),        at("uTextured"), at("uUnlit"), at("uHeadBand")};
+    at_ = {at("uModel"), at("uNormalMatrix"), at("uTurn"), at("uViewProjection"), at("uTime"),     at("uBob"),  at("uScroll"),
+           at("uTiles"), at("uColor"),       at("uTexture"),        at("uTextured"), at("uUnlit"), at("uColumns")};
     light_.locate(program_);
     return true;
 }
@@ -111,7 +125,7 @@ void InstancedRenderer::begin(const glm::mat4& viewProjection, const lighting::F
     glUniform1f(at_.time, seconds);
     glUniform1i(at_.texture, 0);
     light_.set(light);
-    glUniform1f(light_.rimStrength, 0.25f);
+    glUniform1f(light_.rimStrength, 0.0f);
 }
 
 void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh) {
@@ -167,8 +181,10 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(at_.model, 1, GL_FALSE, &model[0][0]);
     glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
+    const glm::mat3 turn = glm::mat3_cast(copies.turn);
+    glUniformMatrix3fv(at_.turn, 1, GL_FALSE, &turn[0][0]);
     glUniform2f(at_.bob, copies.bobHeight, copies.bobRate);
-    glUniform1f(at_.headBand, copies.headBand);
+    glUniform1f(at_.columns, static_cast<float>(copies.columns));
     float travel = 0.0f;
     if (const MeshRenderer* followed = copies.scrollWith.get()) travel = followed->material.textureOffset.y * copies.scrollRepeat;
     if (copies.wrapLength > 0.0f) travel = std::fmod(travel, copies.wrapLength) + copies.wrapLength;

@@ -46,7 +46,7 @@ private:
 
     GLuint program_ = 0;
     struct {
-        GLint model, normalMatrix, viewProjection, time, bob, scroll, tiles, color, texture, textured, unlit, headBand;
+        GLint model, normalMatrix, turn, viewProjection, time, bob, scroll, tiles, color, texture, textured, unlit, columns;
     } at_{};
     lighting::Uniforms light_;
     std::unordered_map<std::uint64_t, Batch> batches_;

@@ -15,14 +15,14 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 vec3 shade(vec3 base, vec3 normal, vec3 world) {
     vec3 n = normalize(normal);
-    vec3 toEye = normalize(uEye - world);
     // Wrapped a little, so the side away from the sun keeps some shape instead of going flat.
     float lambert = clamp((dot(n, uSunDirection) + 0.2) / 1.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + uSunColor * lambert);
+    if (uRimStrength <= 0.0) return lit;
     // Faces turned away from the eye catch the light from behind: it outlines a figure.
-    float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
-    vec3 rim = uRim * (edge * edge * edge) * uRimStrength;
-    return base * (ambient + uSunColor * lambert) + rim;
+    float edge = 1.0 - clamp(dot(n, normalize(uEye - world)), 0.0, 1.0);
+    return lit + uRim * (edge * edge * edge) * uRimStrength;
 }
 vec3 fogged(vec3 colour, vec3 world) {
     float fog = clamp((distance(world, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

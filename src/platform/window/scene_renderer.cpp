@@ -70,7 +70,7 @@ out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.999, 1.0);
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
@@ -175,7 +175,8 @@ bool SceneRenderer::create() {
     litLight_.locate(litProgram_);
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
-    anisotropy_ = gl::maxAnisotropy();
+    // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
+    anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
@@ -417,12 +418,10 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, co
     glUniform3fv(sky_.horizon, 1, &look.horizon[0]);
     glUniform3fv(sky_.cloudColor, 1, &look.clouds[0]);
     glUniform3f(sky_.clouds, look.cloudCover, look.cloudDrift, look.stars);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the winding of the last frame's last mesh must not hide the sky
+    glDisable(GL_CULL_FACE);  // the winding of the last mesh drawn must not hide the sky
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
@@ -433,6 +432,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const Camera* camera = nullptr;
     const Light* light = nullptr;
     const Sky* sky = nullptr;
+    instancedQueue_.clear();
     float groundY = 0.0f, largestGround = 0.0f;
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
@@ -442,6 +442,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             if (const Light* l = o->get<Light>(); l && l->enabled) light = l;
         if (!sky)
             if (const Sky* k = o->get<Sky>(); k && k->enabled) sky = k;
+        if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
         // The widest plane is the ground that shadows fall on.
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->mesh == Mesh::Plane) {
             const Vec3 s = o->lossyScale();
@@ -487,7 +488,6 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     frameLight.fogEnd = std::min(camera->farClip, 140.0f);
     frameLight.fogStart = frameLight.fogEnd * 0.3f;
 
-    drawSky(viewProjection, eye, look);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -496,15 +496,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     setFrameUniforms(viewProjection, frameLight);
 
-    transparent_.clear();
-    instancedQueue_.clear();
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
-        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
-        if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
-    }
-    // The copies after the single meshes: one program switch for them all and back.
+    // The copies first: the stands they make hide much of the pitch, whose hidden pixels the depth test
+    // then skips. One program switch for them all and back.
     if (!instancedQueue_.empty()) {
         instanced_.begin(viewProjection, frameLight, seconds_);
         for (const InstancedMesh* c : instancedQueue_) {
@@ -514,6 +507,16 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         instancedQueue_.clear();
         glUseProgram(litProgram_);
     }
+    transparent_.clear();
+    for (const auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
+        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
+    }
+    // The sky where nothing else was drawn: its costly pixels only where they show.
+    drawSky(viewProjection, eye, look);
+    glUseProgram(litProgram_);
+    glEnable(GL_CULL_FACE);
 
     // Everything see-through after the solid world: shadows, transparent materials, streaks.
     glEnable(GL_BLEND);

@@ -56,8 +56,8 @@ private:
         Vec3 zenith{0.4f, 0.6f, 0.8f}, horizon{0.7f, 0.8f, 0.9f}, clouds{1.0f};
         float cloudCover = 0.0f, cloudDrift = 0.0f, stars = 0.0f;
     };
-    // How strongly scenery catches the rim light; figures take it in full.
-    static constexpr float kSceneryRim = 0.2f;
+    // Scenery takes no rim light (and skips its cost); figures take it in full.
+    static constexpr float kSceneryRim = 0.0f;
     struct Deferred {
         glm::mat4 model;
         Mesh mesh;
