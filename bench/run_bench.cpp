@@ -1,18 +1,22 @@
 // Plays seeded headless runs of "gameplay" with the autopilot, recorded as every run is, and prints the
 // frame cost and heap allocations per pace level, the mean metres, the check hash cost and a replay check as JSON.
+#include <errno.h>
+#include <execinfo.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <new>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/run_tape.h"
 #include "platform/engine.h"
+#include "platform/physics_memory.h"
 #include "play/personaje.h"
 #include "replay/autopilot.h"
 #include "replay/run_modes.h"
@@ -21,37 +25,68 @@
 #include "run/controlador_juego.h"
 #include "scenes/scene_list.h"
 
-// Every heap allocation of the program passes here, so a frame's allocations can be counted.
-namespace {
-std::size_t allocations = 0;
-
-void* allocate(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+// Every heap allocation of the program passes here: the C library's allocator is taken over by name, so
+// that C++ allocations (operator new calls malloc), Bullet's and the C libraries' are all counted. With
+// --where, the call stack of the first allocation in each measured frame is written to standard error.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+namespace {
+std::size_t allocations = 0;
+bool showWhere = false;
+bool inMeasuredFrame = false;
+bool shownThisFrame = false;
+bool showing = false;
+
+void counted(std::size_t size) {
     ++allocations;
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
+    if (!showWhere || !inMeasuredFrame || shownThisFrame || showing) return;
+    showing = true;
+    shownThisFrame = true;
+    void* frames[32];
+    const int depth = backtrace(frames, 32);
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
+    // Written straight to the descriptor: this does not allocate.
+    if (write(STDERR_FILENO, line, static_cast<std::size_t>(n)) >= 0)
+        backtrace_symbols_fd(frames + 2, depth - 2, STDERR_FILENO);
+    showing = false;
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+extern "C" {
+void* malloc(std::size_t size) {
+    counted(size);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    counted(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    counted(size);
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    counted(size);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    counted(size);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    counted(size);
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
 
 namespace {
 
@@ -94,7 +129,12 @@ double percentile99(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    showWhere = argc > 1 && std::strcmp(argv[1], "--where") == 0;
+    if (showWhere) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads what backtrace needs before any frame is watched
+    }
     engine::log::setEchoToStandardError(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
@@ -137,17 +177,21 @@ int main() {
                 tape.beforeFrame(world);
                 const std::int64_t checksBefore = tape.checksSoFar();
                 const std::size_t before = allocations;
+                inMeasuredFrame = measuring;
+                shownThisFrame = false;
                 const auto t0 = Clock::now();
                 world.runFrame(kFrame);
                 const auto t1 = Clock::now();
                 tape.afterFrame(world);
+                inMeasuredFrame = false;
+                // Taken before the bench's own lists grow.
+                const std::size_t made = allocations - before;
                 ++frames;
                 j = controller();
                 if (!j) break;
                 if (measuring && runUnderWay(*j)) {
                     ++runFrames;
                     LevelFigures& f = levels[level];
-                    const std::size_t made = allocations - before;
                     f.allocations += made;
                     f.worstFrameAllocations = std::max(f.worstFrameAllocations, made);
                     f.micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -213,6 +257,7 @@ int main() {
             replayVerdict = replay.replayDone() ? "equal" : (replay.failed() ? replay.failure() : "unfinished");
         }
     }
+    const engine::physics_memory::Figures physicsMemory = engine::physics_memory::figures();
     engine::settings::close();
     std::filesystem::remove_all(dataDir);
 
@@ -234,10 +279,12 @@ int main() {
     std::printf(
         "{\"bench\":\"run\",\"player\":\"autopilot\",\"runs\":%d,\"fell\":%d,\"mean_metres\":%.1f,\"frames\":%ld,"
         "\"simulated_frames_per_second\":%.0f,\"levels\":[%s],\"check_hash_us\":%.1f,\"check_hash_allocations\":%.0f,"
-        "\"replay_check\":\"%s\",\"replay_checks\":%zu,\"replay_frames_per_second\":%.0f}\n",
+        "\"replay_check\":\"%s\",\"replay_checks\":%zu,\"replay_frames_per_second\":%.0f,"
+        "\"physics_memory_carved_kb\":%.0f,\"physics_memory_system_allocations\":%zu}\n",
         kRuns, runsFallen, static_cast<double>(totalMetres) / kRuns, frames,
         playSeconds > 0 ? static_cast<double>(frames) / playSeconds : 0.0, levelText.c_str(), mean(hashMicros),
         hashMicros.empty() ? 0.0 : static_cast<double>(hashAllocations) / static_cast<double>(hashMicros.size()),
-        replayVerdict.c_str(), replayChecks, replayFramesPerSecond);
+        replayVerdict.c_str(), replayChecks, replayFramesPerSecond, static_cast<double>(physicsMemory.bytesCarved) / 1024.0,
+        physicsMemory.systemAllocations);
     return replayVerdict == "equal" ? 0 : 1;
 }

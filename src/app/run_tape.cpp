@@ -5,7 +5,9 @@
 
 #include "common/stored_keys.h"
 #include "platform/engine.h"
+#include "replay/current_run.h"
 #include "replay/run_modes.h"
+#include "replay/run_start.h"
 #include "replay/run_store.h"
 #include "replay/state_hash.h"
 #include "run/controlador_juego.h"
@@ -34,9 +36,14 @@ void RunTape::attach(engine::World& world) {
     });
 }
 
+RunTape::~RunTape() {
+    if (currentRunRecording() == &tape_ || currentRunRecording() == &replay_) setCurrentRunRecording(nullptr);
+}
+
 void RunTape::record(engine::World& world) {
     mode_ = Mode::Record;
     attach(world);
+    setCurrentRunRecording(&tape_);
 }
 
 bool RunTape::loadReplay(const std::string& file, std::string& error) {
@@ -47,34 +54,20 @@ bool RunTape::loadReplay(const std::string& file, std::string& error) {
     }
     replay_ = *parsed.run;
     mode_ = Mode::Replay;
+    setCurrentRunRecording(&replay_);
     return true;
 }
 
 void RunTape::prepareReplay(engine::World& world) {
     attach(world);
-    namespace s = engine::settings;
-    s::setInt(keys::kRecord, replay_.record);
-    s::setInt(keys::kTutorial, replay_.tutorial);
-    s::setInt(keys::kSelCharIdLeft, replay_.left);
-    s::setInt(keys::kSelCharIdRight, replay_.right);
-    s::setInt(keys::kContinuar, replay_.continued ? 1 : 0);
-    s::setInt(keys::kDirectPlay, 0);
-    engine::GameObject& carried = world.instantiate(plantillaNoSeDestruye());
-    if (datosEntrePartidas* d = carried.get<datosEntrePartidas>()) {
-        d->retryUnaVez = replay_.offerUsed;
-        d->vuelveGameOver = false;
-        if (replay_.continued) {
-            d->puntos = replay_.carriedMetres;
-            d->nivel = replay_.carriedLevel;
-            d->posicion_estadio = replay_.carriedStadium;
-            d->posicion_porteria = replay_.carriedGoal;
-            d->posicionLinea = replay_.carriedLine;
-        }
-    }
+    putBackRunStart(replay_, world, plantillaNoSeDestruye());
 }
 
 void RunTape::startRecording(engine::World& world) {
     tape_ = RunRecord();
+    // Room for a long run's taps and check hashes, so that recording takes no memory during the run.
+    tape_.inputs.reserve(kTapsRoom);
+    tape_.checks.reserve(kChecksRoom);
     tape_.gameVersion = ZINTARO_VERSION;
     tape_.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     // The run controller seeded the generator when the scene was built.

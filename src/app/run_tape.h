@@ -15,6 +15,11 @@ public:
     // The finger the replayed taps use; every other input is dropped while a replay plays.
     static constexpr int kReplayFinger = 77;
 
+    RunTape() = default;
+    ~RunTape();
+    RunTape(const RunTape&) = delete;
+    RunTape& operator=(const RunTape&) = delete;
+
     // Recording: from now on every run scene of the world is recorded and stored when it ends.
     void record(engine::World& world);
     // Replaying: reads the file; false (with the reason in error) when it is refused.
@@ -39,6 +44,9 @@ public:
     std::int64_t checksSoFar() const { return checksSoFar_; }
 
 private:
+    // About 20 minutes of play (a check hash every 50 steps, a tap a second and more).
+    static constexpr std::size_t kTapsRoom = 2048;
+    static constexpr std::size_t kChecksRoom = 1536;
     enum class Mode { Off, Record, Replay };
     void attach(engine::World& world);
     void afterFixedStep(engine::World& world);

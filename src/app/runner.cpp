@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/null_window.h"
 #include "platform/presentation.h"
+#include "platform/side_world.h"
 #include "platform/start_times.h"
 #include "replay/run_modes.h"
 
@@ -201,7 +202,14 @@ bool Runner::setUp() {
         }
         engine::start_times::mark("backend");
     }
-    world_->setRenderHook([this] { backend_->render(*world_); });
+    world_->setRenderHook([this] {
+        // A run played again from its recording ("What happened?") is drawn in the run's place.
+        if (engine::SideWorld* side = engine::SideWorld::shown()) {
+            side->draw([this](engine::World& w) { backend_->render(w); });
+        } else {
+            backend_->render(*world_);
+        }
+    });
     return true;
 }
 

@@ -70,19 +70,47 @@ bool Animator::hasParameter(std::string_view name) const { return findValue(name
 
 void Animator::onAnimate(float dt) { stateTime_ += dt * speed; }
 
-void Animator::listFields(Fields& f) const {
-    f.add("controller", controller_ ? controller_->name : std::string());
-    f.add("state", state_);
-    f.add("speed", speed);
+// The parameters as one field: an object of their values by name.
+struct Animator::ParameterList {
+    const std::vector<Value>& values;
+};
+
+trace::Json fieldValue(const Animator::ParameterList& list) {
     trace::Json params = trace::Json::object();
-    for (const Value& v : values_) {
+    for (const Animator::Value& v : list.values) {
         switch (v.kind) {
             case AnimatorParameter::Kind::Bool: params[v.name] = v.value != 0.0f; break;
             case AnimatorParameter::Kind::Int: params[v.name] = static_cast<int>(v.value); break;
             case AnimatorParameter::Kind::Float: params[v.name] = fieldValue(v.value); break;
         }
     }
-    f.json()["parameters"] = params;
+    return params;
+}
+
+void writeFieldText(FieldText& out, const Animator::ParameterList& list) {
+    out.write("{");
+    bool first = true;
+    for (const Animator::Value& v : list.values) {
+        if (!first) out.write(",");
+        first = false;
+        writeJsonString(out, v.name);
+        out.write(":");
+        switch (v.kind) {
+            case AnimatorParameter::Kind::Bool: writeFieldText(out, v.value != 0.0f); break;
+            case AnimatorParameter::Kind::Int: writeFieldText(out, static_cast<int>(v.value)); break;
+            case AnimatorParameter::Kind::Float: writeFieldText(out, v.value); break;
+        }
+    }
+    out.write("}");
+}
+
+void Animator::listFields(Fields& f) const {
+    // An animator without a controller lists "" (no string is made for it).
+    static const std::string kNoController;
+    f.add("controller", controller_ ? controller_->name : kNoController);
+    f.add("state", state_);
+    f.add("speed", speed);
+    f.add("parameters", ParameterList{values_});
 }
 
 }  // namespace engine

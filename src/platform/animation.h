@@ -59,6 +59,9 @@ private:
     Value* findValue(std::string_view name);
     const Value* findValue(std::string_view name) const;
     void set(std::string_view name, AnimatorParameter::Kind kind, float value);
+    struct ParameterList;
+    friend trace::Json fieldValue(const ParameterList& list);
+    friend void writeFieldText(FieldText& out, const ParameterList& list);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string state_;

@@ -16,7 +16,12 @@ NullBackend silent;
 Backend* current = &silent;
 // The sources between a play and their stop; a handful at a time, so a plain list serves.
 std::vector<AudioSource*>& playingSources() {
-    static std::vector<AudioSource*> sources;
+    // With room made once, so that a sound first played during a run takes no memory.
+    static std::vector<AudioSource*> sources = [] {
+        std::vector<AudioSource*> room;
+        room.reserve(64);
+        return room;
+    }();
     return sources;
 }
 void forget(const AudioSource* source) {

@@ -28,7 +28,7 @@ Backend& backend();
 void stopSwitchedOffSources();
 }  // namespace audio
 
-class AudioSource : public ComponentOf<AudioSource> {
+class AudioSource final : public ComponentOf<AudioSource> {
 public:
     static constexpr const char* kTypeName = "AudioSource";
 

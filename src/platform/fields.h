@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +29,11 @@ trace::Json fieldValue(const Vec3& v);
 trace::Json fieldValue(const Quat& v);
 trace::Json fieldValue(const Template* v);
 trace::Json fieldValue(const Template& v);
+trace::Json fieldValue(const glm::vec4& v);
+trace::Json fieldValue(std::nullptr_t);
 trace::Json referenceName(const void* resolvedTarget, bool isObject);
+// The name a reference shows: its object's, or null when the target is gone.
+const std::string* referencedName(const void* resolvedTarget, bool isObject);
 
 // Resolved through the handle, so that a field may refer to a type known only by its declaration.
 template <class T>
@@ -55,16 +60,104 @@ trace::Json fieldValue(const std::optional<T>& v) {
     return v ? fieldValue(*v) : trace::Json(nullptr);
 }
 
+// Receives listed fields as JSON text piece by piece: exactly the text that json().dump() of the same
+// fields gives, written without building any JSON or string (check hashes read every object's fields
+// every few steps of a run and must not allocate).
+class FieldText {
+public:
+    virtual void write(std::string_view text) = 0;
+
+protected:
+    ~FieldText() = default;
+};
+
+// The JSON text of a field value; one overload per fieldValue overload, giving the same text.
+void writeFieldText(FieldText& out, bool v);
+void writeFieldText(FieldText& out, int v);
+void writeFieldText(FieldText& out, float v);
+void writeFieldText(FieldText& out, double v);
+void writeFieldText(FieldText& out, const std::string& v);
+void writeFieldText(FieldText& out, const char* v);
+void writeFieldText(FieldText& out, const Vec2& v);
+void writeFieldText(FieldText& out, const Vec3& v);
+void writeFieldText(FieldText& out, const glm::vec4& v);
+void writeFieldText(FieldText& out, const Quat& v);
+void writeFieldText(FieldText& out, const Template* v);
+void writeFieldText(FieldText& out, const Template& v);
+void writeFieldText(FieldText& out, std::nullptr_t);
+// A quoted, escaped JSON string (also for object keys).
+void writeJsonString(FieldText& out, std::string_view v);
+
+template <class T>
+void writeFieldText(FieldText& out, const Ref<T>& ref) {
+    const std::string* name = referencedName(detail::resolveHandle(ref.handle()), std::is_same_v<T, GameObject>);
+    if (name) {
+        writeFieldText(out, *name);
+    } else {
+        out.write("null");
+    }
+}
+
+template <class Range>
+void writeFieldTextArray(FieldText& out, const Range& values) {
+    out.write("[");
+    bool first = true;
+    for (const auto& v : values) {
+        if (!first) out.write(",");
+        first = false;
+        writeFieldText(out, v);
+    }
+    out.write("]");
+}
+
+template <class T>
+void writeFieldText(FieldText& out, const std::vector<T>& values) {
+    writeFieldTextArray(out, values);
+}
+
+template <class T, std::size_t N>
+void writeFieldText(FieldText& out, const std::array<T, N>& values) {
+    writeFieldTextArray(out, values);
+}
+
+template <class T>
+void writeFieldText(FieldText& out, const std::optional<T>& v) {
+    if (v) {
+        writeFieldText(out, *v);
+    } else {
+        out.write("null");
+    }
+}
+
+// A component's listed fields: built as a JSON object (dumps, the inspector), or written as its text
+// into a FieldText (check hashes), when made with one; finish() then closes the object's text.
 class Fields {
 public:
+    Fields() : json_(trace::Json::object()) {}
+    explicit Fields(FieldText& text) : text_(&text) { text.write("{"); }
+
     template <class T>
     void add(const char* name, const T& value) {
-        json_[name] = fieldValue(value);
+        if (text_) {
+            if (!firstInText_) text_->write(",");
+            firstInText_ = false;
+            writeJsonString(*text_, name);
+            text_->write(":");
+            writeFieldText(*text_, value);
+        } else {
+            json_[name] = fieldValue(value);
+        }
     }
-    trace::Json& json() { return json_; }
+    void finish() {
+        if (text_) text_->write("}");
+    }
+    // The built object (empty when the fields went to a FieldText).
+    const trace::Json& json() const { return json_; }
 
 private:
-    trace::Json json_ = trace::Json::object();
+    trace::Json json_;
+    FieldText* text_ = nullptr;
+    bool firstInText_ = true;
 };
 
 // Operations callable by name: from buttons bound in scenes and from the script's "call".

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <string>
+#include <utility>
 
 namespace engine::input {
 
@@ -82,6 +83,32 @@ void queueKeyUp(Key key) { queued.push_back({Queued::KeyUp, 0, Vec2(0.0f), key})
 void queueKeyPress(Key key) {
     queueKeyDown(key);
     afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
+}
+
+struct Parked::State {
+    std::vector<Touch> touches;
+    std::vector<Queued> queued;
+    std::vector<Queued> afterNextFrame;
+    std::array<bool, static_cast<int>(Key::Count)> held{};
+    std::array<bool, static_cast<int>(Key::Count)> wentDown{};
+    std::array<bool, static_cast<int>(Key::Count)> wentUp{};
+    int width = 1280;
+    int height = 720;
+};
+
+Parked::Parked() : state_(std::make_unique<State>()) {}
+Parked::~Parked() = default;
+
+void swapParked(Parked& parked) {
+    Parked::State& p = *parked.state_;
+    touches.swap(p.touches);
+    queued.swap(p.queued);
+    afterNextFrame.swap(p.afterNextFrame);
+    held.swap(p.held);
+    wentDown.swap(p.wentDown);
+    wentUp.swap(p.wentUp);
+    std::swap(width, p.width);
+    std::swap(height, p.height);
 }
 
 namespace loop {

@@ -1,6 +1,7 @@
 // Input as the game reads it: touches with phases, keys going down and up, the screen size.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,22 @@ void queueKeyDown(Key key);
 void queueKeyUp(Key key);
 // A key that goes down in the next frame and up in the frame after.
 void queueKeyPress(Key key);
+
+// Everything input holds (touches, queued events, keys, the screen size). A second world reads input
+// of its own (platform/side_world.h): it keeps one of these and exchanges it with input's while it runs.
+class Parked {
+public:
+    Parked();
+    ~Parked();
+    Parked(const Parked&) = delete;
+    Parked& operator=(const Parked&) = delete;
+    struct State;
+
+private:
+    friend void swapParked(Parked& parked);
+    std::unique_ptr<State> state_;
+};
+void swapParked(Parked& parked);
 
 namespace loop {
 void applyQueued();

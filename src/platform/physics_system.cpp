@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/physics_memory.h"
 
 namespace engine {
 
@@ -13,6 +14,9 @@ namespace {
 
 // A contact point this close (or penetrating) counts as touching; Bullet keeps points a little apart too.
 constexpr btScalar kTouchingDistance = 0.01f;
+// Room made at the start for touching pairs and their events, and for the colliders of one body.
+constexpr std::size_t kPairsRoom = 256;
+constexpr std::size_t kPartsRoom = 4;
 // Bullet makes a body of mass 0 static; a dynamic body keeps at least this much.
 constexpr float kSmallestMass = 1e-7f;
 
@@ -104,12 +108,31 @@ bool PhysicsSystem::EnterRulesFilter::needBroadphaseCollision(btBroadphaseProxy*
     return a->owner != b->owner;
 }
 
+PhysicsSystem::RecycledMemory::RecycledMemory() { physics_memory::install(); }
+
+// Bullet's pools of contact manifolds and pair algorithms, made (and every page of them written) when
+// the system is. Its defaults hold 4096 of each, over 4 MB; a scene of ours has a few dozen pairs at a
+// time. Past a pool's size Bullet takes further ones from the recycler.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 PhysicsSystem::PhysicsSystem(World& world)
-    : dispatcher_(&configuration_),
+    : configuration_(poolSizes()),
+      dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       owningWorld_(world) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(toBullet(physics::gravity()));
+    // Room for a busy scene's touching pairs and events, so that steps do not grow the lists.
+    pairs_.reserve(kPairsRoom);
+    previousKeys_.reserve(kPairsRoom);
+    currentKeys_.reserve(kPairsRoom);
+    events_.reserve(kPairsRoom);
+    sending_.reserve(kPairsRoom);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -143,6 +166,11 @@ void PhysicsSystem::add(Rigidbody& body) {
     record->component = &body;
     record->entry.id = nextId();
     record->entry.object = &body.object();
+    // A body's first step in the simulation (a pooled copy's first trip) builds its compound in these.
+    record->parts.reserve(kPartsRoom);
+    record->builtParts.reserve(kPartsRoom);
+    record->childShapes.reserve(kPartsRoom);
+    record->spareChildShapes.reserve(kPartsRoom);
     body.internal = record.get();
     bodies_.push_back(std::move(record));
 }
@@ -276,7 +304,8 @@ void PhysicsSystem::syncBodies(float seconds) {
 
 void PhysicsSystem::rebuildCompound(Rigidbody::Internal& b) {
     PhysicsEntry& e = b.entry;
-    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<std::unique_ptr<btCollisionShape>>& children = b.spareChildShapes;
+    children.clear();
     std::unique_ptr<btCollisionShape> shape;
     b.builtParts.clear();
     if (b.parts.empty()) {
@@ -301,7 +330,9 @@ void PhysicsSystem::rebuildCompound(Rigidbody::Internal& b) {
         e.collisionObject->setCollisionShape(shape.get());
     }
     e.shape = std::move(shape);
-    b.childShapes = std::move(children);
+    // The old children go once nothing uses them; both lists keep their room.
+    b.childShapes.swap(children);
+    children.clear();
     e.hasShape = !b.parts.empty();
 }
 

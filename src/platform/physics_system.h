@@ -49,6 +49,7 @@ struct Rigidbody::Internal {
     std::vector<const Collider::Internal*> parts;
     std::vector<ShapeKey> builtParts;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::vector<std::unique_ptr<btCollisionShape>> spareChildShapes;  // where the next rebuild is made
     bool builtKinematic = false;
     // False while the body is out of the simulation; coming back it starts at rest where its object is.
     bool simulating = false;
@@ -115,6 +116,11 @@ private:
     void forgetPairsOf(const PhysicsEntry& entry);
     std::uint32_t nextId() { return nextEntryId_++; }
 
+    // First of all: Bullet's allocations go to the recycler before any Bullet object is made.
+    struct RecycledMemory {
+        RecycledMemory();
+    };
+    RecycledMemory recycledMemory_;
     // Declared before the Bullet objects so that it outlives the pair cache that calls it.
     struct EnterRulesFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;

@@ -2,6 +2,7 @@
 #include "platform/random.h"
 
 #include <chrono>
+#include <utility>
 
 namespace engine::random {
 
@@ -53,6 +54,12 @@ int range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint32_t span = static_cast<std::uint32_t>(maxExclusive - minInclusive);
     return minInclusive + static_cast<int>(next() % span);
+}
+
+void swapParked(Parked& p) {
+    for (int i = 0; i < 4; ++i) std::swap(s[i], p.state[i]);
+    std::swap(seedGiven, p.seedGiven);
+    std::swap(clockOverride, p.clockOverride);
 }
 
 float value() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }

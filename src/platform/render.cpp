@@ -18,21 +18,17 @@ const char* meshName(Mesh mesh) {
     return "box";
 }
 
-static trace::Json colorValue(const Color& c) {
-    return trace::Json::array({fieldValue(c.r), fieldValue(c.g), fieldValue(c.b), fieldValue(c.a)});
-}
-
 void MeshRenderer::listFields(Fields& f) const {
     f.add("mesh", meshName(mesh));
-    f.json()["color"] = colorValue(material.color);
+    f.add("color", material.color);
     f.add("texture", material.texture);
     f.add("textureOffset", material.textureOffset);
 }
 
 void Figure::listFields(Fields& f) const {
-    f.json()["shirt"] = colorValue(shirt);
-    f.json()["shorts"] = colorValue(shorts);
-    f.json()["skin"] = colorValue(skin);
+    f.add("shirt", shirt);
+    f.add("shorts", shorts);
+    f.add("skin", skin);
     f.add("height", height);
     f.add("build", build);
 }

@@ -35,6 +35,8 @@ class Figure : public ComponentOf<Figure> {
 public:
     static constexpr const char* kTypeName = "Figure";
     enum class Hair { Short, Long, Bald, Curly, Mohawk };
+    // Plain: one colour; Hoops: bands of patternColor round the shirt.
+    enum class Pattern { Plain, Hoops };
     Color shirt{0.9f, 0.1f, 0.1f, 1.0f};
     Color sleeves{0.9f, 0.1f, 0.1f, 1.0f};
     Color shorts{1.0f};
@@ -45,6 +47,14 @@ public:
     Hair hair = Hair::Short;
     float height = 1.0f;  // scale of the whole figure
     float build = 1.0f;   // width of torso and limbs
+    // The look alone, left out of the listed fields so that recorded runs keep their state hashes.
+    int number = 0;  // on the back of the shirt, 1 to 99; 0 for none
+    Color numberColor{1.0f};
+    Pattern pattern = Pattern::Plain;
+    Color patternColor{1.0f};
+    // Degrees the figure is turned about the vertical from its object's forward (+z), toward +x: 180
+    // for one that runs at whoever its object moves toward.
+    float turn = 0.0f;
     void listFields(Fields& f) const override;
 };
 

@@ -457,7 +457,7 @@ bool isOpen() { return database != nullptr; }
 
 namespace {
 // While set, writes land here and are forgotten at its end; reads see them first.
-std::optional<std::map<std::string, Entry, std::less<>>> scratch;
+ScratchLayer scratch;
 
 const Entry* scratchEntry(std::string_view key) {
     if (!scratch) return nullptr;
@@ -469,6 +469,7 @@ const Entry* scratchEntry(std::string_view key) {
 void beginScratch() { scratch.emplace(); }
 void endScratch() { scratch.reset(); }
 bool inScratch() { return scratch.has_value(); }
+void swapScratch(ScratchLayer& layer) { scratch.swap(layer); }
 
 std::int32_t getInt(std::string_view key) {
     if (const Entry* e = scratchEntry(key)) return e->isText ? 0 : e->intValue;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,11 @@ struct Entry {
     std::int32_t intValue = 0;
     std::string textValue;
 };
+
+// The writes kept apart, when they are. A second world keeps its own apart (platform/side_world.h):
+// it holds one of these and exchanges it with the store's while it runs.
+using ScratchLayer = std::optional<std::map<std::string, Entry, std::less<>>>;
+void swapScratch(ScratchLayer& layer);
 // Every stored entry, ordered by key (for dumps).
 std::vector<Entry> all();
 

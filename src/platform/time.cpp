@@ -2,6 +2,7 @@
 #include "platform/time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine::time {
 
@@ -9,6 +10,7 @@ namespace {
 float scale = 1.0f;
 float frameDelta = 0.0f;
 float unscaledDelta = 0.0f;
+double givenFrameSeconds = 0.0;
 bool inFixedStep = false;
 double clock = 0.0;
 double accumulator = 0.0;
@@ -35,11 +37,26 @@ void setClockState(const ClockState& state) {
     accumulator = state.accumulator;
 }
 
+double frameSeconds() { return givenFrameSeconds; }
+
+void swapParked(Parked& p) {
+    std::swap(scale, p.scale);
+    std::swap(frameDelta, p.frameDelta);
+    std::swap(unscaledDelta, p.unscaledDelta);
+    std::swap(givenFrameSeconds, p.frameSeconds);
+    std::swap(inFixedStep, p.inFixedStep);
+    std::swap(clock, p.clock);
+    std::swap(accumulator, p.accumulator);
+    std::swap(frames, p.frames);
+    std::swap(steps, p.steps);
+}
+
 namespace loop {
 
 void reset() {
     scale = 1.0f;
     frameDelta = unscaledDelta = 0.0f;
+    givenFrameSeconds = 0.0;
     inFixedStep = false;
     clock = accumulator = 0.0;
     frames = steps = 0;
@@ -48,6 +65,7 @@ void reset() {
 float beginFrame(double frameSeconds) {
     const double clamped = std::clamp(frameSeconds, 0.0, kMaxFrameTime);
     unscaledDelta = static_cast<float>(clamped);
+    givenFrameSeconds = clamped;
     const double scaled = clamped * scale;
     frameDelta = static_cast<float>(scaled);
     accumulator += scaled;

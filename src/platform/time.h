@@ -29,6 +29,24 @@ struct ClockState {
 ClockState clockState();
 void setClockState(const ClockState& state);
 
+// The real length of the current frame as the loop was given it (clamped, unscaled, in full precision).
+double frameSeconds();
+
+// Everything the clock holds. A second world runs on a clock of its own (platform/side_world.h): it
+// keeps one of these and exchanges it with the clock's while it runs.
+struct Parked {
+    float scale = 1.0f;
+    float frameDelta = 0.0f;
+    float unscaledDelta = 0.0f;
+    double frameSeconds = 0.0;
+    bool inFixedStep = false;
+    double clock = 0.0;
+    double accumulator = 0.0;
+    std::int64_t frames = 0;
+    std::int64_t steps = 0;
+};
+void swapParked(Parked& parked);
+
 // The frame loop's side of the clock.
 namespace loop {
 void reset();

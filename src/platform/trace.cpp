@@ -10,6 +10,7 @@ namespace engine::trace {
 namespace {
 std::FILE* out = nullptr;
 bool toMemory = false;
+bool suspendedNow = false;
 std::string memory;
 }  // namespace
 
@@ -36,7 +37,13 @@ void close() {
     toMemory = false;
 }
 
-bool enabled() { return out != nullptr || toMemory; }
+bool enabled() { return !suspendedNow && (out != nullptr || toMemory); }
+
+bool setSuspended(bool suspended) {
+    const bool before = suspendedNow;
+    suspendedNow = suspended;
+    return before;
+}
 
 void emit(const Json& event) {
     if (!enabled()) return;

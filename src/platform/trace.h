@@ -18,6 +18,9 @@ public:
 bool open(const std::string& path);
 void close();
 bool enabled();
+// While suspended nothing is written and enabled() reads false (a second world's frames are not the
+// program's). Returns the state before.
+bool setSuspended(bool suspended);
 void emit(const Json& event);
 void flush();
 

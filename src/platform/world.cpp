@@ -40,6 +40,12 @@ World& World::current() {
 
 bool World::exists() { return currentWorld != nullptr; }
 
+World* World::exchangeCurrent(World* world) {
+    World* before = currentWorld;
+    currentWorld = world;
+    return before;
+}
+
 // --- handles -------------------------------------------------------------------------------
 
 Handle World::allocateSlot(void* target) {

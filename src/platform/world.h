@@ -41,6 +41,9 @@ public:
     // The world that scene functions, references and finds use.
     static World& current();
     static bool exists();
+    // Makes another world (or none) the current one and returns the one before; a second world run
+    // beside the first goes through platform/side_world.h, which puts everything else aside too.
+    static World* exchangeCurrent(World* world);
     // Every world gets a serial number of its own, never 0; handles carry it.
     std::uint32_t serial() const { return serial_; }
 
@@ -68,6 +71,10 @@ public:
     // Finding: active objects only, in creation order.
     GameObject* find(std::string_view name) const;
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    // The same objects handed one by one to visit(GameObject&), with no list made (run frames must
+    // not allocate). Objects created meanwhile are not visited.
+    template <class Visit>
+    void forEachWithTag(std::string_view tag, Visit&& visit) const;
     template <class T>
     T* findComponent() const;
     template <class T>
@@ -167,6 +174,15 @@ T* World::findComponent() const {
     return nullptr;
 }
 
+template <class Visit>
+void World::forEachWithTag(std::string_view tag, Visit&& visit) const {
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject& o = *objects_[i];
+        if (o.tag() == tag && !o.isDestroyed() && o.activeInHierarchy()) visit(o);
+    }
+}
+
 template <class T>
 std::vector<T*> World::findComponents() const {
     std::vector<T*> found;
@@ -183,6 +199,10 @@ std::vector<T*> World::findComponents() const {
 namespace scene {
 inline GameObject* find(std::string_view name) { return World::current().find(name); }
 inline std::vector<GameObject*> findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
+template <class Visit>
+void forEachWithTag(std::string_view tag, Visit&& visit) {
+    World::current().forEachWithTag(tag, visit);
+}
 template <class T>
 T* findComponent() {
     return World::current().findComponent<T>();

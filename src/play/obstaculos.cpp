@@ -20,20 +20,20 @@ int otroCarril(int evitar) {
 }
 
 void fijarVelocidad(float v, QuienCelebra quien) {
-    for (engine::GameObject* o : engine::scene::findWithTag("Enemigo")) {
-        Enemigo* e = o->get<Enemigo>();
+    engine::scene::forEachWithTag("Enemigo", [v, quien](engine::GameObject& o) {
+        Enemigo* e = o.get<Enemigo>();
         if (v != 0.0f) {
             if (e) e->velocidad = v;
-            continue;
+            return;
         }
-        if (engine::Rigidbody* body = o->get<engine::Rigidbody>()) body->drag = kFrenoParado;
-        if (!e) continue;
+        if (engine::Rigidbody* body = o.get<engine::Rigidbody>()) body->drag = kFrenoParado;
+        if (!e) return;
         e->velocidad = 0.0f;
         engine::Animator* celebra = nullptr;
         if (quien == QuienCelebra::ElRegistrado) celebra = e->animator.get();
-        else if (e->animator) celebra = o->getInChildren<engine::Animator>();
+        else if (e->animator) celebra = o.getInChildren<engine::Animator>();
         if (celebra) celebra->setBool("Win", true);
-    }
+    });
 }
 
 }  // namespace zintaro::obstaculos

@@ -63,9 +63,11 @@ void Personaje::onFrame() {
 void Personaje::onCollisionEnter(engine::GameObject& other) {
     // Copies are recognised by name; the templates themselves never fell anyone.
     if (other.name() == "Enem1(Clone)") {
+        if (vivo) derribadoPor = other;
         vivo = false;
         if (engine::Animator* a = object().getInChildren<engine::Animator>()) a->setBool("CaidaEspaldas", true);
     } else if (other.name() == "Cono Prefab(Clone)") {
+        if (vivo) derribadoPor = other;
         vivo = false;
         if (engine::Rigidbody* body = other.get<engine::Rigidbody>()) body->addImpulse(engine::Vec3(0.0f, 0.0f, 30.0f));
         if (engine::Animator* a = animator.get()) a->play("Caida");
@@ -79,7 +81,7 @@ void Personaje::listFields(engine::Fields& f) const {
     if (carriles) {
         f.add("carriles", *carriles);
     } else {
-        f.json()["carriles"] = nullptr;
+        f.add("carriles", nullptr);
     }
     f.add("distanciaX", distanciaX);
     f.add("sigDistancia", sigDistancia);

@@ -14,6 +14,8 @@ public:
     float velDesplazamiento = 0.0f;
     float velGiro = 0.0f;
     bool vivo = true;
+    // The obstacle that brought this runner down (not a listed field: the run's state is the same).
+    engine::Ref<engine::GameObject> derribadoPor;
     // The shared lane table itself, never a copy.
     const std::array<float, 3>* carriles = nullptr;
     float distanciaX = 0.0f;

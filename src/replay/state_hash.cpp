@@ -13,16 +13,23 @@ namespace zintaro {
 
 namespace {
 
-class Fnv1a {
+// Fields' text arrives piece by piece (FieldText); the separator ends each whole text.
+class Fnv1a final : public engine::FieldText {
 public:
-    void bytes(std::string_view data) {
+    void write(std::string_view data) override {
         for (const char c : data) {
             hash_ ^= static_cast<unsigned char>(c);
             hash_ *= kPrime;
         }
-        // A separator, so that "ab"+"c" and "a"+"bc" differ.
+    }
+    // A separator, so that "ab"+"c" and "a"+"bc" differ.
+    void separator() {
         hash_ ^= 0xffu;
         hash_ *= kPrime;
+    }
+    void bytes(std::string_view data) {
+        write(data);
+        separator();
     }
     void number(std::uint64_t value) {
         for (int shift = 0; shift < 64; shift += 8) {
@@ -62,15 +69,21 @@ void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
     h.vector(o.localScale());
     for (const auto& c : o.components()) {
         if (c->isRemoved()) continue;
-        if (!withSound && dynamic_cast<const engine::AudioSource*>(c.get())) continue;
-        engine::Fields fields;
-        c->listFields(fields);
+        // Told by its type name, which no other type shares (AudioSource is final).
+        if (!withSound && std::strcmp(c->typeName(), engine::AudioSource::kTypeName) == 0) continue;
         h.bytes(c->typeName());
-        h.bytes(fields.json().dump());
+        // The fields' JSON text, hashed as it is written.
+        engine::Fields fields(h);
+        c->listFields(fields);
+        fields.finish();
+        h.separator();
     }
     for (const engine::GameObject* child : o.children())
         if (!child->isDestroyed()) addObject(*child, h, withSound);
 }
+
+// As World::roots() lists them, without making the list.
+bool isRoot(const engine::GameObject& o) { return !o.parent() && !o.isDestroyed(); }
 
 }  // namespace
 
@@ -78,7 +91,8 @@ std::uint64_t stateHash(const engine::World& world) {
     Fnv1a h;
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
-    for (const engine::GameObject* root : world.roots()) addObject(*root, h, true);
+    for (const auto& o : world.objects())
+        if (isRoot(*o)) addObject(*o, h, true);
     return h.value();
 }
 
@@ -89,8 +103,8 @@ std::uint64_t runStateHash(const engine::World& world) {
     Fnv1a h;
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
-    for (const engine::GameObject* root : world.roots())
-        if (!root->survivesSceneLoads() && root->tag() != kShownOnlyTag) addObject(*root, h, false);
+    for (const auto& o : world.objects())
+        if (isRoot(*o) && !o->survivesSceneLoads() && o->tag() != kShownOnlyTag) addObject(*o, h, false);
     return h.value();
 }
 

@@ -1,13 +1,15 @@
-// The last three seconds of a run kept frame by frame (runners, ball, obstacles), and their slow replay.
+// "What happened?": the run's recording played again beside the live run, its end drawn slowly from
+// the side with the shapes that met outlined.
 #include "replay/what_happened.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
-#include "play/controlador_enem.h"
-#include "play/controlador_personajes.h"
 #include "play/personaje.h"
+#include "replay/current_run.h"
 #include "replay/ghost_run.h"
+#include "replay/resimulation.h"
 #include "run/controlador_juego.h"
 
 namespace zintaro {
@@ -16,52 +18,54 @@ namespace {
 // Beside the pitch, level with the runners, looking across it.
 const engine::Vec3 kSideCamera{9.5f, 2.4f, 2.0f};
 constexpr float kEdge = 0.04f;
+// Farther than this between two frames is a jump, not a glide.
+constexpr float kLongestGlide = 1.5f;
+const engine::Color kFallenColour(1.0f, 0.9f, 0.1f, 1.0f);
+const engine::Color kMetColour(1.0f, 0.15f, 0.1f, 1.0f);
+
+ControladorJuego* runControllerOf(engine::World& world) {
+    engine::GameObject* o = world.find("ControladorJuegoo");
+    return o ? o->get<ControladorJuego>() : nullptr;
+}
+
+int ordinalOf(const engine::World& world, const engine::GameObject& target) {
+    int ordinal = 0;
+    for (const auto& o : world.objects()) {
+        if (o.get() == &target) return ordinal;
+        if (!o->isDestroyed() && o->name() == target.name()) ++ordinal;
+    }
+    return -1;
+}
+
+engine::GameObject* byOrdinal(const engine::World& world, const std::string& name, int ordinal) {
+    int seen = 0;
+    for (const auto& o : world.objects())
+        if (!o->isDestroyed() && o->name() == name && seen++ == ordinal) return o.get();
+    return nullptr;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
-void WhatHappened::onStart() {
-    ControladorJuego* j = juego.get();
-    if (!j) return;
-    if (Personaje* p = j->personajeI.get()) tracked_.emplace_back(p->object());
-    if (Personaje* p = j->personajeD.get()) tracked_.emplace_back(p->object());
-    if (ControladorPersonajes* pair = j->jugador.get())
-        if (PelotaAnimatorScript* ball = pair->pelota.get()) tracked_.emplace_back(ball->object());
-    if (ControladorEnem* spawner = j->controlEnem.get())
-        for (const auto& ref : spawner->EnemigosInactivos)
-            if (engine::GameObject* o = ref.get()) tracked_.emplace_back(*o);
-    ring_.assign(tracked_.size() * kFramesKept, Pose{});
-}
+WhatHappened::WhatHappened() = default;
+WhatHappened::~WhatHappened() = default;
 
-void WhatHappened::capture() {
-    const std::size_t row = static_cast<std::size_t>(written_ % kFramesKept) * tracked_.size();
-    for (std::size_t i = 0; i < tracked_.size(); ++i) {
-        Pose& p = ring_[row + i];
-        if (const engine::GameObject* o = tracked_[i].get()) {
-            p.position = o->position();
-            p.rotation = o->rotation();
-            p.active = o->activeSelf();
-        }
-    }
-    ++written_;
-}
-
-void WhatHappened::show(int frame) {
-    const int kept = std::min(written_, kFramesKept);
-    const int first = written_ - kept;
-    const std::size_t row = static_cast<std::size_t>((first + std::clamp(frame, 0, kept - 1)) % kFramesKept) * tracked_.size();
-    for (std::size_t i = 0; i < tracked_.size(); ++i) {
-        engine::GameObject* o = tracked_[i].get();
-        if (!o) continue;
-        const Pose& p = ring_[row + i];
-        if (o->activeSelf() != p.active) o->setActive(p.active);
-        o->setPosition(p.position);
-        o->setRotation(p.rotation);
-    }
-    for (const Follow& f : follows_)
-        if (engine::GameObject* edge = f.edge.get())
-            if (const engine::GameObject* t = f.target.get()) {
-                edge->setPosition(t->position() + t->rotation() * f.offset);
-                edge->setRotation(t->rotation());
-            }
+bool WhatHappened::readWhatMet() {
+    // The replayed run at its fall: the runner that fell and what brought it down, as the replay has it.
+    bool fell = false;
+    replay_->inside([&] {
+        engine::World& w = engine::World::current();
+        const ControladorJuego* j = runControllerOf(w);
+        if (!j || j->unaVez) return;
+        const Personaje* down = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
+        if (!down) return;
+        fell = true;
+        fallen_ = {down->object().name(), ordinalOf(w, down->object())};
+        if (const engine::GameObject* by = down->derribadoPor.get()) met_ = {by->name(), ordinalOf(w, *by)};
+    });
+    return fell;
 }
 
 void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
@@ -76,7 +80,7 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
     } else {
         return;
     }
-    // Twelve thin bars along the edges of the shape's box.
+    // Twelve thin bars along the edges of the shape's box; shown only, so left out of the run's state.
     for (int axis = 0; axis < 3; ++axis) {
         for (int a = -1; a <= 1; a += 2) {
             for (int b = -1; b <= 1; b += 2) {
@@ -92,7 +96,6 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
                 r.mesh = engine::Mesh::Box;
                 r.material.color = color;
                 r.material.unlit = true;
-                outlines_.emplace_back(edge);
                 follows_.push_back({engine::Ref<engine::GameObject>(edge), engine::Ref<engine::GameObject>(target), offset});
             }
         }
@@ -101,66 +104,175 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
 
 void WhatHappened::verQuePaso() {
     const ControladorJuego* j = juego.get();
-    if (reproduciendo || !j || j->unaVez || written_ == 0) return;
+    const RunRecord* run = currentRunRecording();
+    if (reproduciendo || !j || j->unaVez || !run || !run->fell || run->inputs.empty()) return;
+    if (!registrarEscena || !plantillaDatos) return;
+    frameSeconds_ = engine::time::frameSeconds() > 0.0 ? engine::time::frameSeconds() : 1.0 / 60.0;
+    lastFrame_ = run->endFrame;
+    preparedIn_ = 0.0;
+    // The first time, the whole run to its fall, to learn what met the runner; then again to three
+    // seconds before it, from where it is shown.
+    phase_ = metKnown_ ? Phase::Rewinding : Phase::Finding;
+    if (!beginReplay(*run)) return;
     reproduciendo = true;
-    playhead_ = 0.0f;
-    saved_.assign(tracked_.size(), Pose{});
-    for (std::size_t i = 0; i < tracked_.size(); ++i)
-        if (const engine::GameObject* o = tracked_[i].get()) saved_[i] = {o->position(), o->rotation(), o->activeSelf()};
     savedTimeScale_ = engine::time::timeScale();
     engine::time::setTimeScale(0.0f);  // the countdown waits
-    if (engine::GameObject* cam = camara.get()) {
-        savedCameraPosition_ = cam->position();
-        savedCameraRotation_ = cam->rotation();
-        cam->setPosition(kSideCamera);
-        cam->setRotation(engine::eulerDegrees(10.0f, -90.0f, 0.0f));
+    prepare();
+}
+
+bool WhatHappened::beginReplay(const RunRecord& run) {
+    replay_.reset();  // one replayed world at a time
+    auto next = std::make_unique<Resimulation>();
+    const Resimulation::Setup setup{registrarEscena, plantillaDatos, frameSeconds_};
+    const bool begun = next->begin(run, setup);
+    replay_ = std::move(next);
+    if (!begun) abandon(replay_->drift());
+    return begun;
+}
+
+void WhatHappened::abandon(const std::string& why) {
+    engine::log::error("replay: what happened cannot be played again: " + why);
+    if (reproduciendo) {
+        finish();
+    } else {
+        replay_.reset();
+        phase_ = Phase::Off;
     }
+}
+
+void WhatHappened::prepare() {
+    // A share of the frames a program frame, so that the window goes on while a long run is replayed.
+    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t target =
+        phase_ == Phase::Finding ? lastFrame_ + 1 : std::max<std::int64_t>(0, lastFrame_ - kFramesShown);
+    const std::int64_t until = std::min(target, replay_->framesDone() + kFramesPerProgramFrame);
+    const bool ran = replay_->runTo(until);
+    preparedIn_ += millisecondsSince(started);
+    if (!ran) {
+        abandon(replay_->drift());
+        return;
+    }
+    if (replay_->framesDone() < target) return;
+    if (phase_ == Phase::Finding) {
+        if (!readWhatMet()) {
+            abandon("the replayed run does not fall at frame " + std::to_string(lastFrame_));
+            return;
+        }
+        metKnown_ = true;
+        phase_ = Phase::Rewinding;
+        const RunRecord run = replay_->run();
+        beginReplay(run);
+        return;
+    }
+    startPlaying();
+}
+
+void WhatHappened::startPlaying() {
+    const ControladorJuego* j = juego.get();
+    const std::int64_t first = replay_->framesDone();
+    engine::log::info("replay: what happened, replayed in " + std::to_string(static_cast<long long>(preparedIn_)) +
+                      " ms; the last " + std::to_string(lastFrame_ + 1 - first) + " frames shown");
+    replay_->inside([&] {
+        engine::World& w = engine::World::current();
+        if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
+        if (engine::GameObject* o = byOrdinal(w, met_.name, met_.ordinal)) outline(*o, kMetColour);
+        if (ControladorJuego* replayed = runControllerOf(w)) {
+            for (engine::Ref<engine::GameObject>* screen : {&replayed->_Ver_video_Parent, &replayed->_Game_over_Parent})
+                endScreens_.push_back(*screen);
+            if (engine::Image* back = replayed->fondo_gameover.get()) endScreens_.emplace_back(back->object());
+        }
+        camera_ = w.find("Main Camera");
+    });
+    replay_->side().setDrawCalls([this] { beforeDrawing(); }, [this] { afterDrawing(); });
+    replay_->side().setShown(true);
+    phase_ = Phase::Playing;
+    playhead_ = 0.0f;
+    stepDelta_ = static_cast<float>(frameSeconds_);
+    replay_->side().parkedClock().frameDelta = 0.0f;
     hiddenScreens_.clear();
+    if (!j) return;
     for (const engine::Ref<engine::GameObject>* screen : {&j->_Ver_video_Parent, &j->_Game_over_Parent})
         if (engine::GameObject* o = screen->get()) hiddenScreens_.emplace_back(*o, o->activeSelf());
     if (const engine::Image* back = j->fondo_gameover.get())
         hiddenScreens_.emplace_back(back->object(), back->object().activeSelf());
     for (auto& [screen, wasActive] : hiddenScreens_)
         if (engine::GameObject* o = screen.get()) o->setActive(false);
+}
 
-    // The runner that fell and the obstacle nearest to it when it fell.
-    const Personaje* fallen = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
-    engine::GameObject* met = nullptr;
-    float nearest = 1e9f;
-    const std::size_t lastRow = static_cast<std::size_t>((written_ - 1) % kFramesKept) * tracked_.size();
-    const engine::Vec3 at = ring_[lastRow + (fallen == j->personajeI.get() ? 0u : 1u)].position;
-    for (std::size_t i = 3; i < tracked_.size(); ++i) {
-        const Pose& p = ring_[lastRow + i];
-        const float d = glm::length(p.position - at);
-        if (p.active && d < nearest) {
-            nearest = d;
-            met = tracked_[i].get();
+void WhatHappened::keepPlacesBeforeFrame() {
+    replay_->inside([&] {
+        before_.clear();
+        for (const auto& o : engine::World::current().objects()) {
+            if (o->isDestroyed() || o->tag() == GhostRun::kTag) continue;
+            const engine::MeshRenderer* r = o->get<engine::MeshRenderer>();
+            before_.push_back({engine::Ref<engine::GameObject>(*o), o->localPosition(), o->localRotation(),
+                               r ? r->material.textureOffset : engine::Vec2(0.0f)});
         }
+    });
+}
+
+void WhatHappened::beforeDrawing() {
+    // Inside the replayed world. What is moved for the drawing is put back exactly after it, so the
+    // replayed run goes on as recorded.
+    const float between = std::clamp(playhead_, 0.0f, 1.0f);
+    drawnOver_.clear();
+    for (const Placement& was : before_) {
+        engine::GameObject* o = was.object.get();
+        if (!o || o == camera_.get()) continue;
+        engine::MeshRenderer* r = o->get<engine::MeshRenderer>();
+        drawnOver_.push_back({was.object, o->localPosition(), o->localRotation(), r ? r->material.textureOffset : engine::Vec2(0.0f)});
+        // A jump (an obstacle taken back to the far end) is shown as a jump.
+        if (glm::length(o->localPosition() - was.position) < kLongestGlide) {
+            o->setLocalPosition(glm::mix(was.position, o->localPosition(), between));
+            o->setLocalRotation(engine::nlerp(was.rotation, o->localRotation(), between));
+        }
+        if (r) r->material.textureOffset = glm::mix(was.textureOffset, r->material.textureOffset, between);
     }
-    if (fallen) outline(fallen->object(), engine::Color(1.0f, 0.9f, 0.1f, 1.0f));
-    if (met) outline(*met, engine::Color(1.0f, 0.15f, 0.1f, 1.0f));
-    engine::log::info("replay: what happened, the last " + std::to_string(std::min(written_, kFramesKept)) + " frames");
-    show(0);
+    if (engine::GameObject* cam = camera_.get()) {
+        cameraPosition_ = cam->localPosition();
+        cameraRotation_ = cam->localRotation();
+        cam->setPosition(kSideCamera);
+        cam->setRotation(engine::eulerDegrees(10.0f, -90.0f, 0.0f));
+    }
+    for (const Follow& f : follows_)
+        if (engine::GameObject* edge = f.edge.get())
+            if (const engine::GameObject* t = f.target.get()) {
+                edge->setPosition(t->position() + t->rotation() * f.offset);
+                edge->setRotation(t->rotation());
+                edge->setActive(t->activeInHierarchy());
+            }
+    hiddenCanvas_ = engine::World::current().find("Canvas");
+    if (engine::GameObject* canvas = hiddenCanvas_.get()) canvas->setActive(false);
+}
+
+void WhatHappened::afterDrawing() {
+    for (const Placement& exact : drawnOver_) {
+        engine::GameObject* o = exact.object.get();
+        if (!o) continue;
+        o->setLocalPosition(exact.position);
+        o->setLocalRotation(exact.rotation);
+        if (engine::MeshRenderer* r = o->get<engine::MeshRenderer>()) r->material.textureOffset = exact.textureOffset;
+    }
+    drawnOver_.clear();
+    if (engine::GameObject* cam = camera_.get()) {
+        cam->setLocalPosition(cameraPosition_);
+        cam->setLocalRotation(cameraRotation_);
+    }
+    if (engine::GameObject* canvas = hiddenCanvas_.get()) canvas->setActive(true);
+    hiddenCanvas_ = nullptr;
 }
 
 void WhatHappened::finish() {
-    for (std::size_t i = 0; i < tracked_.size() && i < saved_.size(); ++i) {
-        engine::GameObject* o = tracked_[i].get();
-        if (!o) continue;
-        if (o->activeSelf() != saved_[i].active) o->setActive(saved_[i].active);
-        o->setPosition(saved_[i].position);
-        o->setRotation(saved_[i].rotation);
-    }
-    if (engine::GameObject* cam = camara.get()) {
-        cam->setPosition(savedCameraPosition_);
-        cam->setRotation(savedCameraRotation_);
-    }
+    replay_.reset();
+    phase_ = Phase::Off;
+    follows_.clear();
+    before_.clear();
+    drawnOver_.clear();
+    endScreens_.clear();
+    camera_ = nullptr;
     for (auto& [screen, wasActive] : hiddenScreens_)
         if (engine::GameObject* o = screen.get()) o->setActive(wasActive);
-    for (const auto& edge : outlines_)
-        if (engine::GameObject* o = edge.get()) engine::scene::destroy(*o);
-    outlines_.clear();
-    follows_.clear();
+    hiddenScreens_.clear();
     engine::time::setTimeScale(savedTimeScale_);
     reproduciendo = false;
 }
@@ -168,23 +280,45 @@ void WhatHappened::finish() {
 void WhatHappened::onFrame() {
     const ControladorJuego* j = juego.get();
     if (!j) return;
-    if (reproduciendo) {
-        playhead_ += engine::time::unscaledDeltaTime() * 60.0f / kSlowdown;
-        const int frame = static_cast<int>(playhead_);
-        if (frame >= std::min(written_, kFramesKept)) {
-            finish();
-        } else {
-            show(frame);
-        }
+    if (reproduciendo && phase_ != Phase::Playing) {
+        if (replay_) prepare();
         return;
     }
-    // Kept while the run moves, up to the frame of the fall.
-    if (j->unaVez && !j->pause && engine::time::timeScale() > 0.0f) capture();
+    if (reproduciendo) {
+        // A frame of the replayed run every few frames of the program's, each drawn a part of its time.
+        playhead_ += static_cast<float>(engine::time::unscaledDeltaTime() / (frameSeconds_ * kSlowdown));
+        while (playhead_ >= 1.0f && replay_ && replay_->framesDone() <= lastFrame_ + kFramesAfterFall) {
+            playhead_ -= 1.0f;
+            keepPlacesBeforeFrame();
+            if (!replay_->frame()) {
+                engine::log::error("replay: what happened stopped: " + replay_->drift());
+                finish();
+                return;
+            }
+            engine::time::Parked& clock = replay_->side().parkedClock();
+            stepDelta_ = clock.frameDelta;
+            // After the fall the run's end screens come up in there; the replay shows the pitch alone.
+            if (replay_->framesDone() > lastFrame_)
+                replay_->inside([&] {
+                    for (const auto& screen : endScreens_)
+                        if (engine::GameObject* o = screen.get()) o->setActive(false);
+                });
+        }
+        if (!replay_ || replay_->framesDone() > lastFrame_ + kFramesAfterFall) {
+            finish();
+            return;
+        }
+        replay_->side().parkedClock().frameDelta = stepDelta_ / kSlowdown;
+        return;
+    }
+    const RunRecord* run = currentRunRecording();
+    // From the frame of the fall on (the tape marks the recording as fallen at that frame's end).
+    const bool replayable = !j->unaVez && run && !run->inputs.empty() && registrarEscena && plantillaDatos;
     const bool offer = j->botonRetry && j->botonRetry->object().activeSelf();
     const bool over = j->gameover && j->gameover->object().activeSelf();
     for (auto [button, shown] : {std::pair{&botonOferta, offer}, std::pair{&botonGameOver, over}})
         if (engine::Button* b = button->get())
-            if (b->object().activeSelf() != (shown && written_ > 0)) b->object().setActive(shown && written_ > 0);
+            if (b->object().activeSelf() != (shown && replayable)) b->object().setActive(shown && replayable);
 }
 
 void WhatHappened::listFields(engine::Fields& f) const {

@@ -1,8 +1,12 @@
-// "What happened?": after a fall, the last three seconds of the run again, four times slower, seen from
-// the side of the pitch, with the shapes of the runner and the obstacle that met drawn as outlines; the
-// continue countdown waits, and the screen it came from comes back.
+// "What happened?": after a fall, the last three seconds of the run played again from its recording in
+// a world beside the live one, four times slower, seen from the side of the pitch, with the shapes of
+// the runner and the obstacle that met drawn as outlines; the live run waits (its continue countdown
+// too) and its screen comes back afterwards.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -10,52 +14,95 @@
 namespace zintaro {
 
 class ControladorJuego;
+class Resimulation;
+struct RunRecord;
 
 class WhatHappened : public engine::ComponentOf<WhatHappened> {
 public:
     static constexpr const char* kTypeName = "WhatHappened";
-    static constexpr int kFramesKept = 180;  // three seconds of frames
+    static constexpr int kFramesShown = 180;     // three seconds of frames before the fall
+    static constexpr int kFramesAfterFall = 30;  // and half a second of the fall itself
     static constexpr float kSlowdown = 4.0f;
+    // Frames of the run replayed, unseen, in one frame of the program while the replay gets ready.
+    static constexpr int kFramesPerProgramFrame = 1200;
+
+    WhatHappened();
+    ~WhatHappened() override;
 
     engine::Ref<ControladorJuego> juego;
-    engine::Ref<engine::GameObject> camara;
+    engine::Ref<engine::GameObject> camara;     // the run's own camera, which the replay leaves alone
     engine::Ref<engine::Button> botonOferta;    // on the continue offer
     engine::Ref<engine::Button> botonGameOver;  // on the game-over screen
+    // How the replayed world is built: the run scene's registration and the carried-state template.
+    std::function<void(engine::World&)> registrarEscena;
+    const engine::Template* plantillaDatos = nullptr;
     bool reproduciendo = false;
 
     void verQuePaso();
-    void onStart() override;
     void onFrame() override;
     void listFields(engine::Fields& f) const override;
     void listOperations(engine::Operations& ops) override;
 
-private:
-    struct Pose {
-        engine::Vec3 position{0.0f};
-        engine::Quat rotation = engine::identityRotation();
-        bool active = false;
-    };
-    void capture();
-    void show(int frame);
-    void finish();
-    void outline(engine::GameObject& target, engine::Color color);
+    // The replayed world while it plays (for tests and tools); null otherwise.
+    Resimulation* repeticion() const { return phase_ == Phase::Playing ? replay_.get() : nullptr; }
+    // The replay is ready and shown (before that, the run is replayed unseen a share a frame).
+    bool mostrando() const { return phase_ == Phase::Playing; }
+    // Real milliseconds the replay took to get ready, for the log and the benchmark.
+    double preparadoEn() const { return preparedIn_; }
+    // The last frame of the recording shown: the frame in which the runner fell.
+    std::int64_t ultimoFotograma() const { return lastFrame_; }
 
-    std::vector<engine::Ref<engine::GameObject>> tracked_;
-    std::vector<Pose> ring_;  // kFramesKept rows of tracked_.size() poses
-    int written_ = 0;         // frames captured so far
-    std::vector<Pose> saved_;
-    engine::Vec3 savedCameraPosition_{0.0f};
-    engine::Quat savedCameraRotation_ = engine::identityRotation();
+private:
+    // An object of the replayed world, told by its name and its place among objects of that name.
+    struct Named {
+        std::string name;
+        int ordinal = -1;
+    };
+    enum class Phase { Off, Finding, Rewinding, Playing };
+    bool beginReplay(const RunRecord& run);
+    void prepare();
+    bool readWhatMet();
+    void startPlaying();
+    void abandon(const std::string& why);
+    void outline(engine::GameObject& target, engine::Color color);
+    void keepPlacesBeforeFrame();
+    void beforeDrawing();
+    void afterDrawing();
+    void finish();
+
+    std::unique_ptr<Resimulation> replay_;
+    Phase phase_ = Phase::Off;
+    double preparedIn_ = 0.0;
+    bool metKnown_ = false;
+    Named fallen_, met_;
+    std::int64_t lastFrame_ = 0;
+    double frameSeconds_ = 1.0 / 60.0;
+    float playhead_ = 0.0f;
+    float stepDelta_ = 0.0f;
     float savedTimeScale_ = 1.0f;
     std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> hiddenScreens_;
-    std::vector<engine::Ref<engine::GameObject>> outlines_;
+    // In the replayed world: the edges of the outlines and what they follow, the camera's own place.
     struct Follow {
         engine::Ref<engine::GameObject> edge;
         engine::Ref<engine::GameObject> target;
         engine::Vec3 offset{0.0f};
     };
     std::vector<Follow> follows_;
-    float playhead_ = 0.0f;
+    engine::Ref<engine::GameObject> camera_;
+    engine::Ref<engine::GameObject> hiddenCanvas_;
+    engine::Vec3 cameraPosition_{0.0f};
+    engine::Quat cameraRotation_ = engine::identityRotation();
+    std::vector<engine::Ref<engine::GameObject>> endScreens_;
+    // Where everything stood before the replayed frame last run, and where it stands after it: a
+    // drawing between two replayed frames shows the way between, and puts back the frame's own places.
+    struct Placement {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 position{0.0f};
+        engine::Quat rotation = engine::identityRotation();
+        engine::Vec2 textureOffset{0.0f};
+    };
+    std::vector<Placement> before_;
+    std::vector<Placement> drawnOver_;
 };
 
 }  // namespace zintaro

@@ -35,12 +35,20 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::World;
 
-// The opponents play in charcoal with bright red socks, a kit no character of the roster wears.
+// The opponents play in charcoal hooped in lime, with bright red socks: a kit no character of the
+// roster wears, and whose bands show without colour too.
 void vestirRival(engine::Figure& f) {
     f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
     f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
     f.socks = Color(0.9f, 0.1f, 0.1f, 1.0f);
     f.hair = engine::Figure::Hair::Curly;
+    f.pattern = engine::Figure::Pattern::Hoops;
+    f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
+    f.number = 4;
+    f.numberColor = Color(0.98f, 0.98f, 0.98f, 1.0f);
+    // The copies keep the template's rotation while they come down the pitch: the figure faces the
+    // runners it comes at, and slides in toward them.
+    f.turn = 180.0f;
 }
 
 using pitch_parts::box;
@@ -283,6 +291,8 @@ void construirGameplay(World& w) {
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
+    whatHappened.registrarEscena = [](World& replayed) { registerGameplayScene(replayed); };
+    whatHappened.plantillaDatos = &plantillaNoSeDestruye();
     whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.5f, 0.24f), Vec2(300.0f, 80.0f), {},
                                       whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
     whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f),
@@ -394,7 +404,9 @@ const engine::Template& plantillaConoPrefab() {
                                           body.useGravity = false;
                                           root.add<engine::BoxCollider>();
                                           root.add<Enemigo>();
-                                          mesh(root, engine::Mesh::Cone, Color(1.0f, 0.45f, 0.0f, 1.0f));
+                                          // A dark patch on the grass under it keeps the cone
+                                          // standing out where its orange does not.
+                                          mesh(root, engine::Mesh::Cone, Color(1.0f, 0.45f, 0.0f, 1.0f)).castsShadow = true;
                                       }};
     return tpl;
 }

@@ -2,6 +2,7 @@
 #include "scenes/scene_list.h"
 
 #include "scenes/creditos.h"
+#include "scenes/figuras.h"
 #include "scenes/gameplay.h"
 #include "scenes/inicio.h"
 #include "scenes/selector_personajes.h"
@@ -15,6 +16,7 @@ void registerScenes(engine::World& world) {
     registerInicioScene(world);
     registerCreditosScene(world);
     registerSelectorPersonajesScene(world);
+    registerFigurasScene(world);
 }
 
 }  // namespace zintaro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "characters/roster_models.h"
 #include "platform/engine.h"
@@ -45,7 +46,27 @@ TEST(RosterColours, EveryKitStandsApartFromTheDefendersAndTheCones) {
             EXPECT_GE(deltaE(colour, defender.shirt), kApart) << model.name << "'s " << part << " against the defenders";
             EXPECT_GE(deltaE(colour, cone), kApart) << model.name << "'s " << part << " against the cones";
         }
+        EXPECT_GE(deltaE(kit.shirt, defender.patternColor), kApart) << model.name << "'s shirt against the defenders' hoops";
     }
+}
+
+// Without colour only lightness is left: what must read in greyscale differs in CIELAB's L alone.
+float lightnessApart(const engine::Color& p, const engine::Color& q) { return std::abs(lab(p).l - lab(q).l); }
+
+TEST(RosterColours, NumbersAndHoopsReadWithoutColour) {
+    constexpr float kReadable = 35.0f;
+    engine::World world;
+    std::set<int> numbers;
+    for (const engine::Template& model : zintaro::characterModels()) {
+        const engine::Figure& kit = *world.instantiate(model).get<engine::Figure>();
+        EXPECT_TRUE(kit.number >= 1 && kit.number <= 99) << model.name << " wears " << kit.number;
+        EXPECT_TRUE(numbers.insert(kit.number).second) << model.name << "'s number " << kit.number << " is taken";
+        EXPECT_GE(lightnessApart(kit.numberColor, kit.shirt), kReadable) << model.name << "'s number on the shirt";
+    }
+    const engine::Figure& defender = *world.instantiate(zintaro::plantillaEnem1()).get<engine::Figure>();
+    EXPECT_EQ(defender.pattern, engine::Figure::Pattern::Hoops) << "the defenders' kit differs in pattern, not only colour";
+    EXPECT_GE(lightnessApart(defender.patternColor, defender.shirt), kReadable) << "the hoops on the shirt";
+    EXPECT_GE(lightnessApart(defender.numberColor, defender.shirt), kReadable) << "the number on the shirt";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Figure poses: where the head, hands and feet end up for the poses the game shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <tuple>
+
 #include "platform/render.h"
 #include "platform/window/figure_pose.h"
 
@@ -33,16 +37,53 @@ TEST(FigurePose, StandingFigureIsAboutTheDocumentedHeightAndScalesWithIt) {
     EXPECT_NEAR(f.head().y, 1.75f * 1.2f, 0.15f);
 }
 
-TEST(FigurePose, FallsEndWithTheHeadNearTheGroundOnTheRightSide) {
+TEST(FigurePose, FallsEndWithTheHeadNearTheGroundAheadOfTheFeet) {
     Posed f;
     f.pose(figure::Pose::FallForward, 2.0f);
     EXPECT_LT(f.head().y, 0.5f);
     EXPECT_GT(f.head().z, 1.2f) << "a forward fall lands ahead, along the run";
+    // Taken out by a defender, a runner goes over sideways and forward: he must not tip back toward
+    // the camera that follows the pair from behind.
     f.pose(figure::Pose::FallBackward, 2.0f);
     EXPECT_LT(f.head().y, 0.5f);
-    EXPECT_LT(f.head().z, -1.2f);
-    f.pose(figure::Pose::FallForward, 0.0f);
-    EXPECT_GT(f.head().y, 1.5f) << "a fall starts upright";
+    EXPECT_GT(f.head().z, 0.3f);
+    EXPECT_GT(std::abs(f.head().x), 0.6f) << "he lands on his side, across his lane";
+    for (figure::Pose fall : {figure::Pose::FallForward, figure::Pose::FallBackward}) {
+        f.pose(fall, 0.0f);
+        EXPECT_GT(f.head().y, 1.5f) << "a fall starts upright";
+    }
+}
+
+TEST(FigurePose, SlideTackleIsLowWithOneLegOutAndTheBodyLeaningBackOnAHand) {
+    Posed f;
+    f.pose(figure::Pose::SlideTackle, 1.0f);
+    const Vec3 pelvis = centreOf(f.parts, figure::Part::Shorts);
+    const Vec3 leadingFoot = centreOf(f.parts, figure::Part::Boot, false);
+    const Vec3 plantedHand = centreOf(f.parts, figure::Part::Hand, true);
+    EXPECT_LT(pelvis.y, 0.4f) << "down on the grass";
+    EXPECT_LT(f.head().y, 1.0f);
+    EXPECT_GT(f.head().y - pelvis.y, 0.4f) << "sitting up, not lying on his back";
+    EXPECT_LT(f.head().z, pelvis.z) << "the body leans back";
+    EXPECT_GT(glm::distance(Vec3(leadingFoot.x, 0, leadingFoot.z), Vec3(pelvis.x, 0, pelvis.z)), 0.7f);
+    EXPECT_GT(leadingFoot.z, pelvis.z + 0.5f) << "the leg goes out in front, at the ball";
+    EXPECT_LT(leadingFoot.y, 0.2f);
+    EXPECT_LT(plantedHand.y, 0.12f) << "a hand on the ground";
+    EXPECT_LT(plantedHand.z, pelvis.z);
+}
+
+TEST(FigurePose, NoPoseSinksIntoTheGrass) {
+    Posed f;
+    f.look.number = 88;
+    f.look.pattern = engine::Figure::Pattern::Hoops;
+    for (int p = 0; p <= static_cast<int>(figure::Pose::Celebrate); ++p)
+        for (float t : {0.1f, 0.3f, 2.0f}) {
+            f.pose(static_cast<figure::Pose>(p), t, t);
+            for (const auto& part : f.parts) {
+                // A shape's centre may touch the ground, never lie well below it.
+                const Vec3 c(part.transform * glm::vec4(0, 0, 0, 1));
+                EXPECT_GT(c.y, -0.03f) << "pose " << p << " at " << t << "s, part " << static_cast<int>(part.part);
+            }
+        }
 }
 
 TEST(FigurePose, RunningLegsAndArmsAlternate) {
@@ -81,6 +122,98 @@ TEST(FigurePose, HairStylesDifferAndBaldHasNone) {
     EXPECT_EQ(hairParts(engine::Figure::Hair::Bald), 0);
     EXPECT_GT(hairParts(engine::Figure::Hair::Curly), hairParts(engine::Figure::Hair::Short));
     EXPECT_GT(hairParts(engine::Figure::Hair::Long), hairParts(engine::Figure::Hair::Short));
+}
+
+// Centres of the parts of one kind, rounded to a millimetre, for comparing layouts.
+std::set<std::tuple<int, int, int>> centresOf(const std::vector<figure::FigurePart>& parts, figure::Part kind) {
+    std::set<std::tuple<int, int, int>> centres;
+    for (const auto& p : parts)
+        if (p.part == kind) {
+            const Vec3 c(p.transform * glm::vec4(0, 0, 0, 1));
+            centres.insert({static_cast<int>(std::lround(c.x * 1000)), static_cast<int>(std::lround(c.y * 1000)),
+                            static_cast<int>(std::lround(c.z * 1000))});
+        }
+    return centres;
+}
+
+float meanZ(const std::vector<figure::FigurePart>& parts, figure::Part kind) {
+    float sum = 0.0f;
+    int n = 0;
+    for (const auto& p : parts)
+        if (p.part == kind) {
+            sum += Vec3(p.transform * glm::vec4(0, 0, 0, 1)).z;
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : 0.0f;
+}
+
+TEST(FigureMarks, TheFaceLooksWhereTheFigureRunsAndTheNumberIsOnItsBack) {
+    Posed f;
+    f.look.number = 10;
+    for (figure::Pose pose : {figure::Pose::Idle, figure::Pose::Run, figure::Pose::RunWithBall}) {
+        f.pose(pose, 0.5f, 0.3f);
+        const float torso = centreOf(f.parts, figure::Part::Torso).z;
+        for (figure::Part front : {figure::Part::Eye, figure::Part::Nose, figure::Part::Mouth})
+            EXPECT_GT(meanZ(f.parts, front), f.head().z + 0.05f) << "part " << static_cast<int>(front) << " in pose " << static_cast<int>(pose);
+        EXPECT_GT(meanZ(f.parts, figure::Part::Crest), torso + 0.1f);
+        EXPECT_LT(meanZ(f.parts, figure::Part::Number), torso - 0.1f);
+    }
+}
+
+TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
+    Posed f;
+    // Seen from behind, the figure's +x is on the viewer's right: the tens go to -x.
+    f.look.number = 17;
+    f.pose(figure::Pose::Idle, 0.0f);
+    int tens = 0, units = 0;
+    for (const auto& p : f.parts)
+        if (p.part == figure::Part::Number) (Vec3(p.transform * glm::vec4(0, 0, 0, 1)).x < 0.0f ? tens : units) += 1;
+    EXPECT_EQ(tens, 2) << "a 1 is two strokes";
+    EXPECT_EQ(units, 3) << "a 7 is three";
+
+    std::vector<std::set<std::tuple<int, int, int>>> digits;
+    for (int n = 10; n <= 19; ++n) {  // the units 0 to 9 behind the same 1
+        f.look.number = n;
+        f.pose(figure::Pose::Idle, 0.0f);
+        digits.push_back(centresOf(f.parts, figure::Part::Number));
+    }
+    for (std::size_t a = 0; a < digits.size(); ++a)
+        for (std::size_t b = a + 1; b < digits.size(); ++b) EXPECT_NE(digits[a], digits[b]) << "units " << a << " and " << b;
+}
+
+TEST(FigureMarks, FarFiguresKeepTheirKitButNotTheirFaceOrNumber) {
+    Posed f;
+    f.look.number = 4;
+    f.look.pattern = engine::Figure::Pattern::Hoops;
+    auto count = [&](figure::Part kind) {
+        int n = 0;
+        for (const auto& p : f.parts) n += p.part == kind;
+        return n;
+    };
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Full);
+    EXPECT_GT(count(figure::Part::Eye), 0);
+    EXPECT_GT(count(figure::Part::Number), 0);
+    const int hoops = count(figure::Part::Hoop);
+    EXPECT_GT(hoops, 1);
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Far);
+    EXPECT_EQ(count(figure::Part::Eye) + count(figure::Part::Number) + count(figure::Part::Crest), 0);
+    EXPECT_EQ(count(figure::Part::Hoop), hoops);
+    f.look.number = 0;
+    f.look.pattern = engine::Figure::Pattern::Plain;
+    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Full);
+    EXPECT_EQ(count(figure::Part::Number) + count(figure::Part::Hoop), 0) << "no number, plain shirt";
+}
+
+TEST(FigureMarks, MarksOfASeeThroughFigureFadeWithIt) {
+    Posed f;
+    f.look.number = 9;
+    f.look.pattern = engine::Figure::Pattern::Hoops;
+    f.look.shirt.a = 0.4f;
+    f.pose(figure::Pose::Run, 0.0f);
+    for (const auto& p : f.parts) {
+        if (p.part < figure::Part::Eye) continue;
+        EXPECT_FLOAT_EQ(p.color.a, 0.4f) << "part " << static_cast<int>(p.part);
+    }
 }
 
 }  // namespace

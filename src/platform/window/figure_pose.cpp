@@ -5,6 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/window/figure_builder.h"
+#include "platform/window/figure_markings.h"
+
 namespace engine::figure {
 
 namespace {
@@ -21,8 +24,12 @@ float smooth(float t) {
 struct Angles {
     float lean = 0.0f;           // torso forward
     float bodyPitch = 0.0f;      // whole body about the feet: + forward (falls), - backward
+    float bodyRoll = 0.0f;       // whole body about the feet: + over to its right, - to its left
+    float bodyTurn = 0.0f;       // whole body about the vertical: + turns its front toward its right
     float lift = 0.0f;           // root height offset, in figure units
+    float chestRoll = 0.0f;      // torso over to its side at the waist, + to its right
     float hipSwing[2] = {0, 0};  // [0] right, [1] left
+    float hipSpread[2] = {0, 0};
     float knee[2] = {0, 0};
     float shoulderSwing[2] = {0, 0};
     float shoulderSpread[2] = {8, 8};
@@ -75,13 +82,20 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
             break;
         }
         case Pose::FallBackward: {
+            // Taken off his feet by a defender: he goes over forward and to his right, and ends on his
+            // side diagonally across his lane, ahead of where he stood, never back toward the camera
+            // behind him. The lower arm reaches out along the grass, the upper leg is drawn up.
             const float t = smooth(poseTime / 0.5f);
-            a.bodyPitch = -84.0f * t;
-            a.lift = 0.12f * t;
-            a.shoulderSpread[0] = a.shoulderSpread[1] = 70.0f * t + 8.0f;
-            a.hipSwing[0] = 25.0f * t;
-            a.knee[0] = 40.0f * t;
-            a.headPitch = 30.0f * t;
+            a.bodyRoll = 72.0f * t;
+            a.bodyPitch = 60.0f * t;
+            a.lift = 0.1f * t;
+            a.hipSwing[1] = 40.0f * t;
+            a.knee[1] = 60.0f * t;
+            a.knee[0] = 15.0f * t;
+            a.shoulderSwing[0] = 100.0f * t;
+            a.shoulderSwing[1] = 45.0f * t;
+            a.elbow[1] = 15.0f + 60.0f * t;
+            a.headPitch = -20.0f * t;
             break;
         }
         case Pose::Lament: {
@@ -95,16 +109,27 @@ Angles anglesFor(Pose pose, float poseTime, float cycleTime) {
             break;
         }
         case Pose::SlideTackle: {
+            // Down on the grass, the right leg straight out in front at the ball, the left folded under
+            // him, the body leaning back on the left hand and the right arm up for balance.
             const float t = smooth(poseTime / 0.25f);
-            a.bodyPitch = -62.0f * t;
-            a.lift = 0.05f * t;
-            // The body leans back, so a small swing already puts the leading leg flat along the grass.
-            a.hipSwing[0] = 28.0f * t;
-            a.knee[0] = 5.0f;
-            a.hipSwing[1] = 20.0f * t;
-            a.knee[1] = 85.0f * t;
-            a.shoulderSpread[0] = a.shoulderSpread[1] = 8.0f + 55.0f * t;
-            a.headPitch = 35.0f * t;
+            a.hipSwing[0] = 82.0f * t;
+            // He drops only as fast as the leading leg comes up, so the boot never digs into the grass.
+            constexpr float kLegLength = 0.88f;
+            a.lift = std::max(-0.68f * t, -kLegLength * (1.0f - std::cos(radians(a.hipSwing[0]))));
+            // Turned a little off the line, so that the leg he slides in with shows beside him.
+            a.bodyTurn = 28.0f * t;
+            a.lean = -50.0f * t;
+            a.chestRoll = -12.0f * t;
+            a.knee[0] = 4.0f;
+            a.hipSwing[1] = 60.0f * t;
+            a.hipSpread[1] = 40.0f * t;
+            a.knee[1] = 150.0f * t;
+            a.shoulderSwing[1] = -70.0f * t;
+            a.shoulderSpread[1] = 8.0f + 22.0f * t;
+            a.elbow[1] = 15.0f - 10.0f * t;
+            a.shoulderSwing[0] = 40.0f * t;
+            a.shoulderSpread[0] = 8.0f + 50.0f * t;
+            a.headPitch = 40.0f * t;
             break;
         }
         case Pose::Celebrate: {
@@ -128,37 +153,23 @@ glm::mat4 spreadSideways(float degrees, bool left) {
     // The right limb (at +x) spreads by turning -y toward +x: a positive angle about z.
     return glm::rotate(glm::mat4(1.0f), radians(left ? -degrees : degrees), Vec3(0, 0, 1));
 }
-glm::mat4 translate(Vec3 v) { return glm::translate(glm::mat4(1.0f), v); }
-glm::mat4 scale(Vec3 v) { return glm::scale(glm::mat4(1.0f), v); }
-
-class Builder {
-public:
-    Builder(std::vector<FigurePart>& parts) : parts_(parts) {}
-    void add(Part part, bool left, Mesh mesh, const glm::mat4& joint, Vec3 centre, Vec3 size, Color color) {
-        // Capsules and cylinders are two units tall, the others one.
-        Vec3 s = size;
-        if (mesh == Mesh::Capsule || mesh == Mesh::Cylinder) s.y *= 0.5f;
-        parts_.push_back({part, left, mesh, joint * translate(centre) * scale(s), color});
-    }
-    // A limb segment of the given length hanging down from its joint.
-    void segment(Part part, bool left, Mesh mesh, const glm::mat4& joint, float length, float width, Color color) {
-        add(part, left, mesh, joint, Vec3(0, -length * 0.5f, 0), Vec3(width, length, width), color);
-    }
-
-private:
-    std::vector<FigurePart>& parts_;
-};
+// Sideways at the waist or the feet: + tips the figure's top over toward its right (+x).
+// About the vertical: + turns +z toward +x.
+glm::mat4 turnRight(float degrees) { return glm::rotate(glm::mat4(1.0f), radians(degrees), Vec3(0, 1, 0)); }
+glm::mat4 rollRight(float degrees) { return glm::rotate(glm::mat4(1.0f), -radians(degrees), Vec3(0, 0, 1)); }
 
 }  // namespace
 
-void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts) {
+void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts, Detail detail) {
     parts.clear();
     Builder b(parts);
     const Angles a = anglesFor(pose, poseTime, cycleTime);
     const float w = f.build;
 
     // The whole body turns about the feet (falls, slides), scaled to the figure's height.
-    const glm::mat4 root = scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * tiltForward(a.bodyPitch);
+    const glm::mat4 root =
+        scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * turnRight(f.turn + a.bodyTurn) * rollRight(a.bodyRoll) *
+        tiltForward(a.bodyPitch);
     const float hipY = 0.93f;
     const glm::mat4 pelvis = root * translate(Vec3(0, hipY, 0));
 
@@ -166,7 +177,8 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 1;
         const float x = (left ? -0.1f : 0.1f) * w;
-        const glm::mat4 hip = pelvis * translate(Vec3(x, 0, 0)) * swingForward(a.hipSwing[side]);
+        const glm::mat4 hip =
+            pelvis * translate(Vec3(x, 0, 0)) * spreadSideways(a.hipSpread[side], left) * swingForward(a.hipSwing[side]);
         b.segment(Part::Thigh, left, Mesh::Capsule, hip, 0.45f, 0.15f * w, f.skin);
         // The shorts' legs cover the top of the thigh.
         b.add(Part::Shorts, left, Mesh::Box, hip, Vec3(0, -0.1f, 0), Vec3(0.17f * w, 0.2f, 0.18f * w), f.shorts);
@@ -176,12 +188,15 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
         b.add(Part::Boot, left, Mesh::Box, ankle, Vec3(0, -0.03f, 0.05f), Vec3(0.12f * w, 0.08f, 0.25f), f.boots);
     }
 
-    const glm::mat4 chest = pelvis * translate(Vec3(0, 0.1f, 0)) * tiltForward(a.lean);
-    b.add(Part::Torso, false, Mesh::Box, chest, Vec3(0, 0.27f, 0), Vec3(0.44f * w, 0.56f, 0.24f * w), f.shirt);
+    const glm::mat4 chest = pelvis * translate(Vec3(0, 0.1f, 0)) * rollRight(a.chestRoll) * tiltForward(a.lean);
+    const TorsoBox torso{Vec3(0, 0.27f, 0), Vec3(0.44f * w, 0.56f, 0.24f * w)};
+    b.add(Part::Torso, false, Mesh::Box, chest, torso.centre, torso.size, f.shirt);
+    addShirtMarks(b, f, chest, torso, detail);
     b.add(Part::Neck, false, Mesh::Cylinder, chest, Vec3(0, 0.6f, 0), Vec3(0.1f, 0.1f, 0.1f), f.skin);
 
     const glm::mat4 head = chest * translate(Vec3(0, 0.64f, 0)) * tiltForward(a.headPitch);
     b.add(Part::Head, false, Mesh::Sphere, head, Vec3(0, 0.13f, 0.01f), Vec3(0.24f, 0.27f, 0.25f), f.skin);
+    if (detail == Detail::Full) addFace(b, f, head);
     switch (f.hair) {
         case Figure::Hair::Short:
             b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.255f, 0.2f, 0.26f), f.hairColor);

@@ -16,7 +16,14 @@ namespace engine::figure {
 // Which pose an animator asks for is the game's pose table (platform/presentation.h).
 using presentation::Pose;
 
-enum class Part { Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair };
+enum class Part {
+    Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair,
+    // The face: what tells the front of a figure from its back.
+    Eye, Brow, Nose, Mouth, Ear,
+    // Marks on the kit: the shirt number's strokes on the back, the crest on the chest, the hoops
+    // round the torso.
+    Number, Crest, Hoop,
+};
 
 struct FigurePart {
     Part part;
@@ -26,8 +33,13 @@ struct FigurePart {
     Color color;
 };
 
+// How much of a figure is built: far away the face and the shirt number are smaller than a pixel
+// and only cost draws, so a distant figure is built without them (its hoops stay: they are its kit).
+enum class Detail { Full, Far };
+
 // poseTime: animated seconds since the pose began; cycleTime: animated seconds of running, for the
 // stride. Fills `parts` (cleared first; its capacity is kept, so steady frames do not allocate).
-void build(const Figure& figure, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts);
+void build(const Figure& figure, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts,
+           Detail detail = Detail::Full);
 
 }  // namespace engine::figure

@@ -117,7 +117,8 @@ void main() {
 
 std::uint64_t keyOf(const GameObject& o) {
     const Handle h = o.handle();
-    return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
+    // The world too: a second world's objects (a replayed run) reuse the slots of the first's.
+    return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
@@ -243,6 +244,7 @@ void SceneRenderer::setFrameUniforms(const glm::mat4& viewProjection, const ligh
     glUseProgram(litProgram_);
     glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     litLight_.set(light);
+    eye_ = light.eye;
     glUniform1i(lit_.texture, 0);
     setRimStrength(kSceneryRim);
 }
@@ -316,8 +318,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     }
     r.poseTime += animated;
     r.cycleTime += animated;
-    figure::build(f, pose, r.poseTime, r.cycleTime, parts_);
     const glm::mat4 model = o.localToWorld();
+    // Faces and shirt numbers are left off where they would be smaller than a pixel or so.
+    const float distance = glm::distance(Vec3(model[3]), eye_);
+    const figure::Detail detail = distance > kFigureMarkSize * figureMarkReach_ ? figure::Detail::Far : figure::Detail::Full;
+    figure::build(f, pose, r.poseTime, r.cycleTime, parts_, detail);
     setRimStrength(1.0f);
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
@@ -461,6 +466,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
+    figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
     if (light) {

@@ -100,6 +100,11 @@ private:
     std::unordered_map<std::string, std::future<presentation::Texture>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
+    // A figure's face and number show while their smallest marks (kFigureMarkSize units) are at least
+    // a pixel tall: at distances up to figureMarkReach_ * kFigureMarkSize from the eye.
+    static constexpr float kFigureMarkSize = 0.04f;
+    float figureMarkReach_ = 0.0f;
+    Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
     std::vector<Deferred> transparent_;

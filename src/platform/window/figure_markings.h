@@ -1,0 +1,21 @@
+// What makes a figure readable up close: its face, the number on its back, the crest and the hoops
+// of its shirt.
+#pragma once
+
+#include "platform/window/figure_builder.h"
+
+namespace engine::figure {
+
+// The torso box in the chest's frame, which the marks sit on.
+struct TorsoBox {
+    Vec3 centre;
+    Vec3 size;
+};
+
+// Eyes, brows, nose, mouth and ears on the head, whose frame has its origin at the neck's top.
+void addFace(Builder& b, const Figure& f, const glm::mat4& head);
+// The hoops (always: they are the kit seen from afar), then, at full detail, the crest on the chest
+// and the shirt number on the back.
+void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const TorsoBox& torso, Detail detail);
+
+}  // namespace engine::figure

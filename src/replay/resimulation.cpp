@@ -1,0 +1,90 @@
+// Playing a recorded run again, frame by frame, in a side world.
+#include "replay/resimulation.h"
+
+#include <utility>
+
+#include "platform/engine.h"
+#include "replay/run_start.h"
+#include "replay/state_hash.h"
+
+namespace zintaro {
+
+namespace {
+constexpr const char* kRunScene = "gameplay";
+}
+
+void Resimulation::inside(const std::function<void()>& call) {
+    side_->inside([&] {
+        std::swap(runModes(), modes_);
+        call();
+        std::swap(runModes(), modes_);
+    });
+}
+
+bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
+    run_ = run;
+    frameSeconds_ = setup.frameSeconds;
+    frame_ = step_ = 0;
+    nextInput_ = nextCheck_ = 0;
+    drift_.clear();
+    if (!setup.registerRunScene || !setup.carried) {
+        drift_ = "no run scene to build";
+        return false;
+    }
+    // The recording brings its own taps; nothing of it is recorded again.
+    modes_ = RunModes{};
+    modes_.autopilot = run.autopilot;
+    modes_.autopilotDrives = false;
+    modes_.recording = false;
+    side_ = std::make_unique<engine::SideWorld>();
+    bool built = false;
+    inside([&] {
+        engine::World& world = side_->world();
+        engine::random::overrideClockSeed(run.seed);
+        engine::input::setScreenSize(run.screenWidth, run.screenHeight);
+        setup.registerRunScene(world);
+        world.setFixedStepHook([this] { afterStep(); });
+        putBackRunStart(run, world, *setup.carried);
+        built = world.loadSceneNow(kRunScene);
+        engine::time::setClockState({run.clock, run.accumulator});
+    });
+    if (!built) drift_ = "the run scene could not be built";
+    return built;
+}
+
+bool Resimulation::frame() {
+    if (drifted()) return false;
+    inside([&] {
+        if (nextInput_ < run_.inputs.size() && run_.inputs[nextInput_].frame == frame_) {
+            const RunInput& in = run_.inputs[nextInput_];
+            if (in.step != step_)
+                drift_ = "tap " + std::to_string(nextInput_ + 1) + " of frame " + std::to_string(frame_) +
+                         " came at step " + std::to_string(step_) + ", recorded at step " + std::to_string(in.step);
+            engine::input::queueTap(kTapFinger, engine::Vec2(in.x, in.y));
+            ++nextInput_;
+        }
+        side_->world().runFrame(frameSeconds_);
+        ++frame_;
+    });
+    return !drifted();
+}
+
+bool Resimulation::runTo(std::int64_t framesDone) {
+    while (frame_ < framesDone)
+        if (!frame()) return false;
+    return true;
+}
+
+void Resimulation::afterStep() {
+    ++step_;
+    if (step_ % RunRecord::kCheckInterval != 0 || drifted()) return;
+    while (nextCheck_ < run_.checks.size() && run_.checks[nextCheck_].step < step_) ++nextCheck_;
+    if (nextCheck_ >= run_.checks.size() || run_.checks[nextCheck_].step != step_) return;
+    const std::uint64_t hash = runStateHash(side_->world());
+    if (hash != run_.checks[nextCheck_].hash)
+        drift_ = "the state hash at step " + std::to_string(step_) + " is " + hashText(hash) + ", the recording has " +
+                 hashText(run_.checks[nextCheck_].hash);
+    ++nextCheck_;
+}
+
+}  // namespace zintaro

@@ -1,0 +1,14 @@
+// What a recorded run started from, put back before its run scene is built: the stored values it read
+// and the state carried over from the run it continues.
+#pragma once
+
+#include "platform/world.h"
+#include "replay/run_record.h"
+
+namespace zintaro {
+
+// Writes the stored values (into whatever layer the store writes to now) and makes the carried-state
+// object from its template, filled as the run found it.
+void putBackRunStart(const RunRecord& run, engine::World& world, const engine::Template& carried);
+
+}  // namespace zintaro

@@ -1,0 +1,307 @@
+// "What happened?" in the program: the fall played again from the run's recording in a world of its
+// own, its frames equal to the live run's, the live run waiting and going on afterwards, nothing of
+// the player's touched.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "platform/engine.h"
+#include "play/personaje.h"
+#include "replay/autopilot.h"
+#include "replay/current_run.h"
+#include "replay/resimulation.h"
+#include "replay/what_happened.h"
+#include "run/controlador_juego.h"
+
+namespace fs = std::filesystem;
+
+namespace zintaro::testing {
+namespace {
+
+// Where the runners, the ball and the obstacles stand after a frame, in the order the world made them.
+struct Placed {
+    std::string name;
+    engine::Vec3 position{0.0f};
+    bool active = false;
+    bool operator==(const Placed&) const = default;
+};
+using Places = std::vector<Placed>;
+
+Places placesIn(const engine::World& world) {
+    Places places;
+    for (const auto& o : world.objects()) {
+        const std::string& n = o->name();
+        if (o->isDestroyed()) continue;
+        if (n == "personajeIzq" || n == "personajeDer" || n == "Pelota" || n == "Enem1(Clone)" || n == "Cono Prefab(Clone)")
+            places.push_back({n, o->position(), o->activeInHierarchy()});
+    }
+    return places;
+}
+
+std::string describe(const Places& places) {
+    std::ostringstream out;
+    for (const Placed& p : places)
+        out << p.name << (p.active ? "" : " (off)") << " at " << p.position.x << ' ' << p.position.y << ' ' << p.position.z
+            << "; ";
+    return out.str();
+}
+
+// Every file under the data folder with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[fs::relative(e.path(), folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+class WhatHappenedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::setEchoToStandardError(false);
+        dataDir = fs::temp_directory_path() / ("zintaro-what-happened-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override {
+        runner.reset();
+        fs::remove_all(dataDir);
+    }
+    void start(std::uint32_t seed, bool autopilot) {
+        app::Options options;
+        options.headless = true;
+        options.scene = "gameplay";
+        options.seed = seed;
+        options.autopilot = autopilot;
+        options.dataDir = dataDir.string();
+        runner = std::make_unique<app::Runner>(options);
+        ASSERT_TRUE(runner->begin());
+        engine::settings::setInt("tutorial", 3);  // no beginner's redirect to the tutorial after the fall
+    }
+    engine::World& world() { return const_cast<engine::World&>(*runner->world()); }
+    ControladorJuego& juego() { return *world().find("ControladorJuegoo")->get<ControladorJuego>(); }
+    WhatHappened& whatHappened() { return *world().findComponent<WhatHappened>(); }
+
+    // One frame of the program; the live run's places are kept by the frame of its run scene.
+    void frame() {
+        const std::int64_t loads = world().scenesLoaded();
+        ASSERT_TRUE(runner->frame());
+        if (loads != seenLoads) {
+            seenLoads = loads;
+            runFrame = 0;
+            live.clear();
+        }
+        if (keepLive) live[runFrame++] = placesIn(world());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void tap(float x) {
+        engine::input::queueTap(0, engine::Vec2(x, 360.0f));
+        frames(2);
+    }
+    // The autopilot runs for some seconds, then lets go; the pair runs into what comes next.
+    void runThenFall(int autopilotFrames) {
+        frames(3);
+        for (int i = 0; i < autopilotFrames && juego().unaVez; ++i) frame();
+        if (Autopilot* pilot = world().findComponent<Autopilot>()) pilot->driving = false;
+        for (int i = 0; i < 5000 && juego().unaVez; ++i) frame();
+        ASSERT_FALSE(juego().unaVez) << "the run fell";
+        frames(3);
+    }
+    // Plays the replay to its end, comparing each replayed frame with the live one of the same number.
+    // Returns the frames compared.
+    int watchReplayComparing() {
+        int compared = 0, programFrames = 0;
+        while (whatHappened().reproduciendo && programFrames < 2000) {
+            ++programFrames;
+            keepLive = false;  // the live run stands still meanwhile
+            frame();
+            keepLive = true;
+            Resimulation* replay = whatHappened().repeticion();
+            if (!replay) continue;  // still getting ready
+            const std::int64_t shownFrame = replay->framesDone() - 1;
+            Places replayed;
+            replay->inside([&] { replayed = placesIn(engine::World::current()); });
+            if (shownFrame == whatHappened().ultimoFotograma()) replay->inside([&] { lookAtTheFall(); });
+            const auto it = live.find(shownFrame);
+            if (it == live.end()) continue;
+            ++compared;
+            EXPECT_EQ(replayed, it->second) << "frame " << shownFrame << "\nreplayed: " << describe(replayed)
+                                            << "\nlive: " << describe(it->second);
+            if (replayed != it->second) break;
+        }
+        return compared;
+    }
+
+    // At the replayed fall: what the replay says brought the runner down, and how far the red outline's
+    // middle is from it.
+    void lookAtTheFall() {
+        engine::World& w = engine::World::current();
+        const ControladorJuego* j = w.find("ControladorJuegoo")->get<ControladorJuego>();
+        const Personaje* down = !j->personajeI->vivo ? j->personajeI.get() : j->personajeD.get();
+        const engine::GameObject* by = down ? down->derribadoPor.get() : nullptr;
+        if (!by) return;
+        metInReplay = by->name();
+        engine::Vec3 sum(0.0f);
+        int red = 0;
+        for (const engine::GameObject* edge : w.findWithTag("Fantasma"))
+            if (const engine::MeshRenderer* r = edge->get<engine::MeshRenderer>(); r && r->material.color.g < 0.5f) {
+                sum += edge->position();
+                ++red;
+            }
+        if (red > 0) redOutlineOff = glm::length(sum / static_cast<float>(red) - by->position());
+    }
+
+    // The stored values and every file of the data folder as they were before the replay.
+    void expectPlayersFilesAsThey(const std::vector<engine::settings::Entry>& storedBefore,
+                                  const std::map<std::string, std::string>& filesBefore) {
+        const auto storedAfter = engine::settings::all();
+        ASSERT_EQ(storedAfter.size(), storedBefore.size());
+        for (std::size_t i = 0; i < storedAfter.size(); ++i) {
+            EXPECT_EQ(storedAfter[i].key, storedBefore[i].key);
+            EXPECT_EQ(storedAfter[i].intValue, storedBefore[i].intValue) << storedAfter[i].key;
+            EXPECT_EQ(storedAfter[i].textValue, storedBefore[i].textValue) << storedAfter[i].key;
+        }
+        EXPECT_FALSE(engine::settings::inScratch());
+        const auto filesAfter = filesUnder(dataDir);
+        for (const auto& [name, bytes] : filesAfter) {
+            if (name.rfind("settings.db", 0) == 0) continue;  // the store is compared by its values above
+            EXPECT_EQ(bytes, filesBefore.count(name) ? filesBefore.at(name) : "<new>") << name;
+        }
+        EXPECT_EQ(filesAfter.size(), filesBefore.size()) << "no run, kit call or other file written";
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<app::Runner> runner;
+    std::int64_t seenLoads = -1;
+    std::int64_t runFrame = 0;
+    bool keepLive = true;
+    std::string metInReplay;
+    float redOutlineOff = 1e9f;
+    std::map<std::int64_t, Places> live;
+};
+
+TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWaitsThenGoesOn) {
+    start(5, true);
+    runThenFall(900);
+    ASSERT_TRUE(whatHappened().botonOferta->object().activeInHierarchy()) << "offered with the continue offer";
+    const RunRecord* run = currentRunRecording();
+    ASSERT_NE(run, nullptr);
+    ASSERT_GT(run->endFrame, 900) << "a run longer than what is shown";
+
+    const float bar = juego().timeBar->scale().x;
+    const auto storedBefore = engine::settings::all();
+    const auto filesBefore = filesUnder(dataDir);
+    const Personaje& fallen = !juego().personajeI->vivo ? *juego().personajeI : *juego().personajeD;
+    ASSERT_NE(fallen.derribadoPor.get(), nullptr);
+
+    whatHappened().verQuePaso();
+    ASSERT_TRUE(whatHappened().reproduciendo);
+    keepLive = false;
+    // A long run is replayed unseen a share a frame; the offer stays up, waiting, meanwhile.
+    int readying = 0;
+    for (; !whatHappened().mostrando() && readying < 100; ++readying) {
+        EXPECT_EQ(engine::SideWorld::shown(), nullptr);
+        EXPECT_EQ(juego().timeBar->scale().x, bar);
+        frame();
+    }
+    keepLive = true;
+    EXPECT_GE(readying, 1) << "a run this long takes more than a frame's share";
+    ASSERT_TRUE(whatHappened().mostrando());
+    ASSERT_NE(engine::SideWorld::shown(), nullptr) << "the replayed world is drawn in the run's place";
+    Resimulation& replay = *whatHappened().repeticion();
+    EXPECT_EQ(replay.framesDone(), run->endFrame - WhatHappened::kFramesShown) << "fast up to three seconds before";
+    EXPECT_FALSE(juego()._Ver_video_Parent->activeSelf()) << "the offer makes way";
+    // The outlines are the replayed world's: the runner that fell and the obstacle the replay says met it.
+    int edges = 0;
+    replay.inside([&] {
+        engine::World& w = engine::World::current();
+        for (const auto& o : w.objects()) edges += o->tag() == "Fantasma" && o->name() == "contorno" ? 1 : 0;
+        const ControladorJuego* j = w.find("ControladorJuegoo")->get<ControladorJuego>();
+        EXPECT_TRUE(j->unaVez) << "the replayed run has not fallen yet";
+    });
+    EXPECT_EQ(edges, 24) << "twelve edges around each of the two shapes (the obstacle's shown while it is)";
+    EXPECT_EQ(world().find("contorno"), nullptr) << "nothing of the replay in the live world";
+
+    keepLive = false;
+    frames(40);
+    keepLive = true;
+    EXPECT_EQ(engine::time::timeScale(), 0.0f);
+    EXPECT_EQ(juego().timeBar->scale().x, bar) << "the countdown waits";
+    const int compared = 40 + watchReplayComparing();
+    EXPECT_GE(compared, WhatHappened::kFramesShown / 2) << "the replayed frames met the live ones";
+    EXPECT_EQ(metInReplay, fallen.derribadoPor->name()) << "the replay is brought down by what the live run was";
+    EXPECT_LT(redOutlineOff, 1.0f) << "the red outline is around what met the runner";
+    EXPECT_FALSE(whatHappened().reproduciendo);
+    EXPECT_EQ(engine::SideWorld::shown(), nullptr);
+    EXPECT_EQ(engine::time::timeScale(), 1.0f);
+    EXPECT_TRUE(juego()._Ver_video_Parent->activeSelf()) << "back to the continue offer";
+    EXPECT_TRUE(juego().botonRetry->object().activeInHierarchy());
+
+    expectPlayersFilesAsThey(storedBefore, filesBefore);
+
+    frames(10);
+    EXPECT_LT(juego().timeBar->scale().x, bar) << "the countdown goes on from where it waited";
+    EXPECT_GT(juego().timeBar->scale().x, bar - 0.2f);
+}
+
+TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGameOverScreen) {
+    start(3, false);
+    frames(3);
+    tap(1100.0f);
+    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
+    ASSERT_FALSE(juego().unaVez);
+    frames(3);
+    const int metres = juego().puntos;
+    whatHappened().verQuePaso();
+    ASSERT_TRUE(whatHappened().reproduciendo);
+    EXPECT_GT(watchReplayComparing(), 100);
+    ASSERT_FALSE(whatHappened().reproduciendo);
+
+    // The continue, its video watched: the next run scene starts from the carried state.
+    juego().continuar();
+    juego().VideoVisto();
+    frames(2);
+    ASSERT_TRUE(juego().unaVez) << "a new run scene";
+    EXPECT_EQ(juego().puntos, metres) << "the continue carries the metres run";
+    const RunRecord* run = currentRunRecording();
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->continued);
+    frames(3);
+    tap(1100.0f);
+    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
+    ASSERT_FALSE(juego().unaVez) << "the continued run falls too";
+    frames(3);
+    ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy()) << "a second fall goes to the game-over screen";
+    EXPECT_FALSE(whatHappened().botonOferta->object().activeInHierarchy());
+    // The replayed fall reaches the game-over screen too, which reports the run: not from in there.
+    const auto storedBefore = engine::settings::all();
+    const auto filesBefore = filesUnder(dataDir);
+    whatHappened().verQuePaso();
+    ASSERT_TRUE(whatHappened().reproduciendo);
+    keepLive = false;
+    for (int i = 0; i < 10 && !whatHappened().mostrando(); ++i) frame();
+    keepLive = true;
+    ASSERT_TRUE(whatHappened().mostrando());
+    EXPECT_FALSE(juego()._Game_over_Parent->activeSelf()) << "the game-over screen makes way";
+    EXPECT_GT(watchReplayComparing(), 100) << "the continued run replays from its carried state";
+    EXPECT_TRUE(juego()._Game_over_Parent->activeSelf()) << "back to the game-over screen";
+    EXPECT_TRUE(juego().gameover->object().activeInHierarchy());
+    expectPlayersFilesAsThey(storedBefore, filesBefore);
+}
+
+}  // namespace
+}  // namespace zintaro::testing
