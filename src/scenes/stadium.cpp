@@ -75,7 +75,7 @@ void seatRow(InstancedMesh& crowd, Dice& dice, Vec3 first, Vec3 along, float len
         // The plane is 10 x 10.
         copy.scale = Vec3(kCard / 10.0f, 1.0f, 0.1f);
         // Under the roofs and away from the floodlights' aim, a little darker than the pitch.
-        const float shade = 0.7f + 0.25f * dice.next();
+        const float shade = 0.8f + 0.3f * dice.next();
         copy.color = Color(shade, shade, shade, 1.0f);
         copy.phase = dice.next() * 100.0f;
         copy.tile = static_cast<float>(static_cast<int>(dice.next() * art::kCrowdTiles) % art::kCrowdTiles);
@@ -90,6 +90,8 @@ InstancedMesh& crowd(World& w, const char* name, Vec3 position, Vec3 toward) {
     const Vec3 up(0.0f, 1.0f, 0.0f);
     c.turn = glm::quat_cast(glm::mat3(glm::cross(toward, up), toward, up));
     c.material.texture = "crowd";
+    // Lit by the floodlights as a whole: each card's own shade does, and the pixels skip the light sums.
+    c.material.unlit = true;
     c.tiles = art::kCrowdTiles;
     c.columns = art::kCrowdColumns;
     c.bobHeight = 0.14f;
