@@ -28,6 +28,12 @@ void trail(GameObject& object, const Color& color, float seconds, float width) {
 
 void swapParked(Parked& parked) { std::swap(detail::queues(), parked); }
 
+void dropUntaken() {
+    detail::Queues& q = detail::queues();
+    q.burstsTaken = q.burstCount;
+    q.trailsTaken = q.trailCount;
+}
+
 std::int64_t burstsAsked() { return detail::queues().burstCount; }
 std::int64_t trailsAsked() { return detail::queues().trailCount; }
 

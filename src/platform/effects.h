@@ -65,6 +65,8 @@ Queues& queues();
 // A second world keeps queues of its own (platform/side_world.h) and exchanges them with these while it
 // runs.
 using Parked = detail::Queues;
+// Forgets what the renderer has not taken yet (a scene load: nothing of the last scene flies into the next).
+void dropUntaken();
 void swapParked(Parked& parked);
 
 template <typename Visit>

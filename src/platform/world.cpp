@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "platform/audio.h"
+#include "platform/effects.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -112,8 +113,9 @@ bool World::loadSceneNow(std::string_view name) {
     for (auto& o : objects_)
         if (!o->parent_ && !o->survives_ && !o->destroyed_) markDestroyed(*o);
     flush();
-    // A hit-stop belongs to the scene it was asked in.
+    // A hit-stop, and bursts and trails not yet drawn, belong to the scene they were asked in.
     time::endHold();
+    effects::dropUntaken();
     sceneName_ = it->first;
     ++scenesLoaded_;
     auto build = it->second;  // the builder may register scenes; keep our own copy

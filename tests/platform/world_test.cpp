@@ -388,4 +388,13 @@ TEST(Effects, TheRendererTakesWhatWasAskedOldestFirstAndAnUnreadQueueKeepsTheLat
     taken.clear();
     effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
     EXPECT_TRUE(taken.empty()) << "each is handed over once";
+
+    // A scene load forgets what was not drawn: a fall's burst never flies in the next scene's first frame
+    // (the gallery draws only the last frames of a script, so nothing takes the queue before the load).
+    World world;
+    world.registerScene("next", [](World&) {});
+    effects::burst(Vec3(0.0f), Color(1.0f), Color(0.5f), 64, 4.5f);
+    world.loadSceneNow("next");
+    effects::takeBursts([&](const effects::Burst& b) { taken.push_back(b.count); });
+    EXPECT_TRUE(taken.empty()) << "the last scene's burst was handed to the next";
 }
