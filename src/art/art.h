@@ -14,6 +14,18 @@ namespace zintaro::art {
 // Everything below in one table, with the window's title; the program installs it before the window opens.
 engine::presentation::Table table();
 
+// The painted pitch covers this many metres across and along in one repeat, centred on the middle of the
+// pitch, with its touchlines this far either side of the middle.
+inline constexpr float kPitchRepeatAcross = 28.0f;
+inline constexpr float kPitchRepeatAlong = 10.5882f;
+inline constexpr float kTouchline = 11.0f;
+// The board faces: rows of one texture, one row per advertiser.
+inline constexpr int kBoardTiles = 8;
+// The crowd: rows of spectators side by side, each row a different mix, each spectator half a metre
+// wide in a card a metre high (the top quarter left free for them to hop into).
+inline constexpr int kCrowdTiles = 8;
+inline constexpr int kCrowdColumns = 8;
+
 std::vector<engine::presentation::PoseRule> poses();
 std::vector<std::pair<std::string, std::function<engine::presentation::Clip()>>> sounds();
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures();

@@ -1,9 +1,11 @@
-// The textures the game's materials name, painted in code: one repeat of the pitch along its length
-// ("pitch": mown stripes and white lines) and a ball's panels ("ball", enough to see it roll).
+// The textures the game's materials name, painted in code: one repeat of the pitch ("pitch": two broad
+// mown bands and the touchlines), the ball's panels ("ball"), the advertising boards ("boards", one
+// advertiser per row), the goal's netting ("net") and the spectators of the stands ("crowd").
 #include "art/art.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zintaro::art {
 
@@ -11,34 +13,70 @@ namespace {
 
 using Painted = engine::presentation::Texture;
 
-void put(Painted& p, int x, int y, float r, float g, float b) {
+void put(Painted& p, int x, int y, float r, float g, float b, float a = 1.0f) {
     std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
-    px[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
-    px[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
-    px[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
-    px[3] = 255;
+    px[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f + 0.5f);
+    px[3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// u across the pitch, v along it. Two mown bands per repeat; white touchlines near both edges and a
-// line across at v = 0, so the scrolling shows even when the bands blur at speed.
+void start(Painted& p, int width, int height) {
+    p.width = width;
+    p.height = height;
+    p.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+// A repeatable pseudo-random value in [0, 1) for a lattice point.
+float hash(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65536.0f;
+}
+
+// Smooth noise over a lattice of `cells` by `cells`, wrapping at the texture's edges so repeats join.
+float tilingNoise(float u, float v, int cellsU, int cellsV) {
+    const float x = u * static_cast<float>(cellsU), y = v * static_cast<float>(cellsV);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto at = [&](int i, int j) { return hash(((i % cellsU) + cellsU) % cellsU, ((j % cellsV) + cellsV) % cellsV); };
+    const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+// How much of a pixel `size` wide at `distance` from a line's middle the line of half width `half` covers.
+float coverage(float distance, float half, float size) { return std::clamp(0.5f + (half - distance) / size, 0.0f, 1.0f); }
+
+// u across the pitch (kPitchRepeatAcross metres, the middle of the pitch at u = 0.5), v along it
+// (kPitchRepeatAlong metres: a light and a dark band, each as long as a mower's pass). The lines are
+// anti-aliased in the painting and 12 cm wide, as on a real pitch.
 void pitch(Painted& p) {
-    p.width = 256;
-    p.height = 256;
-    p.rgba.assign(static_cast<std::size_t>(p.width * p.height * 4), 0);
+    start(p, 512, 256);
+    const float metresPerPixelU = kPitchRepeatAcross / static_cast<float>(p.width);
     for (int y = 0; y < p.height; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(p.height);
-        const bool lightBand = v < 0.5f;
+        // The band edge, a few centimetres soft: the grass leans one way, then the other.
+        const float alongMetres = v * kPitchRepeatAlong;
+        const float half = 0.5f * kPitchRepeatAlong;
+        const float edge = std::min(std::abs(alongMetres - half), std::min(alongMetres, kPitchRepeatAlong - alongMetres));
+        const float light = std::clamp(0.5f + (alongMetres < half ? 1.0f : -1.0f) * edge / 0.08f, 0.0f, 1.0f);
         for (int x = 0; x < p.width; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(p.width);
-            // A little grain, the same every start, keeps large areas from looking flat.
-            const float grain = 0.03f * std::sin(static_cast<float>(x * 12.9898 + y * 78.233)) ;
-            float r = lightBand ? 0.32f : 0.25f, g = lightBand ? 0.66f : 0.56f, b = lightBand ? 0.24f : 0.19f;
-            r += grain;
-            g += grain;
-            b += grain * 0.5f;
-            const bool touchline = std::abs(u - 0.04f) < 0.008f || std::abs(u - 0.96f) < 0.008f;
-            const bool crossLine = v < 0.012f || v > 0.988f;
-            if (touchline || (crossLine && u > 0.04f && u < 0.96f)) r = g = b = 0.95f;
+            const float acrossMetres = (u - 0.5f) * kPitchRepeatAcross;
+            // Patches a metre or two wide, and blades at the pixel's scale.
+            const float patches = tilingNoise(u, v, 18, 7) - 0.5f;
+            const float blades = hash(x, y) - 0.5f;
+            const float k = 0.06f * patches + 0.035f * blades;
+            float r = 0.25f + 0.07f * light + k * 0.6f;
+            float g = 0.50f + 0.11f * light + k;
+            float b = 0.17f + 0.05f * light + k * 0.4f;
+            const float line = coverage(std::abs(std::abs(acrossMetres) - kTouchline), 0.06f, metresPerPixelU);
+            const float chalk = 0.93f + 0.04f * blades;
+            r += (chalk - r) * line;
+            g += (chalk - g) * line;
+            b += (chalk - b) * line;
             put(p, x, y, r, g, b);
         }
     }
@@ -46,9 +84,7 @@ void pitch(Painted& p) {
 
 // White with dark pentagon-like patches on a sphere's u/v: enough to see it roll.
 void ball(Painted& p) {
-    p.width = 128;
-    p.height = 64;
-    p.rgba.assign(static_cast<std::size_t>(p.width * p.height * 4), 0);
+    start(p, 128, 64);
     for (int y = 0; y < p.height; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(p.height);
         for (int x = 0; x < p.width; ++x) {
@@ -63,6 +99,101 @@ void ball(Painted& p) {
     }
 }
 
+struct Rgb {
+    float r, g, b;
+};
+
+// One advertiser per row: a background, a mark and a stripe or two, bright enough to read as lit panels.
+// Drawn unlit on boxes, so the colours are what the player sees.
+void boards(Painted& p) {
+    const int tileHeight = 32;
+    start(p, 256, tileHeight * kBoardTiles);
+    const Rgb backs[kBoardTiles] = {{0.9f, 0.1f, 0.12f}, {0.08f, 0.2f, 0.65f}, {1.0f, 0.8f, 0.1f}, {0.1f, 0.55f, 0.3f},
+                                    {0.1f, 0.1f, 0.12f}, {0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.6f}, {0.92f, 0.92f, 0.95f}};
+    const Rgb marks[kBoardTiles] = {{1.0f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.2f}, {0.1f, 0.1f, 0.15f}, {1.0f, 1.0f, 1.0f},
+                                    {0.2f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.9f, 0.3f}, {0.85f, 0.1f, 0.15f}};
+    for (int y = 0; y < p.height; ++y) {
+        const int tile = y / tileHeight;
+        // Across the face: 0 at the bottom of the board, 1 at the top (the box's v runs up its sides).
+        const float t = (static_cast<float>(y % tileHeight) + 0.5f) / static_cast<float>(tileHeight);
+        for (int x = 0; x < p.width; ++x) {
+            const float s = (static_cast<float>(x) + 0.5f) / static_cast<float>(p.width);
+            Rgb c = backs[tile];
+            const Rgb m = marks[tile];
+            bool mark = false;
+            // Each advertiser's mark repeats twice along the board.
+            const float local = std::fmod(s * 2.0f, 1.0f);
+            const float dx = (local - 0.3f) * 4.0f, dy = (t - 0.5f) * 1.0f;
+            switch (tile % 4) {
+                case 0: mark = dx * dx + dy * dy < 0.09f && dx * dx + dy * dy > 0.03f; break;  // a ring
+                case 1: mark = std::abs(std::fmod(local * 6.0f + t, 1.0f) - 0.5f) < 0.18f && local > 0.15f && local < 0.55f; break;
+                case 2: mark = std::abs(dx) + std::abs(dy) < 0.3f; break;  // a diamond
+                default: mark = std::abs(dy) < 0.12f && local > 0.1f && local < 0.6f; break;  // a bar
+            }
+            // A name-like block of strokes beside the mark.
+            const bool strokes = local > 0.6f && local < 0.92f && std::abs(t - 0.5f) < 0.2f &&
+                                 std::fmod(local * 40.0f, 1.0f) < 0.6f;
+            if (mark || strokes) c = m;
+            if (t < 0.08f || t > 0.92f) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f};
+            put(p, x, y, c.r, c.g, c.b);
+        }
+    }
+}
+
+// White cords in a square mesh, see-through between them.
+void net(Painted& p) {
+    start(p, 64, 64);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float cx = std::abs(static_cast<float>(x % 16) - 7.5f), cy = std::abs(static_cast<float>(y % 16) - 7.5f);
+            const float cord = std::max(coverage(7.5f - cx, 1.0f, 1.0f), coverage(7.5f - cy, 1.0f, 1.0f));
+            put(p, x, y, 1.0f, 1.0f, 1.0f, cord);
+        }
+}
+
+// Figures from the chest up in shirts of every colour of a full ground, red and white most of all; one in
+// five with the arms up; the seats' dark blue around and behind them.
+void crowd(Painted& p) {
+    const int cell = 64;
+    start(p, cell * kCrowdColumns, cell * kCrowdTiles);
+    const Rgb shirts[] = {{0.85f, 0.1f, 0.12f}, {0.92f, 0.92f, 0.94f}, {0.75f, 0.08f, 0.1f}, {0.9f, 0.9f, 0.9f},
+                          {0.15f, 0.2f, 0.55f}, {0.95f, 0.8f, 0.15f}, {0.12f, 0.12f, 0.14f}, {0.45f, 0.47f, 0.5f},
+                          {0.2f, 0.5f, 0.25f},  {0.95f, 0.5f, 0.1f}};
+    const Rgb skins[] = {{0.93f, 0.76f, 0.62f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.25f, 0.18f}};
+    const Rgb hairs[] = {{0.1f, 0.07f, 0.05f}, {0.35f, 0.22f, 0.1f}, {0.75f, 0.6f, 0.3f}, {0.5f, 0.5f, 0.5f}};
+    for (int tile = 0; tile < kCrowdTiles; ++tile)
+        for (int column = 0; column < kCrowdColumns; ++column) {
+            auto pick = [&](int salt, int count) { return static_cast<int>(hash(tile * 31 + column, salt) * static_cast<float>(count)); };
+            const Rgb shirt = shirts[pick(1, 10)], skin = skins[pick(2, 4)], hair = hairs[pick(3, 4)];
+            const bool armsUp = hash(tile * 31 + column, 4) < 0.2f;
+            const float lean = (hash(tile * 31 + column, 5) - 0.5f) * 0.06f;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    // In metres: 0.5 across the cell, 1 up it.
+                    const float mx = (static_cast<float>(x) + 0.5f) / static_cast<float>(cell) * 0.5f - 0.25f - lean;
+                    const float my = (static_cast<float>(y) + 0.5f) / static_cast<float>(cell);
+                    float alpha = 1.0f;
+                    // Seat backs below the shoulders, and the row behind's shadow above them.
+                    Rgb c = my < 0.42f ? Rgb{0.24f, 0.29f, 0.45f} : Rgb{0.15f, 0.17f, 0.25f};
+                    const float shoulder = 0.19f - std::max(0.0f, my - 0.42f) * 1.2f;
+                    if (my < 0.5f && std::abs(mx) < shoulder) {
+                        c = shirt;
+                    }
+                    const float hx = mx, hy = (my - 0.62f) * 0.85f;
+                    if (hx * hx + hy * hy < 0.11f * 0.11f) {
+                        c = (my > 0.66f && hy * hy + hx * hx * 0.5f > 0.0035f) || my > 0.7f ? hair : skin;
+                    }
+                    if (my > 0.5f && my < 0.56f && std::abs(mx) < 0.04f) {
+                        c = skin;
+                    }
+                    if (armsUp && my > 0.35f && my < 0.82f && std::abs(std::abs(mx) - 0.17f) < 0.035f) {
+                        c = my > 0.72f ? skin : shirt;
+                    }
+                    put(p, column * cell + x, tile * cell + y, c.r, c.g, c.b, alpha);
+                }
+        }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures() {
@@ -73,7 +204,7 @@ std::vector<std::pair<std::string, std::function<engine::presentation::Texture()
             return p;
         };
     };
-    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}};
+    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}, {"boards", painted(boards)}, {"net", painted(net)}, {"crowd", painted(crowd)}};
 }
 
 }  // namespace zintaro::art

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -77,9 +78,58 @@ public:
     static constexpr const char* kTypeName = "Light";
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1.0f;
+    // Light from the sky on faces turned up, from the ground on faces turned down.
     Color ambient{0.45f, 0.5f, 0.55f, 1.0f};
+    Color groundAmbient{0.22f, 0.26f, 0.2f, 1.0f};
+    // A light from behind that outlines figures against the background.
+    Color rim{0.55f, 0.6f, 0.75f, 1.0f};
     // The sun shines along the object's forward (+z) axis.
     void listFields(Fields& f) const override;
+};
+
+// The sky behind everything: a gradient from the horizon up, slow clouds and, on a dark sky, stars.
+// Without one the camera's background colour makes a plain gradient.
+class Sky : public ComponentOf<Sky> {
+public:
+    static constexpr const char* kTypeName = "Sky";
+    Color zenith{0.05f, 0.08f, 0.2f, 1.0f};
+    Color horizon{0.45f, 0.35f, 0.4f, 1.0f};
+    Color clouds{0.35f, 0.3f, 0.38f, 1.0f};
+    float cloudCover = 0.5f;   // 0 clear to 1 overcast
+    float cloudSpeed = 2.0f;   // metres per second of the cloud layer, across the view
+    float stars = 0.0f;        // 0 none to 1 a full night sky
+};
+
+// Many copies of one mesh drawn at once (a crowd, rows of seats, boards): each with its own offset, size,
+// colour and phase, in the object's space. The copies can bob up and down with time, each at its phase,
+// and travel along -z with another material's scrolling texture, wrapping over a length.
+class InstancedMesh : public ComponentOf<InstancedMesh> {
+public:
+    static constexpr const char* kTypeName = "InstancedMesh";
+    struct Instance {
+        Vec3 offset{0.0f};
+        Vec3 scale{1.0f};
+        Color color{1.0f};
+        float phase = 0.0f;  // radians of the bob
+        float tile = 0.0f;   // which row of the material's texture it shows
+    };
+    Mesh mesh = Mesh::Box;
+    Quat turn = identityRotation();  // turns each copy's mesh about its own middle (a plane stood up)
+    Material material;     // the texture, if any, is split into `tiles` rows; an instance shows one
+    int tiles = 1;
+    std::vector<Instance> instances;
+    // The copies bob up and down: each as a whole, by bobHeight metres. With columns, a texture tile holds
+    // that many figures side by side (a crowd); each hops on its own instead, by bobHeight parts of the
+    // tile's height.
+    int columns = 0;
+    float bobHeight = 0.0f;
+    float bobRate = 0.0f;  // radians per second
+    // The renderer whose texture offset moves the copies, and the metres one texture repeat covers.
+    Ref<MeshRenderer> scrollWith;
+    float scrollRepeat = 0.0f;
+    float wrapLength = 0.0f;  // copies that travel past offset z = 0 come back at wrapLength
+    // Changed instances must bump this, so the renderer uploads them again.
+    int version = 0;
 };
 
 // Speed lines and similar effects: particles emitted at a rate per second.

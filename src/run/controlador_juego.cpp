@@ -19,7 +19,6 @@ namespace {
 constexpr float kPrimerSubirNivel = 8.0f;
 constexpr float kIntervaloSubirNivel = 20.0f;
 constexpr float kEscalaTerrenoEnMarcha = 0.17f;
-constexpr float kAlturaFinalEstadio = 11.0f;
 constexpr float kSubidaEstadio = 0.05f;
 constexpr float kAlturaFinalPorteria = -8.97f;
 constexpr float kSubidaPorteria = 0.1f;

@@ -121,6 +121,8 @@ private:
 
 // Where the scenery starts in a fresh run, and stands in for an all-zero carried position.
 inline const engine::Vec3 kPosicionEstadioInicial{0.93f, -3.3f, 56.17f};
+// The stadium rises until its height passes this.
+inline constexpr float kAlturaFinalEstadio = 11.0f;
 inline const engine::Vec3 kPosicionPorteriaInicial{0.93f, -28.2f, 44.2f};
 
 }  // namespace zintaro

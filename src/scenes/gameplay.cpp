@@ -25,6 +25,7 @@
 #include "scenes/pitch_parts.h"
 #include "scenes/attract_overlay.h"
 #include "scenes/scene_ui.h"
+#include "scenes/stadium.h"
 #include "services/games_service_buttons.h"
 
 namespace zintaro {
@@ -113,6 +114,10 @@ void construirGameplay(World& w) {
     box(w, "posteIzquierdo", &goal, Vec3(-3.66f, 10.12f, 0.0f), Vec3(0.12f, 2.44f, 0.12f), white);
     box(w, "posteDerecho", &goal, Vec3(3.66f, 10.12f, 0.0f), Vec3(0.12f, 2.44f, 0.12f), white);
     box(w, "larguero", &goal, Vec3(0.0f, 11.34f, 0.0f), Vec3(7.44f, 0.12f, 0.12f), white);
+    // The stadium's stands take the plain boxes' place; they keep rising with the run, and the floodlight
+    // towers rise with them until the stands are up.
+    for (GameObject* plain : stadium.children()) replacesPlainStand(*plain);
+    zintaro::stadium(w, {&stadium, Vec3(kPosicionEstadioInicial.x, kAlturaFinalEstadio, kPosicionEstadioInicial.z), &goal});
 
     volumenesDeslizamiento(w);
 

@@ -15,6 +15,7 @@
 #include "scenes/gameplay.h"
 #include "scenes/scene_ui.h"
 #include "scenes/settings_menu.h"
+#include "scenes/stadium.h"
 
 namespace zintaro {
 
@@ -84,6 +85,7 @@ Inicio& cameraAndStage(World& w) {
     grass.material.textureScale = Vec2(1.0f, 4.0f);
     disc(w, "PuestoIzquierda", Vec3(-1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
     disc(w, "PuestoDerecha", Vec3(1.5f, 0.02f, 0.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    stadium(w);
     return menu;
 }
 

@@ -10,6 +10,7 @@
 #include "play/colour_palette.h"
 #include "scenes/gameplay.h"
 #include "scenes/pitch_parts.h"
+#include "scenes/stadium.h"
 #include "scenes/scene_ui.h"
 #include "tutorial/controlador_enem1.h"
 #include "tutorial/controlador_juego1.h"
@@ -96,8 +97,9 @@ void construirTutorial(World& w) {
 
     // Stands along the touchlines; the tutorial raises no scenery, so they simply stand there.
     const Color stand(0.5f, 0.5f, 0.56f, 1.0f);
-    box(w, "gradaIzquierda", nullptr, Vec3(-15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
-    box(w, "gradaDerecha", nullptr, Vec3(15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand);
+    replacesPlainStand(box(w, "gradaIzquierda", nullptr, Vec3(-15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand));
+    replacesPlainStand(box(w, "gradaDerecha", nullptr, Vec3(15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand));
+    stadium(w);
 
     const pitch_parts::Runners runners = pitch_parts::runners(w);
     Personaje& left = runners.left;

@@ -8,8 +8,10 @@
 
 #include "platform/presentation.h"
 #include "platform/start_times.h"
+#include "platform/window/gl_anisotropy.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/mip_chain.h"
+#include "platform/window/scene_lighting.h"
 
 namespace engine {
 
@@ -38,8 +40,9 @@ void main() {
 }
 )";
 
-// Each kind of draw defines what it needs: TEXTURED, LIT (sun and ambient light), and SHADOW (a blob
-// fading from its centre) or STREAK (fading along and across); every pixel takes the fog.
+// Each kind of draw defines what it needs: TEXTURED, LIT (sun, sky/ground ambient and rim light), and
+// SHADOW (a blob fading from its centre) or STREAK (fading along and across); every pixel takes the fog.
+// The light model's shade() and fogged() come in front of it (lighting::kShading).
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -47,12 +50,6 @@ in vec2 vUv;
 in vec2 vShapeUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec4 base = uColor;
@@ -67,12 +64,9 @@ void main() {
 #endif
     vec3 colour = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    float lambert = max(dot(n, uSunDirection), 0.0);
-    colour = base.rgb * (uAmbient + uSunColor * lambert);
+    colour = shade(base.rgb, vNormal, vWorld);
 #endif
-    float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    outColor = vec4(mix(colour, uFogColor, fog * fog), base.a);
+    outColor = vec4(fogged(colour, vWorld), base.a);
 }
 )";
 
@@ -93,14 +87,41 @@ void main() {
 }
 )";
 
+// A gradient from the horizon up; above it a layer of clouds drifting with time, thinning toward the
+// horizon; stars where the sky is dark and clear.
 constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uCloudColor;
+uniform vec3 uClouds;  // cover, drift in metres, stars
 layout(location = 0) out vec4 outColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x), u.y);
+}
 void main() {
-    float t = smoothstep(0.0, 0.45, normalize(vRay).y);
-    outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+    vec3 ray = normalize(vRay);
+    float up = max(ray.y, 0.0);
+    vec3 colour = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
+    float density = 0.0;
+    if (uClouds.x > 0.0 && ray.y > 0.01) {
+        // Where the ray meets a layer 400 m up, in units of cloud cells.
+        vec2 p = (ray.xz / ray.y) * 400.0 / 260.0 + vec2(uClouds.y / 260.0, 0.0);
+        float n = noise(p) * 0.5 + noise(p * 2.1 + 3.7) * 0.3 + noise(p * 4.3 + 9.1) * 0.2;
+        density = smoothstep(1.0 - uClouds.x, 1.05 - uClouds.x * 0.6, n) * smoothstep(0.02, 0.18, ray.y);
+        // Lit from below near the horizon, darker overhead.
+        vec3 cloud = mix(uCloudColor, uCloudColor * 0.6 + uHorizon * 0.3, smoothstep(0.1, 0.6, up));
+        colour = mix(colour, cloud, density * 0.85);
+    }
+    if (uClouds.z > 0.0 && ray.y > 0.0) {
+        vec2 cell = floor(ray.xz / (ray.y + 0.35) * 180.0);
+        float star = step(0.9965, hash(cell)) * smoothstep(0.15, 0.5, up) * (1.0 - density);
+        colour += vec3(star * uClouds.z * (0.5 + 0.5 * hash(cell + 1.3)));
+    }
+    outColor = vec4(colour, 1.0);
 }
 )";
 
@@ -171,10 +192,12 @@ bool SceneRenderer::create() {
     // The other kinds of draw build their programs at their first use, so that a scene compiles only
     // what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!skyProgram_ || !buildLit(LitKind::Plain)) return false;
+    if (!skyProgram_ || !buildLit(LitKind::Plain) || !instanced_.create()) return false;
     start_times::mark("scene-programs");
-    sky_ = {glGetUniformLocation(skyProgram_, "uInverseViewProjection"), glGetUniformLocation(skyProgram_, "uEye"),
-            glGetUniformLocation(skyProgram_, "uZenith"), glGetUniformLocation(skyProgram_, "uHorizon")};
+    auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
+    // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
+    anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
@@ -218,6 +241,8 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
                          GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Lines seen at a grazing angle far up the pitch stay sharp where the driver filters anisotropically.
+        if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, gl::kTextureMaxAnisotropy, anisotropy_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Repeating both ways: a material may scroll its texture by its offset.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -247,15 +272,15 @@ bool SceneRenderer::buildLit(LitKind kind) {
     if (p.program) return true;
     if (p.failed) return false;
     const std::size_t k = static_cast<std::size_t>(kind);
-    p.program = gl::buildProgram(kLitNames[k], kLitVertex, kLitFragment, kLitDefines[k]);
+    p.program = gl::buildProgram(kLitNames[k], kLitVertex, std::string(lighting::kShading) + kLitFragment, kLitDefines[k]);
     if (!p.program) {
         p.failed = true;
         return false;
     }
     auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
-    p.at = {at("uModel"),         at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
-            at("uColor"),         at("uTexture"),        at("uSunDirection"), at("uSunColor"), at("uAmbient"),
-            at("uEye"),           at("uFogColor"),       at("uFog")};
+    p.at = {at("uModel"), at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
+            at("uColor"), at("uTexture")};
+    p.light.locate(p.program);
     return true;
 }
 
@@ -269,17 +294,21 @@ const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
     // The frame's view, light and fog, once per frame in each program the frame uses.
     if (p.frameSet != frame_) {
         p.frameSet = frame_;
-        const FrameLighting& f = frameLighting_;
-        glUniformMatrix4fv(p.at.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-        glUniform3fv(p.at.sunDirection, 1, &f.sun.towardLight[0]);
-        glUniform3fv(p.at.sunColor, 1, &f.sun.color[0]);
-        glUniform3fv(p.at.ambient, 1, &f.sun.ambient[0]);
-        glUniform3fv(p.at.eye, 1, &f.eye[0]);
-        glUniform3fv(p.at.fogColor, 1, &f.fogColor[0]);
-        glUniform2f(p.at.fog, f.fogEnd * 0.3f, f.fogEnd);
+        glUniformMatrix4fv(p.at.viewProjection, 1, GL_FALSE, &frameLighting_.viewProjection[0][0]);
+        p.light.set(frameLighting_.light);
         glUniform1i(p.at.texture, 0);
+        glUniform1f(p.light.rimStrength, 0.0f);
+        p.rim = 0.0f;
     }
     return &p.at;
+}
+
+void SceneRenderer::setRim(LitKind kind, float strength) {
+    if (!useLit(kind)) return;
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+    if (p.rim == strength) return;
+    glUniform1f(p.light.rimStrength, strength);
+    p.rim = strength;
 }
 
 void SceneRenderer::useProgram(GLuint program) {
@@ -392,8 +421,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
                   figure::detailFor(f, pose, model, eye_, kFigureMarkSize * figureMarkReach_));
+    // Figures take the rim light that outlines them against the pitch; the scenery after them does not.
+    setRim(LitKind::Plain, 1.0f);
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
+    setRim(LitKind::Plain, 0.0f);
 }
 
 void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
@@ -465,15 +497,15 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
     drawStreakBuffer(system.color);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
-    const Vec3 zenith = Vec3(background) * 0.85f;
-    const Vec3 horizon = glm::mix(Vec3(background), Vec3(1.0f), 0.5f);
     useProgram(skyProgram_);
     glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
     glUniform3fv(sky_.eye, 1, &eye[0]);
-    glUniform3fv(sky_.zenith, 1, &zenith[0]);
-    glUniform3fv(sky_.horizon, 1, &horizon[0]);
+    glUniform3fv(sky_.zenith, 1, &look.zenith[0]);
+    glUniform3fv(sky_.horizon, 1, &look.horizon[0]);
+    glUniform3fv(sky_.cloudColor, 1, &look.clouds[0]);
+    glUniform3f(sky_.clouds, look.cloudCover, look.cloudDrift, look.stars);
     // Where the depth is still the cleared far end, nothing solid covers the pixel.
     glDisable(GL_CULL_FACE);  // the winding of the last mesh must not hide the sky
     glDepthMask(GL_FALSE);
@@ -491,6 +523,8 @@ void SceneRenderer::draw(const World& world, int width, int height) {
 
     const Camera* camera = nullptr;
     const Light* light = nullptr;
+    const Sky* sky = nullptr;
+    instancedQueue_.clear();
     float groundY = 0.0f, largestGround = 0.0f;
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
@@ -498,6 +532,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             if (const Camera* c = o->get<Camera>(); c && c->enabled) camera = c;
         if (!light)
             if (const Light* l = o->get<Light>(); l && l->enabled) light = l;
+        if (!sky)
+            if (const Sky* k = o->get<Sky>(); k && k->enabled) sky = k;
+        if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
         // The widest plane is the ground that shadows fall on.
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->mesh == Mesh::Plane) {
             const Vec3 s = o->lossyScale();
@@ -517,14 +554,33 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
     figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
-    Sun sun;
+    lighting::FrameLight frameLight;
+    frameLight.eye = eye;
     if (light) {
-        sun.towardLight = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
-        sun.color = Vec3(light->color) * light->intensity;
-        sun.ambient = Vec3(light->ambient);
+        frameLight.towardSun = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
+        frameLight.sunColor = Vec3(light->color) * light->intensity;
+        frameLight.skyAmbient = Vec3(light->ambient);
+        frameLight.groundAmbient = Vec3(light->groundAmbient);
+        frameLight.rim = Vec3(light->rim);
     }
-    frameLighting_ = {viewProjection, eye, sun, glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f),
-                      std::min(camera->farClip, 140.0f)};
+    seconds_ += time::unscaledDeltaTime();
+    SkyLook look;
+    if (sky) {
+        look.zenith = Vec3(sky->zenith);
+        look.horizon = Vec3(sky->horizon);
+        look.clouds = Vec3(sky->clouds);
+        look.cloudCover = std::clamp(sky->cloudCover, 0.0f, 1.0f);
+        // Wrapped well inside a float's precision; the cloud pattern is far wider than the wrap's jump shows.
+        look.cloudDrift = std::fmod(seconds_ * sky->cloudSpeed, 26000.0f);
+        look.stars = std::clamp(sky->stars, 0.0f, 1.0f);
+    } else {
+        look.zenith = Vec3(camera->background) * 0.85f;
+        look.horizon = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    }
+    frameLight.fogColor = sky ? look.horizon : glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+    frameLight.fogEnd = std::min(camera->farClip, 140.0f);
+    frameLight.fogStart = frameLight.fogEnd * 0.3f;
+    frameLighting_ = {viewProjection, frameLight};
     setFrustum(viewProjection);
     eye_ = eye;
 
@@ -539,6 +595,23 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
 
+    // The copies first: the stands they make hide much of the pitch, whose hidden pixels the depth test
+    // then skips.
+    if (!instancedQueue_.empty()) {
+        instanced_.begin(viewProjection, frameLight, seconds_);
+        for (const InstancedMesh* c : instancedQueue_) {
+            const GpuMesh& m = meshes_[static_cast<std::size_t>(c->mesh)];
+            instanced_.draw(*c, {m.vertexBuffer, m.indexBuffer, m.indexCount}, textureFor(c->material.texture));
+            ++drawCalls_;
+        }
+        instancedQueue_.clear();
+        // The instanced pass changed the program, texture, winding and vertex array behind the caches.
+        glBindVertexArray(0);
+        currentProgram_ = 0;
+        boundTexture_ = 0;
+        frontFace_ = 0;
+    }
+
     transparent_.clear();
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
@@ -546,7 +619,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
     }
 
-    drawSky(viewProjection, eye, camera->background);
+    drawSky(viewProjection, eye, look);
 
     // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
     glEnable(GL_BLEND);
@@ -581,6 +654,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     forgetUnseen();
+    instanced_.forgetUnseen(frame_);
 }
 
 }  // namespace engine

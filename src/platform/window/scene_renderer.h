@@ -15,8 +15,10 @@
 #include "platform/engine.h"
 #include "platform/presentation.h"
 #include "platform/window/figure_pose.h"
+#include "platform/window/instanced_renderer.h"
 #include "platform/window/mesh_shapes.h"
 #include "platform/window/mip_chain.h"
+#include "platform/window/scene_lighting.h"
 
 namespace engine {
 
@@ -44,12 +46,13 @@ private:
     enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
     struct LitUniforms {
         GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
-        GLint sunDirection, sunColor, ambient, eye, fogColor, fog;
     };
     struct LitProgram {
         GLuint program = 0;
         bool failed = false;
         LitUniforms at{};
+        lighting::Uniforms light;
+        float rim = -1.0f;           // the rim strength it holds
         std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
     struct Particle {
@@ -82,10 +85,9 @@ private:
         std::array<TrailPoint, 24> points{};
         std::size_t count = 0;
     };
-    struct Sun {
-        Vec3 towardLight{0.3f, 0.8f, -0.5f};
-        Vec3 color{1.0f};
-        Vec3 ambient{0.45f, 0.5f, 0.55f};
+    struct SkyLook {
+        Vec3 zenith{0.4f, 0.6f, 0.8f}, horizon{0.7f, 0.8f, 0.9f}, clouds{1.0f};
+        float cloudCover = 0.0f, cloudDrift = 0.0f, stars = 0.0f;
     };
     struct Deferred {
         glm::mat4 model;
@@ -94,10 +96,7 @@ private:
     };
     struct FrameLighting {
         glm::mat4 viewProjection{1.0f};
-        Vec3 eye{0.0f};
-        Sun sun;
-        Vec3 fogColor{1.0f};
-        float fogEnd = 140.0f;
+        lighting::FrameLight light;
     };
 
     GpuMesh upload(const shapes::MeshData& data, bool dynamic);
@@ -107,6 +106,8 @@ private:
     bool buildLit(LitKind kind);
     // The kind's program in use with this frame's view and light; null when it does not build.
     const LitUniforms* useLit(LitKind kind);
+    // Scenery takes no rim light (and skips its cost); figures take it in full.
+    void setRim(LitKind kind, float strength);
     void useProgram(GLuint program);
     void bindTexture(GLuint texture);
     void setFrontFace(GLenum winding);
@@ -120,7 +121,7 @@ private:
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
-    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const Color& background);
+    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look);
     // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
@@ -133,8 +134,12 @@ private:
     GLuint currentProgram_ = 0, boundTexture_ = 0;
     GLenum frontFace_ = 0;
     struct {
-        GLint inverseViewProjection, eye, zenith, horizon;
+        GLint inverseViewProjection, eye, zenith, horizon, cloudColor, clouds;
     } sky_{};
+    InstancedRenderer instanced_;
+    std::vector<const InstancedMesh*> instancedQueue_;
+    float anisotropy_ = 1.0f;
+    float seconds_ = 0.0f;  // unscaled, for the sky and the copies' movement
     std::array<GpuMesh, 6> meshes_{};
     GpuMesh disc_{};
     GpuMesh streaks_{};
