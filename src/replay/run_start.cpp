@@ -7,7 +7,7 @@
 
 namespace zintaro {
 
-void putBackRunStart(const RunRecord& run, engine::World& world, const engine::Template& carried) {
+void putBackStoredValues(const RunRecord& run) {
     namespace s = engine::settings;
     s::setInt(keys::kRecord, run.record);
     s::setInt(keys::kTutorial, run.tutorial);
@@ -16,18 +16,24 @@ void putBackRunStart(const RunRecord& run, engine::World& world, const engine::T
     s::setInt(keys::kSelCharIdRight, run.right);
     s::setInt(keys::kContinuar, run.continued ? 1 : 0);
     s::setInt(keys::kDirectPlay, 0);
-    engine::GameObject& object = world.instantiate(carried);
-    if (datosEntrePartidas* d = object.get<datosEntrePartidas>()) {
-        d->retryUnaVez = run.offerUsed;
-        d->vuelveGameOver = false;
-        if (run.continued) {
-            d->puntos = run.carriedMetres;
-            d->nivel = run.carriedLevel;
-            d->posicion_estadio = run.carriedStadium;
-            d->posicion_porteria = run.carriedGoal;
-            d->posicionLinea = run.carriedLine;
-        }
+}
+
+void putBackCarriedState(const RunRecord& run, datosEntrePartidas& carried) {
+    carried.retryUnaVez = run.offerUsed;
+    carried.vuelveGameOver = false;
+    if (run.continued) {
+        carried.puntos = run.carriedMetres;
+        carried.nivel = run.carriedLevel;
+        carried.posicion_estadio = run.carriedStadium;
+        carried.posicion_porteria = run.carriedGoal;
+        carried.posicionLinea = run.carriedLine;
     }
+}
+
+void putBackRunStart(const RunRecord& run, engine::World& world, const engine::Template& carried) {
+    putBackStoredValues(run);
+    engine::GameObject& object = world.instantiate(carried);
+    if (datosEntrePartidas* d = object.get<datosEntrePartidas>()) putBackCarriedState(run, *d);
 }
 
 }  // namespace zintaro

@@ -8,6 +8,7 @@
 #include "replay/attract_mode.h"
 #include "replay/ghost_run.h"
 #include "replay/run_modes.h"
+#include "replay/run_start.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
 #include "run/datos_entre_partidas.h"
@@ -76,25 +77,12 @@ void beginWatching(const RunRecord& run) {
         w.hadCarried = true;
         w.carried = {d->nivel, d->puntos, d->posicion_porteria, d->posicion_estadio, d->retryUnaVez, d->posicionLinea,
                      d->vuelveGameOver};
-        d->retryUnaVez = run.offerUsed;
-        d->vuelveGameOver = false;
-        if (run.continued) {
-            d->puntos = run.carriedMetres;
-            d->nivel = run.carriedLevel;
-            d->posicion_estadio = run.carriedStadium;
-            d->posicion_porteria = run.carriedGoal;
-            d->posicionLinea = run.carriedLine;
-        }
+        putBackCarriedState(run, *d);
     }
 
     namespace s = engine::settings;
     s::beginScratch();
-    s::setInt(keys::kRecord, run.record);
-    s::setInt(keys::kTutorial, run.tutorial);
-    s::setInt(keys::kSelCharIdLeft, run.left);
-    s::setInt(keys::kSelCharIdRight, run.right);
-    s::setInt(keys::kContinuar, run.continued ? 1 : 0);
-    s::setInt(keys::kDirectPlay, 0);
+    putBackStoredValues(run);
     // The run watched is the ghost's run: no second pair beside it.
     s::setInt(GhostRun::kGhostOffKey, 1);
 
