@@ -21,8 +21,11 @@ if ! [[ $port =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
   exit 2
 fi
 
-# The desktop's packages (the icon painter is built natively) and the WebAssembly libraries.
-bash scripts/setup.sh build > /dev/null
+# The desktop's packages (the icon painter is built natively) and the WebAssembly libraries. build/ keeps
+# the options it was configured with (the test run's -Werror), so that it is not configured again.
+native_options=()
+[[ -f build/.setup-options ]] && mapfile -t native_options < <(grep -v '^$' build/.setup-options)
+bash scripts/setup.sh build "${native_options[@]}" > /dev/null
 prefix=$(bash scripts/web-libs.sh | tail -n 1)
 if [[ ! -d $prefix/lib ]]; then
   echo "web: scripts/web-libs.sh gave no library prefix" >&2
