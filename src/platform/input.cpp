@@ -18,15 +18,32 @@ struct Queued {
     Key key = Key::Escape;
 };
 
-std::vector<Touch> touches;
-std::vector<Queued> queued;
-std::vector<Queued> afterNextFrame;
-std::array<bool, static_cast<int>(Key::Count)> held{};
-std::array<bool, static_cast<int>(Key::Count)> wentDown{};
-std::array<bool, static_cast<int>(Key::Count)> wentUp{};
-int width = 1280;
-int height = 720;
-float density = 0.0f;
+}  // namespace
+
+// Everything the input holds for one world; a second world's is parked beside the live one.
+struct Parked::State {
+    std::vector<Touch> touches;
+    std::vector<Queued> queued;
+    std::vector<Queued> afterNextFrame;
+    std::array<bool, static_cast<int>(Key::Count)> held{};
+    std::array<bool, static_cast<int>(Key::Count)> wentDown{};
+    std::array<bool, static_cast<int>(Key::Count)> wentUp{};
+    int width = 1280;
+    int height = 720;
+};
+
+namespace {
+
+Parked::State live;
+std::vector<Touch>& touches = live.touches;
+std::vector<Queued>& queued = live.queued;
+std::vector<Queued>& afterNextFrame = live.afterNextFrame;
+std::array<bool, static_cast<int>(Key::Count)>& held = live.held;
+std::array<bool, static_cast<int>(Key::Count)>& wentDown = live.wentDown;
+std::array<bool, static_cast<int>(Key::Count)>& wentUp = live.wentUp;
+int& width = live.width;
+int& height = live.height;
+float density = 0.0f;  // the screen's, shared by every world
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
@@ -88,31 +105,10 @@ void queueKeyPress(Key key) {
     afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
 }
 
-struct Parked::State {
-    std::vector<Touch> touches;
-    std::vector<Queued> queued;
-    std::vector<Queued> afterNextFrame;
-    std::array<bool, static_cast<int>(Key::Count)> held{};
-    std::array<bool, static_cast<int>(Key::Count)> wentDown{};
-    std::array<bool, static_cast<int>(Key::Count)> wentUp{};
-    int width = 1280;
-    int height = 720;
-};
-
 Parked::Parked() : state_(std::make_unique<State>()) {}
 Parked::~Parked() = default;
 
-void swapParked(Parked& parked) {
-    Parked::State& p = *parked.state_;
-    touches.swap(p.touches);
-    queued.swap(p.queued);
-    afterNextFrame.swap(p.afterNextFrame);
-    held.swap(p.held);
-    wentDown.swap(p.wentDown);
-    wentUp.swap(p.wentUp);
-    std::swap(width, p.width);
-    std::swap(height, p.height);
-}
+void swapParked(Parked& parked) { std::swap(live, *parked.state_); }
 
 namespace loop {
 

@@ -7,17 +7,19 @@
 namespace engine::time {
 
 namespace {
-float scale = 1.0f;
-float frameDelta = 0.0f;
-float unscaledDelta = 0.0f;
-float realDelta = 0.0f;
-double givenFrameSeconds = 0.0;
-bool inFixedStep = false;
-double clock = 0.0;
-double accumulator = 0.0;
-std::int64_t frames = 0;
-std::int64_t steps = 0;
-double hold = 0.0;
+// The clock of the world that runs now; a second world's is parked beside it (swapParked).
+Parked live;
+float& scale = live.scale;
+float& frameDelta = live.frameDelta;
+float& unscaledDelta = live.unscaledDelta;
+float& realDelta = live.realDelta;
+double& givenFrameSeconds = live.frameSeconds;
+bool& inFixedStep = live.inFixedStep;
+double& clock = live.clock;
+double& accumulator = live.accumulator;
+std::int64_t& frames = live.frames;
+std::int64_t& steps = live.steps;
+double& hold = live.hold;
 // Frame times like 1/60 s do not add up exactly to multiples of 0.02 s in binary.
 constexpr double kStepTolerance = 1e-9;
 constexpr double kStepSeconds = 0.02;
@@ -48,19 +50,7 @@ void setClockState(const ClockState& state) {
 
 double frameSeconds() { return givenFrameSeconds; }
 
-void swapParked(Parked& p) {
-    std::swap(scale, p.scale);
-    std::swap(frameDelta, p.frameDelta);
-    std::swap(unscaledDelta, p.unscaledDelta);
-    std::swap(realDelta, p.realDelta);
-    std::swap(givenFrameSeconds, p.frameSeconds);
-    std::swap(inFixedStep, p.inFixedStep);
-    std::swap(clock, p.clock);
-    std::swap(accumulator, p.accumulator);
-    std::swap(frames, p.frames);
-    std::swap(steps, p.steps);
-    std::swap(hold, p.hold);
-}
+void swapParked(Parked& p) { std::swap(live, p); }
 
 namespace loop {
 
