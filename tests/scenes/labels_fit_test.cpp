@@ -17,6 +17,9 @@
 namespace zintaro::testing {
 namespace {
 
+// Every scene with an interface a player sees.
+constexpr const char* kScenesWithInterface[] = {"inicio", "gameplay", "Tutorial", "creditos", "selectorPersonajes"};
+
 class LabelsFit : public RunWorldTest {
 protected:
     void registerScenesUnderTest(engine::World& w) override { registerScenes(w); }
@@ -30,6 +33,13 @@ protected:
         for (const auto& o : world->objects())
             if (!o->isDestroyed() && o->getInParent<engine::Canvas>()) all.push_back(o.get());
         for (engine::GameObject* o : all) o->setActive(true);
+    }
+    // Loads a scene, lets it settle and shows everything it can show.
+    void loadShowingEverything(const char* scene) {
+        ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
+        frames(2);
+        showEverything();
+        frames();
     }
 };
 
@@ -46,11 +56,9 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
     for (const char* language : {"English", "Spanish", "French", "German", "Italian", "Portuguese"}) {
         engine::device::overrideSystemLanguage(language);
         I18NDictionary::InitXML();
-        for (const char* scene : {"inicio", "gameplay", "Tutorial", "creditos", "selectorPersonajes"}) {
-            ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
-            frames(2);
-            showEverything();
-            frames();
+        for (const char* scene : kScenesWithInterface) {
+            loadShowingEverything(scene);
+            if (HasFatalFailure()) return;
             for (const engine::Vec2 screen : screens) {
                 engine::input::setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
                 engine::ui_layout::Layout layout;
@@ -86,11 +94,9 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
 // may touch is still at least 44 px high there.
 TEST_F(LabelsFit, EveryButtonIsTallEnoughToTouchOnAPortraitPhone) {
     I18NDictionary::InitXML();
-    for (const char* scene : {"inicio", "gameplay", "Tutorial", "creditos", "selectorPersonajes"}) {
-        ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
-        frames(2);
-        showEverything();
-        frames();
+    for (const char* scene : kScenesWithInterface) {
+        loadShowingEverything(scene);
+        if (HasFatalFailure()) return;
         engine::ui_layout::Layout layout;
         engine::ui_layout::build(*world, engine::Vec2(720.0f, 1280.0f), layout);
         int buttons = 0;
