@@ -12,29 +12,57 @@
 
 namespace engine {
 
+namespace {
+
+// More faces than labels of different sizes on one screen: the least used ones are let go.
+constexpr std::size_t kMostFaces = 24;
+
+std::vector<unsigned char> readWhole(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (path.empty()) return bytes;
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (!in) return bytes;
+    const Sint64 size = SDL_RWsize(in);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+    }
+    SDL_RWclose(in);
+    return bytes;
+}
+
+}  // namespace
+
+FontFiles readFontFiles() {
+    FontFiles files;
+    files.regularPath = findFontFile("DejaVu Sans");
+    files.boldPath = findFontFile("DejaVu Sans:bold");
+    files.regular = readWhole(files.regularPath);
+    files.bold = readWhole(files.boldPath);
+    return files;
+}
+
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
         if (entry.made.texture) glDeleteTextures(1, &entry.made.texture);
-    if (regular_) TTF_CloseFont(regular_);
-    if (bold_) TTF_CloseFont(bold_);
+    for (auto& [key, face] : faces_) TTF_CloseFont(face.font);
     if (TTF_WasInit()) TTF_Quit();
 }
 
-bool TextCache::open() {
+bool TextCache::open() { return open(readFontFiles()); }
+
+bool TextCache::open(FontFiles files) {
     if (TTF_Init() != 0) {
         log::error(std::string("renderer: SDL_ttf does not start (") + TTF_GetError() + "); labels are not drawn");
         return false;
     }
-    const std::string regularFile = findFontFile("DejaVu Sans");
-    const std::string boldFile = findFontFile("DejaVu Sans:bold");
-    if (regularFile.empty()) {
+    if (files.regularPath.empty()) {
         log::error("renderer: no font file for DejaVu Sans; labels are not drawn");
         return false;
     }
-    regular_ = TTF_OpenFont(regularFile.c_str(), 32);
-    bold_ = boldFile.empty() ? nullptr : TTF_OpenFont(boldFile.c_str(), 32);
-    if (!regular_) {
-        log::error("renderer: cannot open the font " + regularFile + " (" + TTF_GetError() + "); labels are not drawn");
+    files_ = std::move(files);
+    if (!fontFor(false, 32)) {
+        log::error("renderer: cannot open the font " + files_.regularPath + " (" + TTF_GetError() + "); labels are not drawn");
         return false;
     }
     return true;
@@ -86,12 +114,35 @@ const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string&
     return e.made;
 }
 
-TTF_Font* TextCache::fontFor(bool bold) const { return (bold && bold_) ? bold_ : regular_; }
+TTF_Font* TextCache::fontFor(bool bold, int pixelSize, int outline) {
+    // Without a bold file, bold labels are drawn in the regular face.
+    if (files_.bold.empty()) bold = false;
+    const std::vector<unsigned char>& bytes = bold ? files_.bold : files_.regular;
+    if (bytes.empty() || pixelSize <= 0) return nullptr;
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | (static_cast<std::uint64_t>(outline) << 1) |
+                              (bold ? 1u : 0u);
+    ++uses_;
+    if (auto it = faces_.find(key); it != faces_.end()) {
+        it->second.lastUse = uses_;
+        return it->second.font;
+    }
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+    if (!font) return nullptr;
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    if (faces_.size() >= kMostFaces) {
+        auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        faces_.erase(oldest);
+    }
+    faces_.emplace(key, Face{font, uses_});
+    return font;
+}
 
 int TextCache::width(std::string_view line, int pixelSize, bool bold) {
-    TTF_Font* font = fontFor(bold);
-    if (!font || line.empty()) return 0;
-    TTF_SetFontSize(font, pixelSize);
+    if (line.empty()) return 0;
+    TTF_Font* font = fontFor(bold, pixelSize);
+    if (!font) return 0;
     int w = 0, h = 0;
     const std::string text(line);
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
@@ -99,28 +150,31 @@ int TextCache::width(std::string_view line, int pixelSize, bool bold) {
 }
 
 int TextCache::lineHeight(int pixelSize, bool bold) {
-    TTF_Font* font = fontFor(bold);
+    TTF_Font* font = fontFor(bold, pixelSize);
     if (!font) return 0;
-    TTF_SetFontSize(font, pixelSize);
     return TTF_FontLineSkip(font);
 }
 
 void TextCache::render(Entry& e) {
     e.made.width = e.made.height = 0;
-    TTF_Font* font = fontFor(e.bold);
-    if (!font || e.drawn.empty() || e.drawnSize <= 0) return;
-    TTF_SetFontSize(font, e.drawnSize);
-    TTF_SetFontWrappedAlign(font, e.align == Label::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : e.align == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+    if (e.drawn.empty() || e.drawnSize <= 0) return;
+    TTF_Font* font = fontFor(e.bold, e.drawnSize);
+    if (!font) return;
+    const int wrappedAlign = e.align == Label::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : e.align == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(font, wrappedAlign);
     // Fitted text carries its own line breaks: SDL_ttf breaks only there, never inside a word.
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, e.drawn.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!drawn) return;
     if (const int edge = outlineFor(e.drawnSize, e.outlined); edge > 0) {
         // Light text reads on any ground inside a dark edge: the edge stays black under the label's tint.
-        TTF_SetFontOutline(font, edge);
-        SDL_Surface* edged = TTF_RenderUTF8_Blended_Wrapped(font, e.drawn.c_str(), SDL_Color{0, 0, 0, 255}, 0);
-        TTF_SetFontOutline(font, 0);
+        TTF_Font* edgeFont = fontFor(e.bold, e.drawnSize, edge);
+        SDL_Surface* edged = nullptr;
+        if (edgeFont) {
+            TTF_SetFontWrappedAlign(edgeFont, wrappedAlign);
+            edged = TTF_RenderUTF8_Blended_Wrapped(edgeFont, e.drawn.c_str(), SDL_Color{0, 0, 0, 255}, 0);
+        }
         if (edged) {
             SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_BLEND);
             SDL_Rect at{edge, edge, drawn->w, drawn->h};

@@ -5,8 +5,10 @@
 #include "platform/window/gl.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/text_fit.h"
 #include "platform/ui.h"
@@ -14,6 +16,15 @@
 struct _TTF_Font;
 
 namespace engine {
+
+// The two font files the labels are drawn with, whole in memory: found and read off the main thread
+// while the window opens (readFontFiles), so that the first frame neither asks fontconfig nor reads
+// the files glyph by glyph.
+struct FontFiles {
+    std::string regularPath, boldPath;         // empty when not found
+    std::vector<unsigned char> regular, bold;  // empty when not found or unreadable
+};
+FontFiles readFontFiles();
 
 class TextCache final : public text_fit::Measure {
 public:
@@ -24,6 +35,7 @@ public:
 
     // False (with a log line) when no font can be found; labels are then not drawn.
     bool open();
+    bool open(FontFiles files);
 
     struct Text {
         GLuint texture = 0;
@@ -60,10 +72,18 @@ private:
     const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, int boxHeight,
                          bool bold, Label::Align align, bool outlined);
     void render(Entry& entry);
-    _TTF_Font* fontFor(bool bold) const;
+    // The face for a size, boldness and outline width. Each is opened once (from the bytes in memory)
+    // and keeps its own glyphs: SDL_ttf forgets a face's glyphs whenever its size or outline changes,
+    // so one face resized from label to label drew every glyph again.
+    _TTF_Font* fontFor(bool bold, int pixelSize, int outline = 0);
 
-    _TTF_Font* regular_ = nullptr;
-    _TTF_Font* bold_ = nullptr;
+    FontFiles files_;
+    struct Face {
+        _TTF_Font* font = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::uint64_t, Face> faces_;  // by size, boldness and outline
+    std::uint64_t uses_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::int64_t frame_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/window/gl_program.h"
 
@@ -59,7 +60,7 @@ UiRenderer::~UiRenderer() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool UiRenderer::create() {
+bool UiRenderer::create(FontFiles fonts) {
     program_ = gl::buildProgram("ui", kVertex, kFragment);
     if (!program_) return false;
     uniforms_ = {glGetUniformLocation(program_, "uScreen"),  glGetUniformLocation(program_, "uRect"),
@@ -74,7 +75,7 @@ bool UiRenderer::create() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    haveText_ = text_.open();
+    haveText_ = text_.open(std::move(fonts));
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool create();
+    // The labels are drawn in the fonts given (readFontFiles).
+    bool create(FontFiles fonts);
     // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer.
     void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 
 #include "platform/device.h"
 #include "platform/input.h"
@@ -32,6 +33,12 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 }
 
 bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
+    // The labels' fonts are looked up and read beside the window's opening, which mostly waits.
+#ifdef __EMSCRIPTEN__
+    std::future<FontFiles> fonts = std::async(std::launch::deferred, readFontFiles);
+#else
+    std::future<FontFiles> fonts = std::async(std::launch::async, readFontFiles);
+#endif
     // Touches and the mouse stay apart: SDL would otherwise mirror each into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -85,7 +92,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
-    if (!scene_->create() || !ui_->create()) {
+    if (!scene_->create() || !ui_->create(fonts.get())) {
         log::error("window: the renderer cannot start");
         return false;
     }
