@@ -5,7 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -17,28 +25,63 @@ namespace {
 // More faces than labels of different sizes on one screen: the least used ones are let go.
 constexpr std::size_t kMostFaces = 24;
 
-std::vector<unsigned char> readWhole(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    if (path.empty()) return bytes;
+}  // namespace
+
+FontBytes::FontBytes(const std::string& path) {
+    if (path.empty()) return;
+#ifndef __EMSCRIPTEN__
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        struct stat about {};
+        if (fstat(file, &about) == 0 && about.st_size > 0) {
+            void* at = mmap(nullptr, static_cast<std::size_t>(about.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+            if (at != MAP_FAILED) {
+                mapped_ = static_cast<unsigned char*>(at);
+                mappedSize_ = static_cast<std::size_t>(about.st_size);
+            }
+        }
+        ::close(file);
+        if (mapped_) return;
+    }
+#endif
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    if (!in) return bytes;
+    if (!in) return;
     const Sint64 size = SDL_RWsize(in);
     if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+        read_.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(in, read_.data(), 1, read_.size()) != read_.size()) read_.clear();
     }
     SDL_RWclose(in);
-    return bytes;
 }
 
-}  // namespace
+FontBytes::~FontBytes() { release(); }
+
+FontBytes::FontBytes(FontBytes&& other) noexcept { *this = std::move(other); }
+
+FontBytes& FontBytes::operator=(FontBytes&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    mappedSize_ = std::exchange(other.mappedSize_, 0);
+    read_ = std::move(other.read_);
+    return *this;
+}
+
+void FontBytes::release() {
+#ifndef __EMSCRIPTEN__
+    if (mapped_) munmap(mapped_, mappedSize_);
+#endif
+    mapped_ = nullptr;
+    mappedSize_ = 0;
+    read_.clear();
+}
 
 FontFiles readFontFiles() {
     FontFiles files;
     files.regularPath = findFontFile("DejaVu Sans");
     files.boldPath = findFontFile("DejaVu Sans:bold");
-    files.regular = readWhole(files.regularPath);
-    files.bold = readWhole(files.boldPath);
+    files.regular = FontBytes(files.regularPath);
+    files.bold = FontBytes(files.boldPath);
     return files;
 }
 
@@ -117,7 +160,7 @@ const TextCache::Text& TextCache::entryFor(std::uint64_t key, const std::string&
 TTF_Font* TextCache::fontFor(bool bold, int pixelSize, int outline) {
     // Without a bold file, bold labels are drawn in the regular face.
     if (files_.bold.empty()) bold = false;
-    const std::vector<unsigned char>& bytes = bold ? files_.bold : files_.regular;
+    const FontBytes& bytes = bold ? files_.bold : files_.regular;
     if (bytes.empty() || pixelSize <= 0) return nullptr;
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | (static_cast<std::uint64_t>(outline) << 1) |
                               (bold ? 1u : 0u);

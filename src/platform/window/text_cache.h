@@ -17,12 +17,35 @@ struct _TTF_Font;
 
 namespace engine {
 
-// The two font files the labels are drawn with, whole in memory: found and read off the main thread
-// while the window opens (readFontFiles), so that the first frame neither asks fontconfig nor reads
-// the files glyph by glyph.
+// A font file's bytes: mapped read-only from the file where the system can (pages of a file, shared
+// and read only where a glyph needs them), else read whole into memory.
+class FontBytes {
+public:
+    FontBytes() = default;
+    explicit FontBytes(const std::string& path);
+    ~FontBytes();
+    FontBytes(FontBytes&& other) noexcept;
+    FontBytes& operator=(FontBytes&& other) noexcept;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+
+    const unsigned char* data() const { return mapped_ ? mapped_ : read_.data(); }
+    std::size_t size() const { return mapped_ ? mappedSize_ : read_.size(); }
+    bool empty() const { return size() == 0; }
+
+private:
+    void release();
+    unsigned char* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+    std::vector<unsigned char> read_;
+};
+
+// The two font files the labels are drawn with: found and opened off the main thread while the
+// window opens (readFontFiles), so that the first frame neither asks fontconfig nor reads the files
+// glyph by glyph.
 struct FontFiles {
-    std::string regularPath, boldPath;         // empty when not found
-    std::vector<unsigned char> regular, bold;  // empty when not found or unreadable
+    std::string regularPath, boldPath;  // empty when not found
+    FontBytes regular, bold;            // empty when not found or unreadable
 };
 FontFiles readFontFiles();
 
