@@ -46,8 +46,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error(std::string("window: no display (") + SDL_GetError() + ")");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    // Game controllers are looked for once the first frames are shown (present), off the start's path;
+    // SDL then reports those already plugged in as added.
     // The audio device opens beside the window, its context and the first frames.
     if (settings.withAudio) audio_ = openMixerAudio();
 
@@ -147,7 +147,7 @@ WindowBackend::~WindowBackend() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -258,6 +258,11 @@ void WindowBackend::present() {
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->settle();
+    if (!controllersStarted_ && ++framesPresented_ >= kFramesBeforeControllers) {
+        controllersStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    }
 }
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {
