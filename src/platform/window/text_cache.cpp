@@ -20,13 +20,6 @@
 
 namespace engine {
 
-namespace {
-
-// More faces than labels of different sizes on one screen: the least used ones are let go.
-constexpr std::size_t kMostFaces = 24;
-
-}  // namespace
-
 FontBytes::FontBytes(const std::string& path) {
     if (path.empty()) return;
 #ifndef __EMSCRIPTEN__
@@ -88,7 +81,8 @@ FontFiles readFontFiles() {
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_)
         if (entry.made.texture) glDeleteTextures(1, &entry.made.texture);
-    for (auto& [key, face] : faces_) TTF_CloseFont(face.font);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
     if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -162,24 +156,21 @@ TTF_Font* TextCache::fontFor(bool bold, int pixelSize, int outline) {
     if (files_.bold.empty()) bold = false;
     const FontBytes& bytes = bold ? files_.bold : files_.regular;
     if (bytes.empty() || pixelSize <= 0) return nullptr;
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | (static_cast<std::uint64_t>(outline) << 1) |
-                              (bold ? 1u : 0u);
-    ++uses_;
-    if (auto it = faces_.find(key); it != faces_.end()) {
-        it->second.lastUse = uses_;
-        return it->second.font;
+    Face& face = faces_[(outline > 0 ? 2u : 0u) + (bold ? 1u : 0u)];
+    if (!face.font) {
+        face.font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+        if (!face.font) return nullptr;
+        face.pixelSize = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
-    if (!font) return nullptr;
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    if (faces_.size() >= kMostFaces) {
-        auto oldest = std::min_element(faces_.begin(), faces_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-        TTF_CloseFont(oldest->second.font);
-        faces_.erase(oldest);
+    if (face.pixelSize != pixelSize) {
+        TTF_SetFontSize(face.font, pixelSize);
+        face.pixelSize = pixelSize;
     }
-    faces_.emplace(key, Face{font, uses_});
-    return font;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.font;
 }
 
 int TextCache::width(std::string_view line, int pixelSize, bool bold) {

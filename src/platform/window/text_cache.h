@@ -4,8 +4,8 @@
 
 #include "platform/window/gl.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,18 +95,18 @@ private:
     const Text& entryFor(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth, int boxHeight,
                          bool bold, Label::Align align, bool outlined);
     void render(Entry& entry);
-    // The face for a size, boldness and outline width. Each is opened once (from the bytes in memory)
-    // and keeps its own glyphs: SDL_ttf forgets a face's glyphs whenever its size or outline changes,
-    // so one face resized from label to label drew every glyph again.
+    // The face for a boldness, set to a size and an outline width. SDL_ttf forgets a face's glyphs
+    // whenever its size or outline is set, even to what it was: they are set only when they change,
+    // and outlined text has faces of its own, so that measuring and drawing a label at one size
+    // draws each glyph once.
     _TTF_Font* fontFor(bool bold, int pixelSize, int outline = 0);
 
     FontFiles files_;
     struct Face {
         _TTF_Font* font = nullptr;
-        std::uint64_t lastUse = 0;
+        int pixelSize = 0, outline = 0;
     };
-    std::map<std::uint64_t, Face> faces_;  // by size, boldness and outline
-    std::uint64_t uses_ = 0;
+    std::array<Face, 4> faces_{};  // regular, bold, and each outlined
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::int64_t frame_ = 0;
 };
