@@ -105,6 +105,8 @@ bool TextCache::open(FontFiles files) {
     return true;
 }
 
+int TextCache::paddedSide(int pixels) { return pixels > 0 && (pixels & (pixels - 1)) == 0 ? pixels + 1 : pixels; }
+
 int TextCache::outlineFor(int pixelSize, bool outlined) { return outlined ? std::max(1, pixelSize / 16) : 0; }
 
 bool TextCache::wantsOutline(const Label& label) {
@@ -190,7 +192,7 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
 }
 
 void TextCache::render(Entry& e) {
-    e.made.width = e.made.height = 0;
+    e.made.width = e.made.height = e.made.textureWidth = e.made.textureHeight = 0;
     if (e.drawn.empty() || e.drawnSize <= 0) return;
     TTF_Font* font = fontFor(e.bold, e.drawnSize);
     if (!font) return;
@@ -230,11 +232,22 @@ void TextCache::render(Entry& e) {
     }
     glBindTexture(GL_TEXTURE_2D, e.made.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const int textureWidth = paddedSide(rgba->w), textureHeight = paddedSide(rgba->h);
+    if (textureWidth == rgba->w && textureHeight == rgba->h) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(textureWidth) * static_cast<std::size_t>(textureHeight) * 4, 0);
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                        static_cast<std::size_t>(rgba->w) * 4, &padded[static_cast<std::size_t>(y) * static_cast<std::size_t>(textureWidth) * 4]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+    }
     e.made.width = rgba->w;
     e.made.height = rgba->h;
+    e.made.textureWidth = textureWidth;
+    e.made.textureHeight = textureHeight;
     SDL_FreeSurface(rgba);
 }
 

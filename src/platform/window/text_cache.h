@@ -62,8 +62,14 @@ public:
 
     struct Text {
         GLuint texture = 0;
-        int width = 0, height = 0;  // pixels
+        int width = 0, height = 0;  // pixels of text
+        // The texture's own size: a side as long as a power of two has one more, transparent, pixel
+        // (columns on the right, rows below the text), for the GL driver of software rendering builds
+        // a variant of the UI's program for each kind of texture side, and one kind keeps it to one.
+        int textureWidth = 0, textureHeight = 0;
     };
+    // A texture side for `pixels` of text: never a power of two.
+    static int paddedSide(int pixels);
     // The label's text fitted into a box of boxWidth x boxHeight pixels: wrapped only between words
     // and shrunk from pixelSize as far as it must (see text_fit.h). A box of 0 x 0 leaves it as it is.
     const Text& textFor(const Label& label, int pixelSize, int boxWidth, int boxHeight);

@@ -89,6 +89,14 @@ void UiRenderer::quad(const ui_layout::PixelRect& rect, const Color& color, floa
     ++drawCalls_;
 }
 
+void UiRenderer::textQuad(const ui_layout::PixelRect& at, const TextCache::Text& t, const Color& color) {
+    // The texture's padding (see TextCache::Text) lies right of and below the text, drawn transparent.
+    ui_layout::PixelRect whole = at;
+    whole.size = Vec2(static_cast<float>(t.textureWidth), static_cast<float>(t.textureHeight));
+    whole.position.y -= static_cast<float>(t.textureHeight - t.height);
+    quad(whole, color, 0.0f, t.texture);
+}
+
 void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed) {
     if (layout.elements.empty()) {
         if (haveText_) text_.endFrame();
@@ -129,7 +137,7 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
             at.position = glm::round(at.position);
             Color color = e.label->color;
             if (button && button == pressed) color = darken(color, 0.2f);
-            quad(at, color, 0.0f, t.texture);
+            textQuad(at, t, color);
         }
     }
     endShapes();
@@ -168,7 +176,7 @@ float UiRenderer::text(std::uint32_t line, const std::string& text, int pixelSiz
     }
     at.position.y = box.position.y + (box.size.y - at.size.y) * 0.5f;
     at.position = glm::round(at.position);
-    quad(at, color, 0.0f, t.texture);
+    textQuad(at, t, color);
     return at.size.x;
 }
 

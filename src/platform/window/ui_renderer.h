@@ -39,6 +39,8 @@ public:
 
 private:
     void quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture);
+    // A label's texture with its text at `at` (whole pixels, bottom-left, in the text's size).
+    void textQuad(const ui_layout::PixelRect& at, const TextCache::Text& t, const Color& color);
 
     GLuint program_ = 0;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
