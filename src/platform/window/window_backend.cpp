@@ -11,7 +11,7 @@
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/start_times.h"
-#include "platform/window/mixer_audio.h"
+#include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
@@ -42,7 +42,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
     // The audio device opens beside the window, its context and the first frames.
-    if (settings.withAudio) audio_ = openMixerAudio();
+    if (settings.withAudio) audio_ = openSdlAudio();
 
 #ifdef __EMSCRIPTEN__
     // WebGL2, which is OpenGL ES 3.0.
