@@ -10,18 +10,20 @@
 
 namespace engine::audio {
 
-OpeningBackend::OpeningBackend(std::function<Opened()> opener) {
-#ifdef __EMSCRIPTEN__
-    opening_ = std::async(std::launch::deferred, std::move(opener));
-#else
-    opening_ = std::async(std::launch::async, std::move(opener));
-#endif
+OpeningBackend::OpeningBackend(Step step, Pace pace) {
+    if (pace == Pace::AStepAFrame) {
+        step_ = std::move(step);
+        return;
+    }
+    opening_ = std::async(std::launch::async, [step = std::move(step)] {
+        for (;;)
+            if (std::optional<Opened> done = step()) return std::move(*done);
+    });
 }
 
 OpeningBackend::~OpeningBackend() {
     if (&backend() == this) setBackend(nullptr);
-    // An opener still running is waited for by its future; one never started is not started now.
-    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) opening_ = {};
+    // An opening still under way on its thread is waited for by its future.
 }
 
 Backend& OpeningBackend::current() const {
@@ -52,16 +54,23 @@ void OpeningBackend::setListenerEnabled(bool enabled) {
 }
 
 void OpeningBackend::settle() {
-    if (!isOpening() || opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
-    takeOpened();
+    if (step_) {
+        if (std::optional<Opened> done = step_()) {
+            step_ = nullptr;
+            handOver(std::move(*done));
+        }
+        return;
+    }
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        handOver(opening_.get());
 }
 
 void OpeningBackend::finishOpening() {
-    if (isOpening()) takeOpened();
+    while (step_) settle();
+    if (opening_.valid()) handOver(opening_.get());
 }
 
-void OpeningBackend::takeOpened() {
-    Opened opened = opening_.get();
+void OpeningBackend::handOver(Opened opened) {
     device_ = std::move(opened.device);
     if (!device_) log::info(opened.failure);
     current().setListenerEnabled(listenerEnabled_);

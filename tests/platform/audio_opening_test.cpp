@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,35 @@ TEST_F(AudioOpeningTest, ASourceGoneBeforeTheDeviceOpensIsNotPlayedOnIt) {
     open.set_value(true);
     backend->finishOpening();
     EXPECT_TRUE(deviceLog.calls == std::vector<std::string>{"listener on"});
+}
+
+// Without threads the opening runs a step at each settle, the first after the first frame: no step
+// runs inside a play, and the loops played meanwhile start at the settle that finishes it.
+TEST_F(AudioOpeningTest, AStepAFrameOpensAtTheSettlesAfterTheFirstFrame) {
+    int steps = 0;
+    audio::OpeningBackend backend(
+        [this, &steps]() -> std::optional<audio::OpeningBackend::Opened> {
+            if (++steps < 3) return std::nullopt;
+            audio::OpeningBackend::Opened opened;
+            opened.device = std::make_unique<FakeDevice>(deviceLog);
+            return opened;
+        },
+        audio::OpeningBackend::Pace::AStepAFrame);
+    audio::setBackend(&backend);
+    AudioSource& music = source("music", true);
+    music.play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(steps, 0) << "nothing runs before the first frame is out";
+    backend.settle();
+    backend.settle();
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(backend.isOpening());
+    EXPECT_TRUE(deviceLog.calls.empty());
+    backend.settle();
+    EXPECT_FALSE(backend.isOpening());
+    EXPECT_EQ(deviceLog.calls, (std::vector<std::string>{"listener on", "play music"}));
+    backend.settle();
+    EXPECT_EQ(steps, 3) << "no step after the hand-over";
 }
 
 TEST_F(AudioOpeningTest, ClosingWhileTheDeviceStillOpensWaitsForItAndUninstalls) {

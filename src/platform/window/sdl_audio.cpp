@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,15 +56,15 @@ private:
 
 class SdlAudio final : public audio::Backend {
 public:
+    // Never installed itself (the opening backend hands calls on to it), so nothing to uninstall.
     ~SdlAudio() override {
-        if (&audio::backend() == this) audio::setBackend(nullptr);
         // Closing waits for a callback under way, so the clips it reads are still there.
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         if (device_ != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Runs on the opener's thread. False with the log line to write when there is no device.
-    bool open(const ClipMakers& makers, std::string& failure) {
+    // Runs on the opening's thread. False with the log line to write when there is no device.
+    bool open(std::string& failure) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = std::string("audio: no audio device (") + SDL_GetError() + "); the game is silent";
             return false;
@@ -84,11 +86,12 @@ public:
             return false;
         }
         clips_[""] = blip().samples;
-        for (const auto& [name, make] : makers)
-            if (!name.empty()) clips_[name] = make().samples;
-        SDL_PauseAudioDevice(device_, 0);
         return true;
     }
+
+    // Before the device is handed over, on the opening's thread.
+    void addClip(const std::string& name, presentation::Clip clip) { clips_[name] = std::move(clip.samples); }
+    void startOutput() { SDL_PauseAudioDevice(device_, 0); }
 
     void play(const AudioSource& source) override {
         const audio::Samples& clip = clipFor(source.clip);
@@ -157,17 +160,43 @@ private:
     bool listenerEnabled_ = true;
 };
 
+// The opening in its steps: the device, then one clip a step, then the hand-over.
+class SdlAudioOpening {
+public:
+    explicit SdlAudioOpening(ClipMakers makers) : makers_(std::move(makers)) {}
+
+    std::optional<audio::OpeningBackend::Opened> step() {
+        if (!deviceOpen_) {
+            audio::OpeningBackend::Opened opened;
+            if (!audio_->open(opened.failure)) return opened;
+            deviceOpen_ = true;
+            return std::nullopt;
+        }
+        while (next_ < makers_.size()) {
+            const auto& [name, make] = makers_[next_++];
+            if (name.empty()) continue;
+            audio_->addClip(name, make());
+            return std::nullopt;
+        }
+        audio_->startOutput();
+        audio::OpeningBackend::Opened opened;
+        opened.device = std::move(audio_);
+        return opened;
+    }
+
+private:
+    ClipMakers makers_;
+    std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+    bool deviceOpen_ = false;
+    std::size_t next_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<audio::OpeningBackend> openSdlAudio() {
-    // Taken here, on the game's thread: the opener reads nothing the game may change meanwhile.
-    ClipMakers makers = presentation::current().clips;
-    auto device = std::make_unique<audio::OpeningBackend>([makers = std::move(makers)] {
-        audio::OpeningBackend::Opened opened;
-        auto sdl = std::make_unique<SdlAudio>();
-        if (sdl->open(makers, opened.failure)) opened.device = std::move(sdl);
-        return opened;
-    });
+    // Taken here, on the game's thread: the opening reads nothing the game may change meanwhile.
+    auto opening = std::make_shared<SdlAudioOpening>(presentation::current().clips);
+    auto device = std::make_unique<audio::OpeningBackend>([opening] { return opening->step(); });
     audio::setBackend(device.get());
     return device;
 }
