@@ -163,13 +163,17 @@ private:
 // The opening in its steps: the device, then one clip a step, then the hand-over.
 class SdlAudioOpening {
 public:
-    explicit SdlAudioOpening(ClipMakers makers) : makers_(std::move(makers)) {}
+    SdlAudioOpening(ClipMakers makers, bool onAThread) : makers_(std::move(makers)), onAThread_(onAThread) {}
 
     std::optional<audio::OpeningBackend::Opened> step() {
         if (!deviceOpen_) {
             audio::OpeningBackend::Opened opened;
             if (!audio_->open(opened.failure)) return opened;
             deviceOpen_ = true;
+            // The clips are made at low priority, so that on a machine of few cores the first frames
+            // come first. Lowered only now: the device's own thread, started by the open, keeps its
+            // priority (a thread inherits its maker's, and cannot raise it again without privileges).
+            if (onAThread_) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
             return std::nullopt;
         }
         while (next_ < makers_.size()) {
@@ -186,6 +190,7 @@ public:
 
 private:
     ClipMakers makers_;
+    bool onAThread_;
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
     bool deviceOpen_ = false;
     std::size_t next_ = 0;
@@ -195,7 +200,8 @@ private:
 
 std::unique_ptr<audio::OpeningBackend> openSdlAudio() {
     // Taken here, on the game's thread: the opening reads nothing the game may change meanwhile.
-    auto opening = std::make_shared<SdlAudioOpening>(presentation::current().clips);
+    constexpr bool onAThread = audio::OpeningBackend::kDefaultPace == audio::OpeningBackend::Pace::OnAThread;
+    auto opening = std::make_shared<SdlAudioOpening>(presentation::current().clips, onAThread);
     auto device = std::make_unique<audio::OpeningBackend>([opening] { return opening->step(); });
     audio::setBackend(device.get());
     return device;
