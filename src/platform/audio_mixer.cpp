@@ -25,13 +25,29 @@ std::int16_t limitToFullScale(float sample) {
     return sample < 0.0f ? static_cast<std::int16_t>(-level) : level;
 }
 
-int Mixer::start(const Samples& clip, bool loop, float volume) {
-    if (clip.size() < 2) return -1;
+Sound soundOf(Samples stereo) {
+    Sound sound;
+    const std::size_t frames = stereo.size() / 2;
+    for (std::size_t i = 0; i < frames; ++i)
+        if (stereo[i * 2] != stereo[i * 2 + 1]) {
+            stereo.resize(frames * 2);
+            sound.samples = std::move(stereo);
+            return sound;
+        }
+    sound.mono = true;
+    sound.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) sound.samples[i] = stereo[i * 2];
+    return sound;
+}
+
+int Mixer::start(const Sound& clip, bool loop, float volume) {
+    if (clip.frames() == 0) return -1;
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         Channel& channel = channels_[i];
         if (channel.samples) continue;
-        channel.samples = clip.data();
-        channel.frames = clip.size() / 2;
+        channel.samples = clip.samples.data();
+        channel.frames = clip.frames();
+        channel.mono = clip.mono;
         channel.position = 0;
         channel.loop = loop;
         channel.volume = std::clamp(volume, 0.0f, 1.0f);
@@ -58,9 +74,18 @@ void Mixer::addChannel(Channel& channel, float* sum, std::size_t frames) {
     std::size_t done = 0;
     while (done < frames && channel.samples) {
         const std::size_t run = std::min(frames - done, channel.frames - channel.position);
-        const std::int16_t* from = channel.samples + channel.position * 2;
         float* to = sum + done * 2;
-        for (std::size_t i = 0; i < run * 2; ++i) to[i] += static_cast<float>(from[i]) * gain;
+        if (channel.mono) {
+            const std::int16_t* from = channel.samples + channel.position;
+            for (std::size_t i = 0; i < run; ++i) {
+                const float level = static_cast<float>(from[i]) * gain;
+                to[i * 2] += level;
+                to[i * 2 + 1] += level;
+            }
+        } else {
+            const std::int16_t* from = channel.samples + channel.position * 2;
+            for (std::size_t i = 0; i < run * 2; ++i) to[i] += static_cast<float>(from[i]) * gain;
+        }
         done += run;
         channel.position += run;
         if (channel.position < channel.frames) break;

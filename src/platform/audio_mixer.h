@@ -11,9 +11,19 @@
 
 namespace engine::audio {
 
-// A clip as the mixer plays it: interleaved stereo 16-bit frames. The mixer keeps a pointer to them,
-// so they must outlive the channel that plays them.
+// Interleaved stereo 16-bit frames.
 using Samples = std::vector<std::int16_t>;
+
+// A clip as the mixer plays it. The mixer keeps a pointer to its samples, so it must outlive the
+// channel that plays it.
+struct Sound {
+    Samples samples;     // one sample a frame when mono, else interleaved stereo
+    bool mono = false;   // the same on both sides
+    std::size_t frames() const { return mono ? samples.size() : samples.size() / 2; }
+};
+// A stereo clip as a sound: kept once when its two sides are alike (most of the game's are), which
+// halves its memory.
+Sound soundOf(Samples stereo);
 
 class Mixer {
 public:
@@ -21,7 +31,7 @@ public:
 
     // Starts the clip on the first free channel at volume (clamped to 0..1) and returns the channel,
     // or -1 when every channel is busy or the clip is empty: a dropped sound beats a cut-off one.
-    int start(const Samples& clip, bool loop, float volume);
+    int start(const Sound& clip, bool loop, float volume);
     void halt(int channel);
     void haltAll();
     // A one-shot is over once its last frame is mixed; a loop plays until halted.
@@ -38,6 +48,7 @@ private:
         const std::int16_t* samples = nullptr;  // null: free
         std::size_t frames = 0;
         std::size_t position = 0;
+        bool mono = false;
         bool loop = false;
         float volume = 1.0f;
     };

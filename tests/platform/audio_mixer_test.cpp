@@ -12,15 +12,17 @@ namespace {
 using engine::audio::limitToFullScale;
 using engine::audio::Mixer;
 using engine::audio::Samples;
+using engine::audio::Sound;
+using engine::audio::soundOf;
 
-// A clip whose every frame is (left, right).
-Samples steady(std::int16_t left, std::int16_t right, std::size_t frames) {
+// A clip whose every frame is (left, right): kept once when the two are alike.
+Sound steady(std::int16_t left, std::int16_t right, std::size_t frames) {
     Samples clip;
     for (std::size_t i = 0; i < frames; ++i) {
         clip.push_back(left);
         clip.push_back(right);
     }
-    return clip;
+    return soundOf(clip);
 }
 
 std::vector<std::int16_t> mixed(Mixer& mixer, std::size_t frames) {
@@ -44,7 +46,7 @@ TEST(AudioMixer, SourcesSumAndStayUnderFullScale) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Samples a = steady(c.a, c.a, 64), b = steady(c.b, c.b, 64);
+        const Sound a = steady(c.a, c.a, 64), b = steady(c.b, c.b, 64);
         Mixer mixer;
         ASSERT_GE(mixer.start(a, false, 1.0f), 0);
         ASSERT_GE(mixer.start(b, false, 1.0f), 0);
@@ -61,7 +63,7 @@ TEST(AudioMixer, SourcesSumAndStayUnderFullScale) {
         }
     }
     // Every channel at full scale at once.
-    const Samples loud = steady(32767, -32768, 16);
+    const Sound loud = steady(32767, -32768, 16);
     Mixer mixer;
     for (int i = 0; i < Mixer::kChannels; ++i) mixer.start(loud, true, 1.0f);
     for (std::size_t i = 0; const std::int16_t s : mixed(mixer, 16)) EXPECT_EQ(s > 0, i++ % 2 == 0);
@@ -91,8 +93,10 @@ TEST(AudioMixer, ALoopRepeatsSeamlesslyAcrossBuffers) {
         ramp.push_back(static_cast<std::int16_t>(100 * (i + 1)));
         ramp.push_back(static_cast<std::int16_t>(-100 * (i + 1)));
     }
+    const Sound loop = soundOf(ramp);
+    ASSERT_FALSE(loop.mono);
     Mixer mixer;
-    ASSERT_GE(mixer.start(ramp, true, 1.0f), 0);
+    ASSERT_GE(mixer.start(loop, true, 1.0f), 0);
     std::size_t frame = 0;
     for (std::size_t size : {3u, 5u, 16u, 1u, 300u, 2u}) {
         const std::vector<std::int16_t> out = mixed(mixer, size);
@@ -105,7 +109,7 @@ TEST(AudioMixer, ALoopRepeatsSeamlesslyAcrossBuffers) {
 }
 
 TEST(AudioMixer, AOneShotEndsAndFreesItsChannel) {
-    const Samples clip = steady(500, 500, 10);
+    const Sound clip = steady(500, 500, 10);
     Mixer mixer;
     const int channel = mixer.start(clip, false, 1.0f);
     ASSERT_EQ(channel, 0);
@@ -117,9 +121,9 @@ TEST(AudioMixer, AOneShotEndsAndFreesItsChannel) {
 
 TEST(AudioMixer, HaltAndTheMasterVolumeSilenceAtOnce) {
     // A loop of frames 1..8, so that where it has got to shows.
-    Samples count;
-    for (std::int16_t i = 1; i <= 8; ++i) count.insert(count.end(), {static_cast<std::int16_t>(i * 10), 0});
-    const Samples other = steady(3, 3, 4);
+    Samples counting;
+    for (std::int16_t i = 1; i <= 8; ++i) counting.insert(counting.end(), {static_cast<std::int16_t>(i * 10), 0});
+    const Sound count = soundOf(counting), other = steady(3, 3, 4);
     struct Case {
         const char* name;
         void (*silence)(Mixer&, int channel);
@@ -149,14 +153,14 @@ TEST(AudioMixer, HaltAndTheMasterVolumeSilenceAtOnce) {
 }
 
 TEST(AudioMixer, EveryChannelBusyDropsTheNextSound) {
-    const Samples clip = steady(1, 1, 100);
+    const Sound clip = steady(1, 1, 100);
     Mixer mixer;
     for (int i = 0; i < Mixer::kChannels; ++i) ASSERT_EQ(mixer.start(clip, false, 1.0f), i);
     EXPECT_EQ(mixer.start(clip, true, 1.0f), -1);
     for (std::int16_t s : mixed(mixer, 4)) EXPECT_EQ(s, Mixer::kChannels);
     mixer.halt(7);
     EXPECT_EQ(mixer.start(clip, false, 1.0f), 7) << "a halted channel is taken by the next sound";
-    EXPECT_EQ(mixer.start(Samples{}, false, 1.0f), -1) << "an empty clip plays nothing";
+    EXPECT_EQ(mixer.start(Sound{}, false, 1.0f), -1) << "an empty clip plays nothing";
 }
 
 TEST(AudioMixer, VolumeScalesASourceWithinZeroAndOne) {
@@ -164,12 +168,34 @@ TEST(AudioMixer, VolumeScalesASourceWithinZeroAndOne) {
         float volume;
         int expected;
     } cases[] = {{1.0f, 1000}, {0.5f, 500}, {0.25f, 250}, {0.0f, 0}, {2.0f, 1000}, {-1.0f, 0}};
-    const Samples clip = steady(1000, 1000, 8);
+    const Sound clip = steady(1000, 1000, 8);
     for (const auto& c : cases) {
         Mixer mixer;
         mixer.start(clip, false, c.volume);
         for (std::int16_t s : mixed(mixer, 8)) EXPECT_EQ(s, c.expected) << "volume " << c.volume;
     }
+}
+
+TEST(AudioMixer, AClipWithAlikeSidesIsKeptOnceAndSoundsAsItsStereo) {
+    Samples stereo;
+    for (int i = 0; i < 9; ++i) {
+        const auto level = static_cast<std::int16_t>(i * 7 - 30);
+        stereo.insert(stereo.end(), {level, level});
+    }
+    const Sound once = soundOf(stereo);
+    EXPECT_TRUE(once.mono);
+    EXPECT_EQ(once.samples.size(), 9u);
+    Mixer mixer;
+    mixer.start(once, false, 1.0f);
+    EXPECT_EQ(mixed(mixer, 9), stereo);
+
+    Samples apart = stereo;
+    apart[8 * 2 + 1] = 1;  // the last frame differs on the right
+    const Sound both = soundOf(apart);
+    EXPECT_FALSE(both.mono);
+    EXPECT_EQ(both.frames(), 9u);
+    mixer.start(both, false, 1.0f);
+    EXPECT_EQ(mixed(mixer, 9), apart);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ public:
         log_.calls.push_back("stop " + s.object().name());
         std::erase(playing_, &s);
     }
-    bool isPlaying(const AudioSource& s) const override { return std::find(playing_.begin(), playing_.end(), &s) != playing_.end(); }
+    bool isPlaying(const AudioSource& s) const override {
+        return std::find(playing_.begin(), playing_.end(), &s) != playing_.end();
+    }
     void setListenerEnabled(bool enabled) override { log_.calls.push_back(enabled ? "listener on" : "listener off"); }
 
 private:

@@ -85,16 +85,18 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        clips_[""] = blip().samples;
+        clips_[""] = audio::soundOf(blip().samples);
         return true;
     }
 
     // Before the device is handed over, on the opening's thread.
-    void addClip(const std::string& name, presentation::Clip clip) { clips_[name] = std::move(clip.samples); }
+    void addClip(const std::string& name, presentation::Clip clip) {
+        clips_[name] = audio::soundOf(std::move(clip.samples));
+    }
     void startOutput() { SDL_PauseAudioDevice(device_, 0); }
 
     void play(const AudioSource& source) override {
-        const audio::Samples& clip = clipFor(source.clip);
+        const audio::Sound& clip = clipFor(source.clip);
         const Handle owner = detail::handleOf(source);
         const DeviceLock lock(device_);
         haltOwnedBy(owner);
@@ -128,7 +130,7 @@ private:
                                                  static_cast<std::size_t>(bytes) / 4);
     }
 
-    const audio::Samples& clipFor(const std::string& name) {
+    const audio::Sound& clipFor(const std::string& name) {
         if (!name.empty())
             if (auto it = clips_.find(name); it != clips_.end()) return it->second;
         if (warned_.insert(name).second)
@@ -153,7 +155,7 @@ private:
     }
 
     SDL_AudioDeviceID device_ = 0;
-    std::map<std::string, audio::Samples> clips_;
+    std::map<std::string, audio::Sound> clips_;
     audio::Mixer mixer_;
     std::array<Handle, audio::Mixer::kChannels> owners_{};
     std::set<std::string> warned_;
