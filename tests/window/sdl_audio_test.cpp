@@ -72,9 +72,18 @@ TEST_P(SdlAudioTest, SourcesPlayedWhileTheDeviceOpensAreHandedToIt) {
         EXPECT_EQ(once.isPlaying(), c.opens);
         loop.stop();
         EXPECT_FALSE(loop.isPlaying());
-        int absent = 0;
-        for (const engine::log::Line& line : log.lines()) absent += line.text.starts_with("audio: no audio device") ? 1 : 0;
+        // A clip the game never made plays the blip in its place, with one warning however often.
+        AudioSource& unknown = world.create("unknown").add<AudioSource>();
+        unknown.clip = "never-made";
+        unknown.play();
+        unknown.play();
+        int absent = 0, blips = 0;
+        for (const engine::log::Line& line : log.lines()) {
+            absent += line.text.starts_with("audio: no audio device") ? 1 : 0;
+            blips += line.text.starts_with("audio: no clip named \"never-made\"") ? 1 : 0;
+        }
         EXPECT_EQ(absent, c.opens ? 0 : 1);
+        EXPECT_EQ(blips, c.opens ? 1 : 0);
         device.reset();
         EXPECT_NE(&engine::audio::backend(), nullptr);
     }
