@@ -129,8 +129,10 @@ TEST(SdlAudioOutput, TheMixReachesTheDeviceAndTheListenerSilencesIt) {
         std::error_code error;
         silencedAt = std::filesystem::file_size(file, error);
         device->setListenerEnabled(false);
-        // A buffer mixed before the switch may still be on its way into the file.
-        ASSERT_TRUE(waitForBytes(silencedAt + 4 * kBuffer));
+        // What was mixed before the switch may still be on its way into the file (a buffer in the
+        // driver, and what the file's own buffering holds back): the last of a longer stretch after
+        // it must be silent.
+        ASSERT_TRUE(waitForBytes(silencedAt + 32 * kBuffer));
         device.reset();
     }
     unsetenv("SDL_AUDIODRIVER");
@@ -149,8 +151,8 @@ TEST(SdlAudioOutput, TheMixReachesTheDeviceAndTheListenerSilencesIt) {
     }
     EXPECT_GT(heard, 1024) << "the source at half volume is on the device";
     EXPECT_EQ(other, 0) << "nothing but the source's level and silence";
-    const std::size_t settled = silenced + 2 * 1024 * 2;
-    ASSERT_LT(settled, samples.size());
+    const std::size_t settled = samples.size() - 8 * kBuffer / 2;
+    ASSERT_GT(settled, silenced);
     for (std::size_t i = settled; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << "sample " << i << " after the switch";
 }
 
