@@ -15,15 +15,19 @@ OpeningBackend::OpeningBackend(Step step, Pace pace) {
         step_ = std::move(step);
         return;
     }
-    opening_ = std::async(std::launch::async, [step = std::move(step)] {
-        for (;;)
+    opening_ = std::async(std::launch::async, [this, step = std::move(step)] {
+        while (!closing_.load(std::memory_order_relaxed))
             if (std::optional<Opened> done = step()) return std::move(*done);
+        return Opened{nullptr, "audio: closed while the device opened"};
     });
 }
 
 OpeningBackend::~OpeningBackend() {
     if (&backend() == this) setBackend(nullptr);
-    // An opening still under way on its thread is waited for by its future.
+    // An opening still under way stops after its current step (a program that quits at once does not
+    // wait for every clip to be made), and is waited for before the rest goes.
+    closing_.store(true, std::memory_order_relaxed);
+    if (opening_.valid()) opening_.wait();
 }
 
 Backend& OpeningBackend::current() const {

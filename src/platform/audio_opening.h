@@ -7,6 +7,7 @@
 // failed) one log line is written and the sources answer as with the null backend.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -55,6 +56,7 @@ private:
     void handOver(Opened opened);
     Backend& current() const;
 
+    std::atomic<bool> closing_{false};
     std::future<Opened> opening_;  // on a thread
     Step step_;                    // a step a frame
     std::unique_ptr<Backend> device_;
