@@ -17,24 +17,41 @@ namespace engine {
 
 namespace {
 
+// Meshes come INSTANCED: each copy brings its placement, colour and texture offset and scale as
+// attributes, so that many copies draw in one call. The streaks' ready-placed triangles take uniforms.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef INSTANCED
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aUvTransform;
+flat out vec4 vColor;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
+#endif
+uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vShapeUv;
 void main() {
+#ifdef INSTANCED
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv * aUvTransform.zw + aUvTransform.xy;
+    vColor = aColor;
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
+#endif
+    vWorld = world.xyz;
     vShapeUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -48,11 +65,19 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vShapeUv;
+#ifdef INSTANCED
+flat in vec4 vColor;
+#else
 uniform vec4 uColor;
+#endif
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 outColor;
 void main() {
+#ifdef INSTANCED
+    vec4 base = vColor;
+#else
     vec4 base = uColor;
+#endif
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
 #endif
@@ -131,11 +156,10 @@ std::uint64_t keyOf(const GameObject& o) {
     return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
-glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
-
 // The defines of each kind of lit draw, in the order of SceneRenderer::LitKind.
 constexpr std::array<const char*, 6> kLitDefines = {
-    "#define LIT\n", "#define LIT\n#define TEXTURED\n", "", "#define TEXTURED\n", "#define SHADOW\n", "#define STREAK\n"};
+    "#define INSTANCED\n#define LIT\n", "#define INSTANCED\n#define LIT\n#define TEXTURED\n", "#define INSTANCED\n",
+    "#define INSTANCED\n#define TEXTURED\n", "#define INSTANCED\n#define SHADOW\n", "#define STREAK\n"};
 constexpr std::array<const char*, 6> kLitNames = {"lit", "lit textured", "unlit", "unlit textured", "shadow", "streak"};
 
 float farthestVertex(const shapes::MeshData& data) {
@@ -158,6 +182,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [name, texture] : textures_)
         if (texture) glDeleteTextures(1, &texture);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     for (LitProgram& p : litPrograms_)
         if (p.program) glDeleteProgram(p.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -182,6 +207,12 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, uv)));
+    // A batch's copies, one per instance (pointed at the instance buffer before each draw).
+    if (!dynamic)
+        for (GLuint attribute = 3; attribute <= 11; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.radius = farthestVertex(data);
@@ -198,6 +229,7 @@ bool SceneRenderer::create() {
     sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
     // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
+    glGenBuffers(1, &instanceBuffer_);
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     disc_ = upload(shapes::disc(), false);
@@ -347,32 +379,6 @@ bool SceneRenderer::meshInView(Mesh mesh, const glm::mat4& model) const {
     return inView(Vec3(model[3]), meshes_[static_cast<std::size_t>(mesh)].radius * scale);
 }
 
-void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
-                             Vec2 uvScale, bool unlit) {
-    const LitKind kind = unlit ? (texture ? LitKind::TexturedUnlit : LitKind::PlainUnlit)
-                               : (texture ? LitKind::Textured : LitKind::Plain);
-    const LitUniforms* at = useLit(kind);
-    if (!at) return;
-    const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
-    glUniformMatrix4fv(at->model, 1, GL_FALSE, &model[0][0]);
-    if (!unlit) {
-        const glm::mat3 normals = normalMatrix(model);
-        glUniformMatrix3fv(at->normalMatrix, 1, GL_FALSE, &normals[0][0]);
-    }
-    glUniform4fv(at->color, 1, &color[0]);
-    if (texture) {
-        glUniform2fv(at->uvOffset, 1, &uvOffset[0]);
-        glUniform2fv(at->uvScale, 1, &uvScale[0]);
-        bindTexture(texture);
-    }
-    // The view mirrors x (the world is left-handed), which turns every front face clockwise; a mirrored
-    // model turns it back.
-    setFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-    glBindVertexArray(m.vertexArray);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-}
-
 void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
     const Material& material = renderer.material;
     GLuint texture = textureFor(material.texture);
@@ -402,7 +408,8 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
         transparent_.push_back({placed, renderer.mesh, &material});
         return;
     }
-    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit);
+    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit,
+             0.0f);
 }
 
 void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
@@ -421,11 +428,8 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
                   figure::detailFor(f, pose, model, eye_, kFigureMarkSize * figureMarkReach_));
-    // Figures take the rim light that outlines them against the pitch; the scenery after them does not.
-    setRim(LitKind::Plain, 1.0f);
     for (const figure::FigurePart& part : parts_)
-        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
-    setRim(LitKind::Plain, 0.0f);
+        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
 }
 
 void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
@@ -434,16 +438,8 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
     if (fade <= 0.01f || radius <= 0.0f) return;
     const Vec3 centre(at.x, groundY + 0.02f, at.z);
     if (!inView(centre, radius)) return;
-    const LitUniforms* uniforms = useLit(LitKind::Shadow);
-    if (!uniforms) return;
     const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-    const Color color(0.0f, 0.0f, 0.0f, 0.45f * fade);
-    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &model[0][0]);
-    glUniform4fv(uniforms->color, 1, &color[0]);
-    setFrontFace(GL_CW);
-    glBindVertexArray(disc_.vertexArray);
-    glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    queue(kDiscMesh, LitKind::Shadow, 0.0f, model, Color(0.0f, 0.0f, 0.0f, 0.45f * fade), 0, Vec2(0.0f), Vec2(1.0f));
 }
 
 void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
@@ -618,6 +614,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
         if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
     }
+    flushQueue(false);
 
     drawSky(viewProjection, eye, look);
 
@@ -635,14 +632,20 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const Figure* f = o->get<Figure>(); f && f->enabled)
             drawShadow(o->position(), 0.45f * f->height * std::abs(s.x) * std::max(1.0f, f->build), 1.0f, groundY);
     }
+    // Black blobs darken the same whatever order they come in.
+    flushQueue(false);
     for (const Deferred& d : transparent_)
         drawMesh(d.mesh, d.model, d.material->color, textureFor(d.material->texture), d.material->textureOffset,
-                 d.material->textureScale, d.material->unlit);
+                 d.material->textureScale, d.material->unlit, 0.0f);
+    flushQueue(true);
     // See-through figures (a ghost) keep their own depth, so only their nearest surfaces show.
     glDepthMask(GL_TRUE);
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) drawFigure(*f, deltaTime);
+        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) {
+            drawFigure(*f, deltaTime);
+            flushQueue(true);
+        }
     }
     glDepthMask(GL_FALSE);
     for (const auto& o : world.objects()) {
