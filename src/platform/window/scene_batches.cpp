@@ -12,9 +12,9 @@ namespace {
 glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
 
 // From the high bits down: what is costliest to change first (the program: 3 bits), the rim (1), the
-// texture (20), the mesh (4), the winding (1); the low 32 bits keep the order the copies came in.
+// texture (20), the mesh (5), the winding (1); the low 32 bits keep the order the copies came in.
 constexpr int kKindShift = 61, kRimShift = 60, kTextureShift = 40, kMeshShift = 33, kMirroredShift = 32;
-constexpr std::uint64_t kTextureMask = 0xfffff, kMeshMask = 0xf;
+constexpr std::uint64_t kTextureMask = 0xfffff, kMeshMask = 0x1f;
 
 std::uint64_t batchKey(std::size_t kind, bool rim, GLuint texture, std::size_t mesh, bool mirrored) {
     return (static_cast<std::uint64_t>(kind) << kKindShift) | (static_cast<std::uint64_t>(rim) << kRimShift) |
@@ -39,11 +39,34 @@ void SceneRenderer::queue(std::size_t mesh, LitKind kind, float rim, const glm::
     queuedInstances_.push_back(copy);
 }
 
+const SceneRenderer::GpuMesh& SceneRenderer::batchMesh(std::size_t index) const {
+    if (index == kDiscMesh) return disc_;
+    if (index >= kFirstCoarser && index - kFirstCoarser < coarser_.size()) return coarser_[index - kFirstCoarser];
+    return meshes_[std::min(index, meshes_.size() - 1)];
+}
+
+std::size_t SceneRenderer::meshForSize(Mesh mesh, const glm::mat4& model) const {
+    const auto full = static_cast<std::size_t>(mesh);
+    if (!shapes::isRound(mesh)) return full;
+    // The outline's radius is across the axis the shape goes round (a sphere's is every way).
+    const float across = std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+    const float radius = 0.5f * (mesh == Mesh::Sphere ? std::max(across, glm::length(Vec3(model[1]))) : across);
+    // Measured from the shape's nearest possible point, so that a long pole passing the eye stays fine.
+    const float reach = meshes_[full].radius * std::max(across, glm::length(Vec3(model[1])));
+    const float nearest = glm::distance(Vec3(model[3]), eye_) - reach;
+    if (nearest <= 0.01f) return full;
+    const int segments = shapes::segmentsFor(radius * screenScale_ / nearest);
+    for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
+        if (shapes::kCoarserSegments[level] == segments)
+            return kFirstCoarser + level * kRoundMeshes + (full - static_cast<std::size_t>(Mesh::Sphere));
+    return full;
+}
+
 void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
                              Vec2 uvScale, bool unlit, float rim) {
     const LitKind kind = unlit ? (texture ? LitKind::TexturedUnlit : LitKind::PlainUnlit)
                                : (texture ? LitKind::Textured : LitKind::Plain);
-    queue(static_cast<std::size_t>(mesh), kind, unlit ? 0.0f : rim, model, color, texture, uvOffset, uvScale);
+    queue(meshForSize(mesh, model), kind, unlit ? 0.0f : rim, model, color, texture, uvOffset, uvScale);
 }
 
 void SceneRenderer::pointInstances(const GpuMesh& mesh, std::size_t first) {

@@ -177,6 +177,7 @@ SceneRenderer::~SceneRenderer() {
         if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
     };
     for (GpuMesh& m : meshes_) release(m);
+    for (GpuMesh& m : coarser_) release(m);
     release(disc_);
     release(streaks_);
     for (auto& [name, texture] : textures_)
@@ -232,6 +233,12 @@ bool SceneRenderer::create() {
     glGenBuffers(1, &instanceBuffer_);
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
+    for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
+        for (std::size_t round = 0; round < kRoundMeshes; ++round)
+            coarser_[level * kRoundMeshes + round] =
+                upload(shapes::build(static_cast<Mesh>(static_cast<std::size_t>(Mesh::Sphere) + round),
+                                     shapes::kCoarserSegments[level]),
+                       false);
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
     sparks_.reserve(kMaxSparks);
@@ -427,7 +434,7 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     const glm::mat4 model = o.localToWorld();
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
-                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * figureMarkReach_));
+                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * screenScale_));
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
 }
@@ -549,7 +556,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
-    figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
     if (light) {

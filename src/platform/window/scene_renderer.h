@@ -128,9 +128,12 @@ private:
     // Whether a sphere is at least partly inside the camera's view.
     bool inView(const Vec3& centre, float radius) const;
     bool meshInView(Mesh mesh, const glm::mat4& model) const;
-    // The meshes a batch can draw: the primitives by their Mesh value, then the shadows' disc.
-    static constexpr std::size_t kDiscMesh = 6;
-    const GpuMesh& batchMesh(std::size_t index) const { return index == kDiscMesh ? disc_ : meshes_[index]; }
+    // The meshes a batch can draw: the primitives by their Mesh value, the shadows' disc, then the round
+    // ones (sphere to capsule) at each of the coarser segment counts.
+    static constexpr std::size_t kDiscMesh = 6, kFirstCoarser = 7, kRoundMeshes = 4;
+    const GpuMesh& batchMesh(std::size_t index) const;
+    // The index of `mesh` at the detail its size on the screen needs.
+    std::size_t meshForSize(Mesh mesh, const glm::mat4& model) const;
     // Queues a copy of a mesh for the next flush; rim is 0 (scenery) or 1 (figures).
     void queue(std::size_t mesh, LitKind kind, float rim, const glm::mat4& model, const Color& color, GLuint texture,
                Vec2 uvOffset, Vec2 uvScale);
@@ -166,6 +169,7 @@ private:
     float anisotropy_ = 1.0f;
     float seconds_ = 0.0f;  // unscaled, for the sky and the copies' movement
     std::array<GpuMesh, 6> meshes_{};
+    std::array<GpuMesh, shapes::kCoarserSegments.size() * kRoundMeshes> coarser_{};
     GpuMesh disc_{};
     GpuMesh streaks_{};
     GLuint skyVertexArray_ = 0;
@@ -174,11 +178,11 @@ private:
     std::unordered_map<std::string, std::future<std::vector<mip_chain::Level>>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
+    // The pixels one unit covers at a distance of one from the eye.
+    float screenScale_ = 0.0f;
     // A figure's face and number show while kFigureMarkSize units (two thirds of an eye's height) are
-    // at least a pixel on the screen: at distances up to figureMarkReach_ * kFigureMarkSize from the eye,
-    // figureMarkReach_ being the pixels one unit covers at a distance of one.
+    // at least a pixel on the screen: at distances up to screenScale_ * kFigureMarkSize from the eye.
     static constexpr float kFigureMarkSize = 0.028f;
-    float figureMarkReach_ = 0.0f;
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
