@@ -1,5 +1,5 @@
 // Copies of a mesh drawn together: each keeps its own place and colour, a mirrored copy still shows its
-// face, and a row of cones costs a few draw calls rather than one each.
+// face, and a row of cones costs a few draw calls rather than one each; a figure out of sight costs none.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,6 +84,25 @@ TEST_F(SceneBatchesTest, CopiesKeepTheirOwnPlaceAndColourAndMirroredOnesStillSho
         << "the mirrored patch";
     // The grass, the sixteen cones, the patch and the sky: a handful of calls, not one per copy.
     EXPECT_LE(backend->drawCalls(), 6);
+}
+
+TEST_F(SceneBatchesTest, AFigureBehindTheCameraIsNotDrawnAndOneInFrontIs) {
+    window_test::grassScene(*world, Vec3(1, 1, 4));
+    auto callsWithRunnerAt = [&](Vec3 at) {
+        engine::GameObject& runner = world->create("Runner");
+        runner.add<engine::Figure>();
+        runner.setLocalPosition(at);
+        for (int i = 0; i < 2; ++i) window_test::frame(*world, *backend);
+        const int calls = backend->drawCalls();
+        world->destroy(runner);
+        window_test::frame(*world, *backend);
+        return calls;
+    };
+    window_test::frame(*world, *backend);
+    const int sceneAlone = backend->drawCalls();
+    // The camera stands at z = -6 looking along +z.
+    EXPECT_EQ(callsWithRunnerAt(Vec3(0, 0, -12)), sceneAlone);
+    EXPECT_GT(callsWithRunnerAt(Vec3(0, 0, 2)), sceneAlone);
 }
 
 }  // namespace

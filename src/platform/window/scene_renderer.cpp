@@ -432,6 +432,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     r.poseTime += animated;
     r.cycleTime += animated;
     const glm::mat4 model = o.localToWorld();
+    // Out of sight it only keeps its time. The sphere holds every pose: a figure about 1.8 units tall at
+    // height 1, lying full length or with its arms up, reaches at most about 2.1 units from its middle.
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const Vec3 middle(model * glm::vec4(0.0f, 0.9f * f.height, 0.0f, 1.0f));
+    if (!inView(middle, 2.1f * std::abs(f.height) * std::max(1.0f, f.build) * scale)) return;
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
                   figure::detailFor(f, pose, model, eye_, kFigureMarkSize * screenScale_));
