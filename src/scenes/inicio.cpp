@@ -4,6 +4,7 @@
 
 #include "characters/home_pair.h"
 #include "characters/roster_models.h"
+#include "characters/preview_turn.h"
 #include "characters/seleccionar.h"
 #include "frontend/control_first_time.h"
 #include "frontend/equals_text.h"
@@ -140,6 +141,7 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     GameObject& selectorObject = w.create("Selector", &panel);
     seleccionar& selector = selectorObject.add<seleccionar>();
     selector.listaPersonajes = characterModels();
+    selectorObject.add<PreviewTurn>().selector = selector;
 
     fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -105.0f), "Choose your pair", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 760.0f);
