@@ -467,6 +467,26 @@ const engine::Template& plantillaEnem1() {
     return tpl;
 }
 
+namespace {
+
+// The cone's band, as on a training cone: a white cone a little wider sharing the apex, down to the
+// band's lower edge, and over it a cone of the body's colour down to its upper edge. The mesh's cone
+// stands from y = -0.5 (radius 0.5) to its apex at y = 0.5.
+void coneBand(GameObject& cone) {
+    constexpr float kApex = 0.5f, kBandBottom = -0.05f, kBandTop = 0.2f;
+    auto sharingTheApex = [&](const char* name, float bottom, float widen, Color colour) {
+        GameObject& part = engine::World::current().create(name, &cone);
+        const float height = kApex - bottom;
+        part.setLocalPosition(Vec3(0.0f, kApex - 0.5f * height, 0.0f));
+        part.setLocalScale(Vec3(height * widen, height, height * widen));
+        mesh(part, engine::Mesh::Cone, colour);
+    };
+    sharingTheApex("franjaCono", kBandBottom, 1.03f, currentPalette().coneBand);
+    sharingTheApex("puntaCono", kBandTop, 1.06f, currentPalette().cone);
+}
+
+}  // namespace
+
 const engine::Template& plantillaConoPrefab() {
     static const engine::Template tpl{"Cono Prefab", Vec3(0.0f, 0.35f, 0.0f), engine::identityRotation(),
                                       [](GameObject& root) {
@@ -479,6 +499,7 @@ const engine::Template& plantillaConoPrefab() {
                                           // A dark patch on the grass under it keeps the cone
                                           // standing out where its colour does not.
                                           mesh(root, engine::Mesh::Cone, currentPalette().cone).castsShadow = true;
+                                          coneBand(root);
                                       }};
     return tpl;
 }
