@@ -112,7 +112,7 @@ GameObject& sidePanel(World& w, const char* name, GameObject& parent, selecciona
     engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.56f),
                                      Vec2(160.0f, 52.0f), {}, kButtonYellow, "button");
     engine::Button& share = shareFace.object().add<engine::Button>();
-    fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, 160.0f);
+    fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, captionWidth(160.0f));
     shareFace.object().setActive(false);
 
     const Vec2 arrow(84.0f, 52.0f);
