@@ -131,6 +131,10 @@ private:
     double gpuMilliseconds_ = -1.0;
     int drawCalls_ = 0;
     int framesRendered_ = 0;
+    // The launch frame and the home menu's first come before the game controllers are looked for.
+    static constexpr int kFramesBeforeControllers = 2;
+    int framesPresented_ = 0;
+    bool controllersStarted_ = false;
 };
 
 }  // namespace engine
