@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/start_times.h"
-#include "platform/window/mixer_audio.h"
+#include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
@@ -49,7 +49,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     // Game controllers are looked for once the first frames are shown (present), off the start's path;
     // SDL then reports those already plugged in as added.
     // The audio device opens beside the window, its context and the first frames.
-    if (settings.withAudio) audio_ = openMixerAudio();
+    if (settings.withAudio) audio_ = openSdlAudio();
 
 #ifdef __EMSCRIPTEN__
     // WebGL2, which is OpenGL ES 3.0.
