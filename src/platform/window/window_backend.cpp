@@ -47,8 +47,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         return false;
     }
     // Game controllers are looked for once the first frames are shown (present), off the start's path;
-    // SDL then reports those already plugged in as added.
-    // The audio device opens beside the window, its context and the first frames.
+    // SDL then reports those already plugged in as added. The audio device opens beside the window,
+    // its context and the first frames.
     if (settings.withAudio) audio_ = openSdlAudio();
 
 #ifdef __EMSCRIPTEN__
