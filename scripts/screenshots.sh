@@ -3,6 +3,8 @@
 # three window sizes under Xvfb into build/screenshots/SIZE/NAME.png.
 #
 #   bash scripts/screenshots.sh [NAME...]      # only the shots whose names start with a NAME
+#   ZINTARO_GALLERY_SIZES="768x1024" bash scripts/screenshots.sh   # other window sizes
+#   ZINTARO_GALLERY_ARGS="--lang Spanish" ZINTARO_SHOTS_DIR=build/shots-es bash scripts/screenshots.sh
 #
 # Each shot is played twice: headless first, to count the frames its script runs, then in a window that
 # draws only its last frames (ZINTARO_SHOT_FROM_FRAME) and saves the last one. Both runs take the same
@@ -14,7 +16,10 @@ build=${ZINTARO_BUILD_DIR:-build}
 # Another folder of shots or of pictures (scripts/screens_move.sh takes each shot again later).
 gallery=${ZINTARO_GALLERY:-scripts/gallery}
 out=${ZINTARO_SHOTS_DIR:-$build/screenshots}
-sizes=(1280x720 800x600 720x1280)
+# ZINTARO_GALLERY_SIZES="768x1024 1920x1080" takes other sizes; ZINTARO_GALLERY_ARGS="--lang German" adds
+# options to every shot's game.
+extra_args=${ZINTARO_GALLERY_ARGS:-}
+read -r -a sizes <<< "${ZINTARO_GALLERY_SIZES:-1280x720 800x600 720x1280}"
 # Frames drawn before the shot: effects that build up over frames (trails, particles) are under way.
 drawn_frames=${ZINTARO_GALLERY_DRAWN_FRAMES:-20}
 
@@ -51,7 +56,7 @@ if [[ ${1:-} == --inside ]]; then
   shoot() {
     local shot=$1 name args frames script started=$SECONDS
     name=$(basename "$shot" .txt)
-    args=$(sed -n 's/^# args: //p' "$shot")
+    args="$(sed -n 's/^# args: //p' "$shot") $extra_args"
     script=$work/$name.txt
     expand "$shot" > "$script"
     local script_args=()

@@ -1,6 +1,9 @@
-// The game's presentation table: its window title, the titles of the local ad screens, and the parts
-// made in the other files of this folder.
+// The game's presentation table: its window title, the titles of the local ad screens, the player's
+// wish for less motion on them, and the parts made in the other files of this folder.
 #include "art/art.h"
+
+#include "common/stored_keys.h"
+#include "platform/settings.h"
 
 namespace zintaro::art {
 
@@ -13,6 +16,7 @@ engine::presentation::Table table() {
     t.rewardedVideoTitle = "Zintaro \u2014 sponsored video";
     t.interstitialTitle = "Zintaro \u2014 sponsored break";
     t.achievements = achievementTitles();
+    t.reducedMotion = [] { return engine::settings::getInt(keys::kReducedMotion) == 1; };
     return t;
 }
 

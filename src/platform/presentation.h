@@ -71,6 +71,9 @@ struct Table {
     std::string rewardedVideoTitle = "Sponsored video";
     std::string interstitialTitle = "Sponsored break";
     AchievementTitles achievements;
+    // Whether the player asked for less motion: the kits' screens then only fade, nothing on them
+    // travels. Empty reads no.
+    std::function<bool()> reducedMotion;
 };
 
 // Replaces the table in use (empty until the game installs one).

@@ -277,6 +277,7 @@ void WhatHappened::finish() {
     hiddenScreens_.clear();
     engine::time::setTimeScale(savedTimeScale_);
     reproduciendo = false;
+    skipAsked_ = false;
 }
 
 void WhatHappened::onFrame() {
@@ -288,8 +289,12 @@ void WhatHappened::onFrame() {
     }
     if (reproduciendo) {
         // A touch or a key skips the rest, back to the screen it came from.
-        if (playerInputThisFrame()) {
+        if (skipAsked_) {
             finish();
+            return;
+        }
+        if (playerInputThisFrame()) {
+            skipAsked_ = true;
             return;
         }
         // A frame of the replayed run every few frames of the program's, each drawn a part of its time.

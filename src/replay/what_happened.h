@@ -80,6 +80,9 @@ private:
     float playhead_ = 0.0f;
     float stepDelta_ = 0.0f;
     float savedTimeScale_ = 1.0f;
+    // A touch or a key asked to skip the rest: the replay stays shown to the end of that frame, so the
+    // live run's own readers of the key (Escape leaves a run) see it as the replay's, and goes the frame after.
+    bool skipAsked_ = false;
     std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> hiddenScreens_;
     // In the replayed world: the edges of the outlines and what they follow, the camera's own place.
     struct Follow {

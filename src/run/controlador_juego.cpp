@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/stored_keys.h"
+#include "platform/side_world.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
@@ -112,7 +113,8 @@ void ControladorJuego::onFrame() {
         mostrar(tapIzquierda, false);
     }
 
-    if (engine::input::keyDown(engine::input::Key::Escape)) {
+    // While the fall is played again in its place the back key is the replay's: it ends the replay only.
+    if (engine::input::keyDown(engine::input::Key::Escape) && !engine::SideWorld::shown()) {
         engine::settings::setInt(keys::kHomeState, 0);
         engine::scene::load("inicio");
     }

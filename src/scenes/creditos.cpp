@@ -49,6 +49,15 @@ void construirCreditos(World& w) {
     camera.add<engine::AudioListener>();
 
     GameObject& canvas = scene_ui::canvas(w, "Canvas");
+    // A dark pitch green behind the whole screen, and a darker column under the lines, so the yellow
+    // and white read on it anywhere.
+    engine::Image& backdrop = image(w, "fondoCreditos", canvas, Vec2(0.5f), Vec2(800.0f), {}, Color(0.05f, 0.2f, 0.1f, 1.0f));
+    backdrop.object().get<engine::UIRect>()->stretch = true;
+    backdrop.cornerRadius = 0.0f;
+    // As tall as any screen can be in the canvas's units.
+    engine::Image& column =
+        image(w, "columnaCreditos", canvas, Vec2(0.5f), Vec2(800.0f, 4000.0f), {}, Color(0.02f, 0.1f, 0.05f, 0.55f));
+    column.cornerRadius = 0.0f;
     // The block starts with its first lines on screen, so there is something to read at once, and
     // climbs out through the top.
     const float height = kLineGap * static_cast<float>(std::size(kLineas));

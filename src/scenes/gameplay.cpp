@@ -235,17 +235,19 @@ void construirGameplay(World& w) {
                                  Color(0.85f, 0.12f, 0.12f, 1.0f));
     placeInPortrait(title, top, centre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
-    engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.68f), {}, "", 44.0f);
+    // Wide: the best and the distance side by side under the title, as on a tall screen.
+    engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.7f), Vec2(-160.0f, 0.0f), "", 44.0f,
+                                Color(1.0f), 300.0f);
     placeInPortrait(best, top, centre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
-    engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(250.0f, 0.0f),
-                                                   "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 260.0f);
-    placeInPortrait(newRecord, centre, centre, Vec2(0.0f, -46.0f));
+    engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(0.0f, -46.0f),
+                                                   "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 300.0f);
     newRecord.object().setActive(false);
-    engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.54f), Vec2(3.0f, -3.0f), "",
-                                       64.0f, Color(0, 0, 0, 0.6f));
+    engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(163.0f, -3.0f), "",
+                                       64.0f, Color(0, 0, 0, 0.6f), 300.0f);
     placeInPortrait(finalShadow, top, centre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
-    engine::Label& finalScore = label(w, "puntuacionFinal", over, Vec2(0.5f, 0.54f), {}, "", 64.0f);
+    engine::Label& finalScore =
+        label(w, "puntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(160.0f, 0.0f), "", 64.0f, Color(1.0f), 300.0f);
     placeInPortrait(finalScore, top, centre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
 
@@ -281,7 +283,8 @@ void construirGameplay(World& w) {
     placeInPortrait(achievements, top, centre, Vec2(-90.0f, -615.0f), rowOfFour);
     placeInPortrait(rankingButton, top, centre, Vec2(90.0f, -615.0f), rowOfFour);
     placeInPortrait(moreGames, top, centre, Vec2(270.0f, -615.0f), rowOfFour);
-    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(180.0f, 80.0f), Vec2(-110.0f, -60.0f), game,
+    // Wide: Exit, "What happened?" and Watch in one column down the top right.
+    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -60.0f), game,
                                    "salir", "exitText", "Exit");
     placeInPortrait(close, top, centre, Vec2(270.0f, -55.0f), rowOfFour);
 
@@ -342,7 +345,7 @@ void construirGameplay(World& w) {
     sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -255.0f),
                                  sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
     // Wide: under "What happened?", clear of the column of sharing buttons on the left.
-    sharing.watchButton = button(w, "verCarrera", over, Vec2(1.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(-130.0f, -260.0f),
+    sharing.watchButton = button(w, "verCarrera", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -260.0f),
                                  sharing, "watchRun", "watchRunText", "Watch", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     // Tall: the three along the top row, beside "Exit".
@@ -467,6 +470,26 @@ const engine::Template& plantillaEnem1() {
     return tpl;
 }
 
+namespace {
+
+// The cone's band, as on a training cone: a white cone a little wider sharing the apex, down to the
+// band's lower edge, and over it a cone of the body's colour down to its upper edge. The mesh's cone
+// stands from y = -0.5 (radius 0.5) to its apex at y = 0.5.
+void coneBand(GameObject& cone) {
+    constexpr float kApex = 0.5f, kBandBottom = -0.05f, kBandTop = 0.2f;
+    auto sharingTheApex = [&](const char* name, float bottom, float widen, Color colour) {
+        GameObject& part = engine::World::current().create(name, &cone);
+        const float height = kApex - bottom;
+        part.setLocalPosition(Vec3(0.0f, kApex - 0.5f * height, 0.0f));
+        part.setLocalScale(Vec3(height * widen, height, height * widen));
+        mesh(part, engine::Mesh::Cone, colour);
+    };
+    sharingTheApex("franjaCono", kBandBottom, 1.03f, currentPalette().coneBand);
+    sharingTheApex("puntaCono", kBandTop, 1.06f, currentPalette().cone);
+}
+
+}  // namespace
+
 const engine::Template& plantillaConoPrefab() {
     static const engine::Template tpl{"Cono Prefab", Vec3(0.0f, 0.35f, 0.0f), engine::identityRotation(),
                                       [](GameObject& root) {
@@ -479,6 +502,7 @@ const engine::Template& plantillaConoPrefab() {
                                           // A dark patch on the grass under it keeps the cone
                                           // standing out where its colour does not.
                                           mesh(root, engine::Mesh::Cone, currentPalette().cone).castsShadow = true;
+                                          coneBand(root);
                                       }};
     return tpl;
 }

@@ -4,6 +4,7 @@
 
 #include "characters/home_pair.h"
 #include "characters/roster_models.h"
+#include "characters/preview_turn.h"
 #include "characters/seleccionar.h"
 #include "frontend/control_first_time.h"
 #include "frontend/equals_text.h"
@@ -111,7 +112,7 @@ GameObject& sidePanel(World& w, const char* name, GameObject& parent, selecciona
     engine::Image& shareFace = image(w, left ? "compartirIzq" : "compartirDer", panel, Vec2(0.5f, 0.56f),
                                      Vec2(160.0f, 52.0f), {}, kButtonYellow, "button");
     engine::Button& share = shareFace.object().add<engine::Button>();
-    fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, 160.0f);
+    fixedText(w, "shareText", shareFace.object(), Vec2(0.5f), {}, "Share", 22.0f, kButtonText, captionWidth(160.0f));
     shareFace.object().setActive(false);
 
     const Vec2 arrow(84.0f, 52.0f);
@@ -140,6 +141,7 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     GameObject& selectorObject = w.create("Selector", &panel);
     seleccionar& selector = selectorObject.add<seleccionar>();
     selector.listaPersonajes = characterModels();
+    selectorObject.add<PreviewTurn>().selector = selector;
 
     fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -105.0f), "Choose your pair", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 760.0f);

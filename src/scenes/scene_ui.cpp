@@ -1,6 +1,8 @@
 // The scenes' interface helpers.
 #include "scenes/scene_ui.h"
 
+#include <algorithm>
+
 #include "localisation/i18n.h"
 
 namespace zintaro::scene_ui {
@@ -60,13 +62,24 @@ engine::Image& image(World& w, const char* name, GameObject& parent, Vec2 anchor
     return i;
 }
 
+float captionWidth(float buttonWidth) { return buttonWidth - 2.0f * std::max(10.0f, 0.06f * buttonWidth); }
+
+namespace {
+
+// A caption may take two lines where one would shrink too far: its box is nearly the button's height.
+float captionHeight(float buttonHeight, float fontSize) { return std::max(fontSize * 1.4f, 0.86f * buttonHeight); }
+
+}  // namespace
+
 engine::Button& button(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
                        engine::Component& target, const char* operation, const char* key, const char* english,
                        float fontSize, std::optional<int> argument, Color faceColor) {
     engine::Image& face = image(w, name, parent, anchor, size, offset, faceColor, "button");
     engine::Button& b = face.object().add<engine::Button>();
     b.bind(target, operation, argument);
-    fixedText(w, key, face.object(), Vec2(0.5f), {}, english, fontSize, kButtonText, size.x);
+    engine::Label& caption =
+        fixedText(w, key, face.object(), Vec2(0.5f), {}, english, fontSize, kButtonText, captionWidth(size.x));
+    caption.object().get<engine::UIRect>()->size.y = captionHeight(size.y, fontSize);
     return b;
 }
 
@@ -81,13 +94,19 @@ void placeInPortrait(engine::Component& element, Vec2 anchor, Vec2 pivot, Vec2 o
     engine::UIRect* rect = element.object().get<engine::UIRect>();
     rect->portrait = engine::UIRect::Placement{anchor, size.value_or(rect->size), pivot, offset};
     if (!size) return;
-    // A narrower button keeps its caption inside it.
+    // A narrower button keeps its caption inside it, clear of its edges; a lower one keeps it within
+    // its height.
+    const bool isButton = element.object().get<engine::Button>() != nullptr;
+    const float room = isButton ? captionWidth(size->x) : size->x;
     for (GameObject* child : element.object().children()) {
         engine::UIRect* caption = child->get<engine::UIRect>();
-        if (!caption || !child->get<engine::Label>() || caption->size.x <= size->x) continue;
+        const engine::Label* text = child->get<engine::Label>();
+        if (!caption || !text) continue;
+        const float height = isButton ? captionHeight(size->y, text->fontSize) : caption->size.y;
+        if (caption->size.x <= room && caption->size.y <= height) continue;
         const Vec3 at = child->localPosition();
-        caption->portrait =
-            engine::UIRect::Placement{caption->anchor, Vec2(size->x, caption->size.y), caption->pivot, Vec2(at.x, at.y)};
+        caption->portrait = engine::UIRect::Placement{caption->anchor, Vec2(std::min(room, caption->size.x), height),
+                                                      caption->pivot, Vec2(at.x, at.y)};
     }
 }
 

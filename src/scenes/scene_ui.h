@@ -32,6 +32,9 @@ engine::Label& fixedText(engine::World& w, const char* key, engine::GameObject& 
                          engine::Color color = engine::Color(1.0f), float width = 600.0f);
 engine::Image& image(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                      engine::Vec2 size, engine::Vec2 offset, engine::Color color, const char* sprite = "");
+// The width a button's caption may take: clear of the button's edges, so a long word shrinks to fit
+// inside it rather than touching them.
+float captionWidth(float buttonWidth);
 // A yellow button bound to an operation, with its translated caption.
 engine::Button& button(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 anchor,
                        engine::Vec2 size, engine::Vec2 offset, engine::Component& target, const char* operation,

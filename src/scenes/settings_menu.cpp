@@ -51,7 +51,8 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
         SettingsSwitch& sw = settings.switches[static_cast<std::size_t>(i)];
         sw.face = toggle.object().get<engine::Image>();
         sw.onCaption = *toggle.object().children().front();
-        sw.offCaption = fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText, 170.0f)
+        sw.offCaption = fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText,
+                                        captionWidth(170.0f))
                             .object();
     }
     button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f), Vec2(0.0f, 60.0f), settings,

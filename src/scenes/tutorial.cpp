@@ -144,35 +144,44 @@ void construirTutorial(World& w) {
     boton(w, "saltar", canvas, Vec2(1.0f, 1.0f), corner, Vec2(-110.0f, -60.0f), game, "Retry", "skipText", "Skip",
           Color(0.92f, 0.92f, 0.95f, 1.0f));
 
-    // The end panel, between the header and the hints: the card carries the final score in its middle,
-    // the other lines and the buttons sit on the card.
-    engine::Image& card = imagen(w, "puntuacionFinal", canvas, Vec2(0.5f, 0.52f), Vec2(760.0f, 430.0f), {},
+    // The end panel keeps the lower middle of the picture clear, where the runners are (the tutorial has
+    // no fall camera, so a tackled runner lies where he ran): on a wide screen the card stands under the
+    // header with the previous score and the record side by side, Play down the right-hand side and the
+    // sharing buttons down the left, above the hints; on a tall one all of it stands above the runners.
+    const Vec2 top(0.5f, 1.0f), centre(0.5f);
+    engine::Image& card = imagen(w, "puntuacionFinal", canvas, top, Vec2(780.0f, 250.0f), {},
                                  Color(0.06f, 0.22f, 0.12f, 0.94f));
     card.cornerRadius = 28.0f;
+    scene_ui::place(card, top, top, Vec2(0.0f, -128.0f));
+    scene_ui::placeInPortrait(card, top, centre, Vec2(0.0f, -350.0f), Vec2(700.0f, 430.0f));
     engine::Label& finalScore = card.object().add<engine::Label>();
-    finalScore.fontSize = 54.0f;
+    finalScore.fontSize = 48.0f;
     finalScore.bold = true;
-    textoFijo(w, "tackledText", card.object(), "Tackled!", 60.0f, Vec2(0.0f, 150.0f), kAmarillo);
+    engine::Label& tackled = textoFijo(w, "tackledText", card.object(), "Tackled!", 52.0f, Vec2(0.0f, 80.0f), kAmarillo);
+    scene_ui::placeInPortrait(tackled, centre, centre, Vec2(0.0f, 150.0f));
+    const Vec2 column(370.0f, 44.8f);
     engine::Label& previous =
-        etiqueta(w, "puntuacionAnterior", card.object(), Vec2(0.5f), Vec2(0.0f, -58.0f), "", 34.0f);
-    engine::Label& best = etiqueta(w, "recordActual", card.object(), Vec2(0.5f), Vec2(0.0f, -102.0f), "", 34.0f);
+        etiqueta(w, "puntuacionAnterior", card.object(), Vec2(0.5f), Vec2(-185.0f, -80.0f), "", 32.0f);
+    engine::Label& best = etiqueta(w, "recordActual", card.object(), Vec2(0.5f), Vec2(185.0f, -80.0f), "", 32.0f);
     engine::Label& newRecord =
-        textoFijo(w, "newRecordText", card.object(), "New record!", 40.0f, Vec2(0.0f, -102.0f), kAmarillo);
+        textoFijo(w, "newRecordText", card.object(), "New record!", 36.0f, Vec2(185.0f, -80.0f), kAmarillo);
+    for (engine::Label* row : {&previous, &best, &newRecord}) row->object().get<engine::UIRect>()->size = column;
+    scene_ui::placeInPortrait(previous, centre, centre, Vec2(0.0f, -58.0f), Vec2(700.0f, 47.6f));
+    scene_ui::placeInPortrait(best, centre, centre, Vec2(0.0f, -102.0f), Vec2(700.0f, 47.6f));
+    scene_ui::placeInPortrait(newRecord, centre, centre, Vec2(0.0f, -102.0f), Vec2(700.0f, 56.0f));
 
-    const Vec2 panel(0.5f, 0.52f);
-    const Vec2 filaBotones(0.0f, -165.0f);
-    engine::Button& retry = boton(w, "botonRetry", canvas, panel, Vec2(260.0f, 80.0f), filaBotones, game,
+    // Wide: Play low on the right, the sharing buttons on the left, all above the hints' row.
+    const Vec2 bottomRight(1.0f, 0.0f), bottomLeft(0.0f, 0.0f);
+    engine::Button& retry = boton(w, "botonRetry", canvas, bottomRight, Vec2(260.0f, 90.0f), Vec2(-150.0f, 240.0f), game,
                                   "Retry", "playGameText", "Play");
     const Vec2 share(220.0f, 80.0f);
     const Color shareColour(0.55f, 0.8f, 0.98f, 1.0f);
-    engine::Button& microblog = boton(w, "tweet", canvas, panel, share, filaBotones + Vec2(-250.0f, 0.0f), game,
+    engine::Button& microblog = boton(w, "tweet", canvas, bottomLeft, share, Vec2(130.0f, 315.0f), game,
                                       "ShareToMicroblog", "tweetText", "Tweet", shareColour);
-    engine::Button& feed = boton(w, "Face", canvas, panel, share, filaBotones + Vec2(250.0f, 0.0f), game,
+    engine::Button& feed = boton(w, "Face", canvas, bottomLeft, share, Vec2(130.0f, 215.0f), game,
                                  "CompartirEnRedSocial", "shareText", "Share", shareColour);
     // Tall: the card under the header, above the runners, and its buttons within the screen's width.
-    const Vec2 top(0.5f, 1.0f), centre(0.5f);
-    scene_ui::placeInPortrait(card, top, centre, Vec2(0.0f, -350.0f), Vec2(700.0f, 430.0f));
-    scene_ui::placeInPortrait(retry, top, centre, Vec2(0.0f, -515.0f));
+    scene_ui::placeInPortrait(retry, top, centre, Vec2(0.0f, -515.0f), Vec2(260.0f, 80.0f));
     scene_ui::placeInPortrait(microblog, top, centre, Vec2(-235.0f, -515.0f), Vec2(200.0f, 80.0f));
     scene_ui::placeInPortrait(feed, top, centre, Vec2(235.0f, -515.0f), Vec2(200.0f, 80.0f));
 

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/runner.h"
 #include "platform/engine.h"
+#include "platform/kits/ads_kit.h"
 #include "play/personaje.h"
 #include "replay/autopilot.h"
 #include "replay/current_run.h"
@@ -318,6 +320,57 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     EXPECT_EQ(engine::SideWorld::shown(), nullptr);
     EXPECT_TRUE(juego()._Game_over_Parent->activeSelf());
     EXPECT_EQ(engine::time::timeScale(), 1.0f);
+}
+
+// Whatever the player does while the fall plays again, it ends the replay and nothing else: the back
+// key does not leave the run as it does on the offer, the pause key pauses nothing, and a tap on the
+// pause button's corner (hidden since the fall) or on the offer's buttons (hidden for the replay)
+// takes none of them.
+TEST_F(WhatHappenedRun, AnInputDuringTheReplayOnlyEndsIt) {
+    struct Input {
+        const char* name;
+        std::optional<engine::input::Key> key;
+        engine::Vec2 tapAt;
+    };
+    const Input inputs[] = {{"the back key", engine::input::Key::Escape, {}},
+                            {"the pause key", engine::input::Key::Pause, {}},
+                            {"a tap on the pause button's corner", std::nullopt, {1218.0f, 62.0f}},
+                            {"a tap on the offer's way to decline", std::nullopt, {1090.0f, 640.0f}},
+                            {"a tap on the offer's video button", std::nullopt, {640.0f, 250.0f}}};
+    start(3, false);
+    frames(3);
+    tap(1100.0f);
+    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
+    ASSERT_FALSE(juego().unaVez);
+    frames(3);
+    const auto storedBefore = engine::settings::all();
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const float bar = juego().timeBar->scale().x;
+        whatHappened().verQuePaso();
+        keepLive = false;
+        for (int i = 0; i < 10 && !whatHappened().mostrando(); ++i) frame();
+        frames(10);
+        ASSERT_TRUE(whatHappened().mostrando());
+        if (input.key)
+            engine::input::queueKeyPress(*input.key);
+        else
+            engine::input::queueTap(0, input.tapAt);
+        frames(3);
+        keepLive = true;
+        ASSERT_EQ(world().sceneName(), "gameplay") << "the run is still there";
+        EXPECT_FALSE(whatHappened().reproduciendo) << "the replay ends";
+        EXPECT_FALSE(world().paused());
+        EXPECT_TRUE(juego()._Ver_video_Parent->activeSelf()) << "back to the continue offer";
+        EXPECT_TRUE(juego().botonRetry->object().activeInHierarchy());
+        EXPECT_FALSE(world().find("botonPausa")) << "no pause once the run has fallen";
+        EXPECT_FALSE(engine::kits::ads().screen().open()) << "no video began";
+        EXPECT_GT(juego().timeBar->scale().x, bar - 0.1f) << "the countdown went on from where it waited";
+    }
+    const auto storedAfter = engine::settings::all();
+    ASSERT_EQ(storedAfter.size(), storedBefore.size());
+    for (std::size_t i = 0; i < storedAfter.size(); ++i)
+        EXPECT_EQ(storedAfter[i].intValue, storedBefore[i].intValue) << storedAfter[i].key;
 }
 
 }  // namespace

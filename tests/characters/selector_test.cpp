@@ -2,6 +2,8 @@
 // labels, greyed characters without a data file, and the confirm into the home scene's fly-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,50 @@ TEST_F(SelectorInHomeSceneTest, BackLoadsTheSceneStoredAsLastScene) {
     ASSERT_TRUE(object("botonVolverSeleccion").get<engine::Button>()->click());
     frames();
     EXPECT_EQ(world->sceneName(), "gameplay");
+}
+
+// Which way a preview's figure looks, on the ground: 1 straight at the home camera, -1 straight away.
+float facingTheCamera(const GameObject& preview) {
+    const engine::Figure& figure = *preview.get<engine::Figure>();
+    const float turn = glm::radians(figure.turn);
+    // A figure turned toward +x by `turn` from its object's forward (+z).
+    engine::Vec3 forward = preview.rotation() * engine::Vec3(std::sin(turn), 0.0f, std::cos(turn));
+    engine::Vec3 toCamera = engine::scene::find("Main Camera")->position() - preview.position();
+    forward.y = toCamera.y = 0.0f;
+    return glm::dot(glm::normalize(forward), glm::normalize(toCamera));
+}
+
+// The previews show their faces; a character just picked turns round once, its back (and number)
+// to the player for a moment, while the other side keeps facing the player; neither stands still.
+TEST_F(SelectorInHomeSceneTest, PreviewsFaceThePlayerAndAPickTurnsRoundOnce) {
+    for (const int reducedMotion : {0, 1}) {
+        SCOPED_TRACE(reducedMotion ? "reduced motion" : "full motion");
+        engine::settings::setInt("reducedMotion", reducedMotion);
+        openSelection();
+        frames(30);
+        const float cos20 = std::cos(glm::radians(20.0f));
+        for (const GameObject* preview : {selector().personajeSeleccionadoIzquierda.get(), selector().personajeSeleccionadoDerecha.get()}) {
+            ASSERT_NE(preview, nullptr);
+            EXPECT_GT(facingTheCamera(*preview), cos20) << preview->name() << " faces the player";
+        }
+        const float before = facingTheCamera(*selector().personajeSeleccionadoDerecha);
+        frames(120);
+        if (reducedMotion)
+            EXPECT_EQ(facingTheCamera(*selector().personajeSeleccionadoDerecha), before) << "no sway";
+        else
+            EXPECT_NE(facingTheCamera(*selector().personajeSeleccionadoDerecha), before) << "it sways as it stands";
+
+        ASSERT_TRUE(object("flechaArribaIzquierda").get<engine::Button>()->click());
+        float away = 1.0f, otherSide = 1.0f;
+        for (int i = 0; i < 240; ++i) {
+            frames();
+            away = std::min(away, facingTheCamera(*selector().personajeSeleccionadoIzquierda));
+            otherSide = std::min(otherSide, facingTheCamera(*selector().personajeSeleccionadoDerecha));
+        }
+        EXPECT_LT(away, -cos20) << "the picked one showed its back";
+        EXPECT_GT(otherSide, cos20) << "the other side kept its face to the player";
+        EXPECT_GT(facingTheCamera(*selector().personajeSeleccionadoIzquierda), cos20) << "and faces the player again";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The end of a run is laid out around the fall: neither the continue offer nor the game-over screen
-// puts a panel, a button or a text over the fallen runner or the obstacle, on a small, a wide and a tall
-// screen, from the fall's first frames through the camera's glide to its rest, and no two of their
-// buttons overlap.
+// puts a panel, a button or a text over the fallen runner or the obstacle, on small, wide and tall
+// screens and on tablets either way round, from the fall's first frames through the camera's glide to
+// its rest, and no two of their buttons overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,8 +150,12 @@ protected:
     Vec3 obstacleAt_{0.0f};
 };
 
-const Fall kFalls[] = {{800, 600, true, 1.5f},   {800, 600, false, 0.0f}, {1280, 720, true, 0.0f},
-                       {1280, 720, false, 1.5f}, {720, 1280, true, 1.5f}, {720, 1280, false, 0.0f}};
+// Small, wide and tall screens, and the squarer tablets either way round.
+const Fall kFalls[] = {{800, 600, true, 1.5f},    {800, 600, false, 0.0f},    {1280, 720, true, 0.0f},
+                       {1280, 720, false, 1.5f},  {1920, 1080, true, 1.5f},   {720, 1280, true, 1.5f},
+                       {720, 1280, false, 0.0f},  {1080, 2400, false, 1.5f},  {768, 1024, true, 0.0f},
+                       {768, 1024, false, 1.5f},  {1536, 2048, true, 1.5f},   {1024, 768, false, 0.0f},
+                       {1024, 768, true, 1.5f}};
 
 // From the fall's first frames (the camera just leaving the run's view), through the glide, to the
 // fall's view at rest.

@@ -1,5 +1,6 @@
 // The kits' screens in a window on a private X display: drawn over the game, the only ones to get the
-// pointer and the back key while open, closed by × through the kit, and the ad closing on its own.
+// pointer and the back key while open, closed by × through the kit, the ad closing on its own, and
+// none of them standing still (with less motion asked for, nothing on them travels).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "picture_checks.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
+#include "platform/presentation.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
@@ -238,5 +240,89 @@ TEST_P(VideoTest, PlaysFullScreenAndRewardsOnlyWhenWatchedToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, VideoTest,
                          ::testing::Values(VideoCase{"watched_to_its_end", false, 1}, VideoCase{"closed_early", true, 0}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Pixels that differ between two pictures of the same size in a region, by more than a trace.
+int changed(const engine::png::Picture& a, const engine::png::Picture& b, window_test::Region r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
+            int most = 0;
+            for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(static_cast<int>(p[i]) - static_cast<int>(q[i])));
+            n += most > 6 ? 1 : 0;
+        }
+    return n;
+}
+
+struct StillCase {
+    const char* name;
+    Screen screen;
+    bool reducedMotion;
+};
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
+
+class KitScreenLifeTest : public KitOverlayTest, public ::testing::WithParamInterface<StillCase> {};
+
+// Over a still pitch, a screen two seconds on is not the same picture; with less motion only fades
+// change it: the video's picture (its bouncing ball) stays as it was.
+TEST_P(KitScreenLifeTest, NeverStandsStillForTwoSeconds) {
+    const StillCase& c = GetParam();
+    engine::settings::setInt("kit.ads.videoSeconds", 30);
+    open(640, 360);
+    engine::presentation::Table table = engine::presentation::current();
+    table.reducedMotion = [reduced = c.reducedMotion] { return reduced; };
+    engine::presentation::install(std::move(table));
+    signIn();
+    std::unique_ptr<kits::RewardedAd> ad;
+    if (c.screen == Screen::RewardedVideo) {
+        ad = kits::ads().createRewardedAd("unit");
+        ad->load(kits::ads().buildRequest());
+        frame();
+        ASSERT_TRUE(ad->isLoaded());
+        ad->show();
+    } else {
+        const std::vector<std::string> ids = kits::config::list(kits::config::kAchievements);
+        ASSERT_GE(ids.size(), 2u);
+        kits::games().reportProgress(ids[1], 40.0, nullptr);
+        kits::games().reportScore(120, "Ranking");
+        if (c.screen == Screen::Achievements)
+            kits::games().showAchievements();
+        else
+            kits::games().showLeaderboard();
+    }
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_EQ(engine::kit_overlay::openScreen(), c.screen);
+    const engine::png::Picture before = screenshot();
+    for (int i = 0; i < 120; ++i) frame();
+    ASSERT_EQ(engine::kit_overlay::openScreen(), c.screen);
+    const engine::png::Picture after = screenshot();
+
+    const auto f = engine::kit_overlay::frameFor(c.screen, screen());
+    const auto regionOf = [&](const engine::ui_layout::PixelRect& r) {
+        return window_test::Region{static_cast<int>(r.position.x), height - static_cast<int>(r.position.y + r.size.y),
+                                   static_cast<int>(r.position.x + r.size.x), height - static_cast<int>(r.position.y)};
+    };
+    EXPECT_GT(changed(before, after, regionOf(f.panel)), 50) << "the screen moves";
+    if (c.screen == Screen::RewardedVideo) {
+        // The picture sits in the middle of the body; its inner part holds the ball's whole path.
+        const window_test::Region body = regionOf(f.body);
+        const int w = body.x1 - body.x0, h = body.y1 - body.y0;
+        const window_test::Region picture{body.x0 + w / 8, body.y0 + h / 8, body.x1 - w / 8, body.y1 - h / 8};
+        if (c.reducedMotion)
+            EXPECT_EQ(changed(before, after, picture), 0) << "with less motion the ball rests";
+        else
+            EXPECT_GT(changed(before, after, picture), 50) << "the ball bounces";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KitScreenLifeTest,
+    ::testing::Values(StillCase{"achievements", Screen::Achievements, false},
+                      StillCase{"achievements_less_motion", Screen::Achievements, true},
+                      StillCase{"leaderboard", Screen::Leaderboard, false},
+                      StillCase{"leaderboard_less_motion", Screen::Leaderboard, true},
+                      StillCase{"video", Screen::RewardedVideo, false},
+                      StillCase{"video_less_motion", Screen::RewardedVideo, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -177,12 +177,57 @@ TEST(UiLayout, TouchHitsTheFrontMostLiveInteractableButton) {
     EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360}), &overButton);
     EXPECT_EQ(ui_layout::buttonAt(layout, {520, 360}), &underButton);
     EXPECT_EQ(ui_layout::buttonAt(layout, {100, 100}), nullptr);
+    // Switched off, the front button still covers the one under it.
     overButton.interactable = false;
-    EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360}), &underButton);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360}), nullptr);
+    EXPECT_EQ(ui_layout::buttonAt(layout, {520, 360}), &underButton);
     // Destroyed since the layout was made: never handed out.
     s.world.destroy(under);
     s.world.runFrame(1.0 / 60);
     EXPECT_EQ(ui_layout::buttonAt(layout, {520, 360}), nullptr);
+}
+
+// What lies over a button decides whether a touch there reaches it: a shown panel covers it, what
+// cannot be seen or is part of the button does not.
+TEST(UiLayout, AControlCoveredByAPanelTakesNoTouch) {
+    enum class Over { OpaquePanel, ClearPanel, HiddenPanel, Text, OwnCaption, OwnIcon };
+    struct Case {
+        const char* name;
+        Over over;
+        bool reached;
+    };
+    const Case cases[] = {{"a shown panel", Over::OpaquePanel, false}, {"a clear panel", Over::ClearPanel, true},
+                          {"a hidden panel", Over::HiddenPanel, true},  {"a text", Over::Text, true},
+                          {"its own caption", Over::OwnCaption, true},  {"its own icon", Over::OwnIcon, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        Counter& counter = s.canvas.add<Counter>();
+        auto& under = s.element("button", {0.5f, 0.5f}, {300, 100}, {0.5f, 0.5f}, {0, 0});
+        engine::Button& button = under.add<engine::Button>();
+        button.bind(counter, "Click");
+        const bool own = c.over == Over::OwnCaption || c.over == Over::OwnIcon;
+        // Over the right half of the button only.
+        auto& over = s.element("over", {0.5f, 0.5f}, {150, 100}, {0.0f, 0.5f}, {0, 0}, own ? &under : nullptr);
+        if (own) over.get<engine::UIRect>()->anchor = {0.5f, 0.5f};
+        engine::Image& image = *over.get<engine::Image>();
+        image.color = {0.1f, 0.2f, 0.3f, 0.9f};
+        switch (c.over) {
+            case Over::ClearPanel: image.color.a = 0.0f; break;
+            case Over::HiddenPanel: over.setActive(false); break;
+            case Over::Text:
+            case Over::OwnCaption:
+                over.removeComponent(image);
+                over.add<engine::Label>().text = "Play";
+                break;
+            default: break;
+        }
+        s.world.runFrame(1.0 / 60);
+        ui_layout::Layout layout;
+        ui_layout::build(s.world, {1280, 720}, layout);
+        EXPECT_EQ(ui_layout::buttonAt(layout, {700, 360}), c.reached ? &button : nullptr);
+        EXPECT_EQ(ui_layout::buttonAt(layout, {560, 360}), &button) << "the part left uncovered";
+    }
 }
 
 }  // namespace

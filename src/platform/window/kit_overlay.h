@@ -60,6 +60,11 @@ public:
     void draw(UiRenderer& ui, Vec2 screenPixels, Vec2 mouse);
 
 private:
+    // The open screen's own clock, from the frame it was first drawn: what moves on it follows this.
+    kit_overlay::Screen drawn_ = kit_overlay::Screen::None;
+    std::int64_t drawnFrame_ = -2;
+    double seconds_ = 0.0;
+    bool reducedMotion_ = false;
     struct Press {
         std::int64_t pointer;
         bool onClose;

@@ -1,5 +1,7 @@
 // Drawing the kits' screens: the ad as a short animated video with its countdown, the games service's
-// achievements with their progress and its leaderboard, each with × in its top-right corner.
+// achievements with their progress and its leaderboard, each with × in its top-right corner. None
+// stands still: the titles shimmer, the row to look at breathes, the video's ball bounces and its bar
+// glints; with less motion asked for, only the fades remain.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_config.h"
 #include "platform/presentation.h"
+#include "platform/time.h"
 #include "platform/window/kit_overlay.h"
 
 namespace engine {
@@ -33,6 +36,8 @@ const Color kSky{0.38f, 0.64f, 0.93f, 1.0f};
 const Color kGrass{0.20f, 0.58f, 0.27f, 1.0f};
 const Color kGrassStripe{0.24f, 0.65f, 0.31f, 1.0f};
 const Color kShadow{0.0f, 0.0f, 0.0f, 0.28f};
+const Color kPaleGold{1.0f, 0.93f, 0.70f, 1.0f};
+constexpr float kTwoPi = 6.2831853f;
 
 // Each line of text keeps its texture under a number of its own; rows count up from their base.
 enum Line : std::uint32_t {
@@ -56,6 +61,47 @@ std::string groupedDigits(std::int64_t value) {
 }
 
 PixelRect rect(float x, float y, float w, float h) { return {Vec2(x, y), Vec2(w, h)}; }
+
+// The open screen's clock and whether things may travel on it, or only fade.
+struct Motion {
+    float seconds = 0.0f;
+    bool reduced = false;
+};
+
+// 0 to 1 and back once every `period` seconds, smoothly: a breath.
+float breath(float seconds, float period) { return 0.5f - 0.5f * std::cos(seconds * kTwoPi / period); }
+
+Color mixed(const Color& a, const Color& b, float t) { return glm::mix(a, b, t); }
+
+// A glow around a box that comes and goes, and the box itself lit a little with it.
+void drawBreathing(UiRenderer& ui, const PixelRect& box, const Color& fill, const Color& lit, float radius, float u,
+                   float amount) {
+    const float grow = 3.0f * u;
+    ui.fill(rect(box.position.x - grow, box.position.y - grow, box.size.x + 2.0f * grow, box.size.y + 2.0f * grow),
+            Color(kGold.r, kGold.g, kGold.b, 0.15f + 0.55f * amount), radius + grow);
+    ui.fill(box, mixed(fill, lit, amount), radius);
+}
+
+// A title that warms to a pale gold and back, and, unless motion is kept low, a soft band of light
+// that crosses it every few seconds.
+void drawTitle(UiRenderer& ui, std::uint32_t line, const std::string& title, int size, const PixelRect& box,
+               const Motion& motion) {
+    const float width =
+        ui.text(line, title, size, true, mixed(kWhite, kPaleGold, 0.6f * breath(motion.seconds, 4.0f)), box,
+                Label::Align::Center);
+    if (motion.reduced || width <= 0.0f) return;
+    constexpr float kPeriod = 3.5f, kCrossing = 1.4f;
+    const float phase = std::fmod(motion.seconds, kPeriod) / kCrossing;
+    if (phase >= 1.0f) return;
+    const float band = box.size.y * 0.5f, height = box.size.y * 0.8f;
+    const float start = box.position.x + (box.size.x - width) * 0.5f - band;
+    const float centre = start + (width + 2.0f * band) * phase;
+    const float bottom = box.position.y + (box.size.y - height) * 0.5f;
+    // Three widths laid over each other: brightest in the middle, fading to its edges.
+    for (const float share : {1.0f, 0.6f, 0.3f})
+        ui.fill(rect(centre - band * share * 0.5f, bottom, band * share, height), Color(1.0f, 1.0f, 1.0f, 0.07f),
+                band * share * 0.5f);
+}
 int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 Color lighter(Color c) { return Color(glm::mix(Vec3(c), Vec3(1.0f), 0.2f), c.a); }
 
@@ -65,12 +111,12 @@ void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
     ui.text(kCloseLine, "\u00d7", pixels(close.size.y * 0.72f), true, kWhite, close, Label::Align::Center);
 }
 
-void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool rewarded) {
+void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool rewarded, const Motion& motion) {
     const float u = f.unit;
     ui.fill(f.panel, kit_overlay::kVideoBackdrop);
     const presentation::Table& texts = presentation::current();
-    ui.text(kTitleLine, rewarded ? texts.rewardedVideoTitle : texts.interstitialTitle, pixels(32.0f * u), true,
-            kWhite, f.title, Label::Align::Center);
+    drawTitle(ui, kTitleLine, rewarded ? texts.rewardedVideoTitle : texts.interstitialTitle, pixels(32.0f * u), f.title,
+              motion);
 
     // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
@@ -83,7 +129,8 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
         ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)), width,
                      height * 0.07f),
                 kGrassStripe);
-    const float seconds = static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
+    // With less motion the ball rests in the middle of the pitch.
+    const float seconds = motion.reduced ? 0.0f : static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
     const float ball = height * 0.14f;
     const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - ball * 0.5f;
     const float lift = std::abs(std::sin(seconds * 4.2f)) * height * 0.32f;
@@ -96,33 +143,58 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     const float done = ad.totalSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.totalSeconds) : 1.0f;
     const PixelRect bar = rect(picture.position.x, picture.position.y - 20.0f * u, width, 8.0f * u);
     ui.fill(bar, kTrack, 4.0f * u);
-    ui.fill(rect(bar.position.x, bar.position.y, bar.size.x * clamp01(done), bar.size.y), kGold, 4.0f * u);
+    const float filled = bar.size.x * clamp01(done);
+    ui.fill(rect(bar.position.x, bar.position.y, filled, bar.size.y), kGold, 4.0f * u);
+    // A glint runs along the filled part of the bar.
+    const float glint = 36.0f * u;
+    if (!motion.reduced && filled > glint * 1.5f) {
+        const float along = std::fmod(motion.seconds * 0.7f, 1.0f) * (filled - glint);
+        ui.fill(rect(bar.position.x + along, bar.position.y, glint, bar.size.y), Color(1.0f, 1.0f, 1.0f, 0.45f),
+                bar.size.y * 0.5f);
+    }
     const int secondsLeft = static_cast<int>(std::ceil(ad.remainingSeconds));
     std::string countdown;
-    if (rewarded)
+    Color countdownColour = kSoftText;
+    if (rewarded) {
         countdown = secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + "\u2026" : "Reward earned";
-    else
+        // Earned: the line glows gold until the screen goes.
+        if (secondsLeft <= 0) countdownColour = mixed(kGold, kPaleGold, breath(motion.seconds, 1.6f));
+    } else {
         countdown = "Closes in " + std::to_string(std::max(secondsLeft, 1)) + "\u2026";
-    ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, kSoftText,
+    }
+    ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, countdownColour,
             rect(bar.position.x, bar.position.y - 60.0f * u, width, 48.0f * u), Label::Align::Center);
 }
 
-void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::string& title, const std::string& subtitle) {
+void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::string& title, const std::string& subtitle,
+               const Motion& motion) {
     const float u = f.unit;
     ui.fill(rect(0.0f, 0.0f, screenPixels.x, screenPixels.y), kDim);
     ui.fill(f.panel, kit_overlay::kPanel, 18.0f * u);
-    ui.text(kTitleLine, title, pixels(40.0f * u), true, kWhite, f.title, Label::Align::Center);
+    drawTitle(ui, kTitleLine, title, pixels(40.0f * u), f.title, motion);
     ui.text(kSubtitleLine, subtitle, pixels(22.0f * u), false, kSoftText, f.subtitle, Label::Align::Center);
 }
 
-void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
+void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
     const std::vector<kits::AchievementProgress> list = kits::games().achievements();
     const std::vector<std::string> slotIds = kits::config::list(kits::config::kAchievements);
     const int count = static_cast<int>(list.size());
     const int unlocked = static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
     drawPanel(ui, f, screenPixels, "Achievements",
-              count == 0 ? "No achievements yet" : std::to_string(unlocked) + " of " + std::to_string(count) + " unlocked");
+              count == 0 ? "No achievements yet" : std::to_string(unlocked) + " of " + std::to_string(count) + " unlocked",
+              motion);
     if (count == 0) return;
+    // The row that breathes: the locked achievement nearest to done, else (all unlocked) the first.
+    int next = 0;
+    double nearest = -1.0;
+    for (int i = 0; i < count; ++i) {
+        const kits::AchievementProgress& a = list[static_cast<std::size_t>(i)];
+        if (!a.completed && a.percentCompleted > nearest) {
+            nearest = a.percentCompleted;
+            next = i;
+        }
+    }
+    const float highlight = breath(motion.seconds, 2.6f);
 
     const float u = f.unit, gapX = 16.0f * u, gapY = 6.0f * u;
     const int columns = f.body.size.x >= 880.0f * u ? 2 : 1;
@@ -138,7 +210,10 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
         const PixelRect box = rect(f.body.position.x + static_cast<float>(column) * (columnWidth + gapX),
                                    bodyTop - static_cast<float>(row + 1) * rowHeight - static_cast<float>(row) * gapY,
                                    columnWidth, rowHeight);
-        ui.fill(box, kRow, 8.0f * u);
+        if (i == next)
+            drawBreathing(ui, box, kRow, kOwnRow, 8.0f * u, u, highlight);
+        else
+            ui.fill(box, kRow, 8.0f * u);
         const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
         const PixelRect badge = rect(box.position.x + pad, box.position.y + (rowHeight - icon) * 0.5f, icon, icon);
         ui.fill(badge, a.completed ? kDone : kIconOff, icon * 0.5f);
@@ -162,9 +237,10 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
     }
 }
 
-void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
+void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
     const std::string player = kits::games().playerName();
-    drawPanel(ui, f, screenPixels, "Leaderboard", player.empty() ? "Top scores" : "Top scores \u2014 signed in as " + player);
+    drawPanel(ui, f, screenPixels, "Leaderboard", player.empty() ? "Top scores" : "Top scores \u2014 signed in as " + player,
+              motion);
     // The game keeps one leaderboard; its identifier is configuration and is never shown.
     const std::vector<std::string> boards = kits::games().leaderboards();
     constexpr int kShown = 10;
@@ -172,7 +248,9 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
                                                                 : kits::games().topScores(boards.front(), kShown);
     const float u = f.unit;
     if (scores.empty()) {
-        ui.text(kEmptyLine, "No scores yet", pixels(28.0f * u), false, kSoftText, f.body, Label::Align::Center);
+        ui.text(kEmptyLine, "No scores yet", pixels(28.0f * u), false,
+                Color(kSoftText.r, kSoftText.g, kSoftText.b, 0.55f + 0.45f * breath(motion.seconds, 2.6f)), f.body,
+                Label::Align::Center);
         return;
     }
     const float gap = 6.0f * u;
@@ -180,11 +258,21 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
     if (rowHeight <= 0.0f) return;
     const float width = std::min(f.body.size.x, 760.0f * u);
     const float left = f.body.position.x + (f.body.size.x - width) * 0.5f, top = f.body.position.y + f.body.size.y;
+    // The player's own row breathes, or the leader's when the player is not on the board.
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        if (!player.empty() && scores[i].player == player) {
+            lit = i;
+            break;
+        }
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const float row = static_cast<float>(i);
         const PixelRect box = rect(left, top - (row + 1.0f) * rowHeight - row * gap, width, rowHeight);
         const bool own = !player.empty() && scores[i].player == player;
-        ui.fill(box, own ? kOwnRow : kRow, 8.0f * u);
+        if (i == lit)
+            drawBreathing(ui, box, own ? kOwnRow : kRow, lighter(kOwnRow), 8.0f * u, u, breath(motion.seconds, 2.6f));
+        else
+            ui.fill(box, own ? kOwnRow : kRow, 8.0f * u);
         const float pad = rowHeight * 0.35f;
         const std::uint32_t lines = kRowLines + 3u * static_cast<std::uint32_t>(i);
         const int size = pixels(rowHeight * 0.42f);
@@ -204,14 +292,27 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels) {
 
 void KitOverlay::draw(UiRenderer& ui, Vec2 screenPixels, Vec2 mouse) {
     const Screen screen = kit_overlay::openScreen();
+    // A screen opened again, or another one, starts its clock afresh.
+    const std::int64_t frame = time::frameCount();
+    if (screen != drawn_ || frame > drawnFrame_ + 1) {
+        drawn_ = screen;
+        seconds_ = 0.0;
+        const presentation::Table& table = presentation::current();
+        reducedMotion_ = table.reducedMotion && table.reducedMotion();
+    } else {
+        // Real time: the game's clock stands still under an ad.
+        seconds_ += static_cast<double>(time::realDeltaTime());
+    }
+    drawnFrame_ = frame;
     if (screen == Screen::None) return;
+    const Motion motion{static_cast<float>(seconds_), reducedMotion_};
     const Frame f = kit_overlay::frameFor(screen, screenPixels);
     ui.beginShapes(static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
     switch (screen) {
         case Screen::RewardedVideo:
-        case Screen::Interstitial: drawVideo(ui, f, kits::ads().screen(), screen == Screen::RewardedVideo); break;
-        case Screen::Achievements: drawAchievements(ui, f, screenPixels); break;
-        case Screen::Leaderboard: drawLeaderboard(ui, f, screenPixels); break;
+        case Screen::Interstitial: drawVideo(ui, f, kits::ads().screen(), screen == Screen::RewardedVideo, motion); break;
+        case Screen::Achievements: drawAchievements(ui, f, screenPixels, motion); break;
+        case Screen::Leaderboard: drawLeaderboard(ui, f, screenPixels, motion); break;
         case Screen::None: break;
     }
     drawClose(ui, f.close, mouse);

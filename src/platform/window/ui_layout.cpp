@@ -24,7 +24,9 @@ struct Walk {
 };
 
 // Rectangles in UI units from the canvas's bottom-left; `scale` is the product of the parents' scales.
-void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 parentScale, const Walk& walk) {
+// `inButton`: the element is a part of a button (its caption, its icon), which the button's own touch covers.
+void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 parentScale, const Walk& walk,
+           bool inButton) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     const Vec2 ownScale(o.localScale().x, o.localScale().y);
     Vec2 offset(o.localPosition().x, o.localPosition().y);
@@ -63,11 +65,13 @@ void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 paren
         position -= (grown - size) * 0.5f;
         size = grown;
     }
+    const bool isButton = button && button->enabled;
+    e.blocksTouches = !isButton && !inButton && e.image && e.image->color.a > 0.0f;
     e.rect = {position * walk.canvasScale, size * walk.canvasScale};
     e.pixelsPerUnit = walk.canvasScale * std::abs(scale.y);
     if (e.image || e.label || button) walk.layout->elements.push_back(e);
 
-    for (const GameObject* child : o.children()) place(*child, position, size, scale, walk);
+    for (const GameObject* child : o.children()) place(*child, position, size, scale, walk, inButton || isButton);
 }
 
 bool underAnotherCanvas(const GameObject& o) {
@@ -101,15 +105,18 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
         const Walk walk{scale, screen.y > screen.x, touchPixels / scale, &layout};
         const GameObject& root = canvas->object();
         for (const GameObject* child : root.children())
-            place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk);
+            place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk, false);
     }
 }
 
 Button* buttonAt(const Layout& layout, Vec2 pixel) {
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
         if (!it->rect.contains(pixel)) continue;
+        if (it->blocksTouches) return nullptr;
+        if (it->button.handle().slot == 0) continue;
+        // The front-most button decides: one gone, hidden or switched off since is pressed by nobody.
         Button* button = it->button.get();
-        if (button && button->isLive() && button->interactable) return button;
+        return button && button->isLive() && button->interactable ? button : nullptr;
     }
     return nullptr;
 }

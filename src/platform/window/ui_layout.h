@@ -34,6 +34,8 @@ struct Element {
     const Image* image = nullptr;  // drawn first
     const Label* label = nullptr;  // drawn over the image
     Ref<Button> button;
+    // A shown panel that is no part of a button: a touch on it reaches nothing under it.
+    bool blocksTouches = false;
     PixelRect rect;
     float pixelsPerUnit = 1.0f;  // the canvas scale times the scales of the element and its parents
 };
@@ -56,7 +58,9 @@ float minimumTouchPixels(float dotsPerInch);
 // `dotsPerInch` is the screen's density in its pixels, 0 when unknown.
 void build(const World& world, Vec2 screenPixels, Layout& layout, float dotsPerInch = 0.0f);
 
-// The front-most button under a pixel (from the bottom-left) that is shown and interactable; null if none.
+// The button a touch at a pixel (from the bottom-left) presses: the front-most one under it, if it is
+// shown and interactable and no panel lies over it there. A control that is hidden, switched off or
+// covered takes no touch, and neither does one under it. Null if none.
 Button* buttonAt(const Layout& layout, Vec2 pixel);
 
 }  // namespace engine::ui_layout
