@@ -103,6 +103,16 @@ void drawTitle(UiRenderer& ui, std::uint32_t line, const std::string& title, int
                 band * share * 0.5f);
 }
 int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+// The largest size up to `size` at which the line fits `width` pixels, never under half of it.
+int fitted(UiRenderer& ui, const std::string& text, int size, bool bold, float width) {
+    const float measured = ui.measure(text, size, bold);
+    if (measured <= width || measured <= 0.0f) return size;
+    const int smallest = std::max(1, size / 2);
+    int at = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(size) * width / measured)));
+    while (at > smallest && ui.measure(text, at, bold) > width) --at;
+    return at;
+}
 Color lighter(Color c) { return Color(glm::mix(Vec3(c), Vec3(1.0f), 0.2f), c.a); }
 
 void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
@@ -197,12 +207,43 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
     const float highlight = breath(motion.seconds, 2.6f);
 
     const float u = f.unit, gapX = 16.0f * u, gapY = 6.0f * u;
-    const int columns = f.body.size.x >= 880.0f * u ? 2 : 1;
-    const int rows = (count + columns - 1) / columns;
-    const float rowHeight = std::min((f.body.size.y - gapY * static_cast<float>(rows - 1)) / static_cast<float>(rows), 64.0f * u);
-    const float columnWidth = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    // A layout of the rows in one or two columns: their height, width and one text size for them all (the
+    // row's share of its height, at most a comfortable reading size, and small enough that the longest
+    // title fits between its badge and a full "100%").
+    struct Rows {
+        int columns = 1, rows = 1;
+        float height = 0.0f, width = 0.0f;
+        int textSize = 1;
+    };
+    const auto rowsIn = [&](int columns) {
+        Rows r;
+        r.columns = columns;
+        r.rows = (count + columns - 1) / columns;
+        r.height = std::min((f.body.size.y - gapY * static_cast<float>(r.rows - 1)) / static_cast<float>(r.rows), 64.0f * u);
+        r.width = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        const float pad = r.height * 0.2f, icon = r.height * 0.62f;
+        r.textSize = pixels(std::min(r.height * 0.36f, 22.0f * u));
+        const float room = r.width - 4.0f * pad - icon - ui.measure("100%", r.textSize, true);
+        for (int i = 0; i < count; ++i)
+            r.textSize = std::min(r.textSize, fitted(ui, presentation::current().achievements.titleFor(
+                                                             list[static_cast<std::size_t>(i)].id, slotIds, static_cast<std::size_t>(i)),
+                                                     r.textSize, true, room));
+        return r;
+    };
+    // Two columns on a wide panel; on a narrower one, whichever reads larger.
+    Rows layout = rowsIn(1);
+    if (f.body.size.x >= 880.0f * u) {
+        layout = rowsIn(2);
+    } else if (f.body.size.x >= 600.0f * u) {
+        const Rows two = rowsIn(2);
+        if (two.textSize > layout.textSize) layout = two;
+    }
+    const int rows = layout.rows;
+    const float rowHeight = layout.height, columnWidth = layout.width;
+    const int textSize = layout.textSize;
     if (rowHeight <= 0.0f) return;
     const float bodyTop = f.body.position.y + f.body.size.y;
+    const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
 
     for (int i = 0; i < count; ++i) {
         const kits::AchievementProgress& a = list[static_cast<std::size_t>(i)];
@@ -214,7 +255,6 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
             drawBreathing(ui, box, kRow, kOwnRow, 8.0f * u, u, highlight);
         else
             ui.fill(box, kRow, 8.0f * u);
-        const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
         const PixelRect badge = rect(box.position.x + pad, box.position.y + (rowHeight - icon) * 0.5f, icon, icon);
         ui.fill(badge, a.completed ? kDone : kIconOff, icon * 0.5f);
         const std::uint32_t lines = kRowLines + 3u * static_cast<std::uint32_t>(i);
@@ -223,12 +263,12 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
         const float left = badge.position.x + icon + pad, right = box.position.x + box.size.x - pad;
         const PixelRect upper = rect(left, box.position.y + rowHeight * 0.38f, right - left, rowHeight * 0.56f);
         const int percent = static_cast<int>(std::floor(std::clamp(a.percentCompleted, 0.0, 100.0)));
-        const float percentWidth = ui.text(lines + 1, std::to_string(percent) + "%", pixels(rowHeight * 0.34f), a.completed,
+        const float percentWidth = ui.text(lines + 1, std::to_string(percent) + "%", textSize, a.completed,
                                            a.completed ? kDone : kSoftText, upper, Label::Align::Right);
         PixelRect titleBox = upper;
         titleBox.size.x = std::max(0.0f, upper.size.x - percentWidth - pad);
-        ui.text(lines + 2, presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i)),
-                pixels(rowHeight * 0.36f), a.completed, kWhite, titleBox, Label::Align::Left);
+        const std::string title = presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i));
+        ui.text(lines + 2, title, textSize, a.completed, kWhite, titleBox, Label::Align::Left);
         const PixelRect track = rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
         ui.fill(track, kTrack, track.size.y * 0.5f);
         const float share = static_cast<float>(std::clamp(a.percentCompleted, 0.0, 100.0) / 100.0);
@@ -284,7 +324,8 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
                                          Label::Align::Right);
         PixelRect nameBox = inner;
         nameBox.size.x = std::max(0.0f, inner.size.x - scoreWidth - pad);
-        ui.text(lines + 2, scores[i].player, size, own, kWhite, nameBox, Label::Align::Left);
+        ui.text(lines + 2, scores[i].player, fitted(ui, scores[i].player, size, own, nameBox.size.x), own, kWhite, nameBox,
+                Label::Align::Left);
     }
 }
 
