@@ -125,8 +125,9 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     const float u = f.unit;
     ui.fill(f.panel, kit_overlay::kVideoBackdrop);
     const presentation::Table& texts = presentation::current();
-    drawTitle(ui, kTitleLine, rewarded ? texts.rewardedVideoTitle : texts.interstitialTitle, pixels(32.0f * u), f.title,
-              motion);
+    const std::string title =
+        presentation::kitLine(texts, rewarded ? presentation::KitLine::VideoTitle : presentation::KitLine::BreakTitle);
+    drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(32.0f * u), true, f.title.size.x), f.title, motion);
 
     // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
@@ -166,11 +167,12 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     std::string countdown;
     Color countdownColour = kSoftText;
     if (rewarded) {
-        countdown = secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + "\u2026" : "Reward earned";
+        countdown = secondsLeft > 0 ? presentation::kitLine(texts, presentation::KitLine::RewardIn, std::to_string(secondsLeft))
+                                    : presentation::kitLine(texts, presentation::KitLine::RewardEarned);
         // Earned: the line glows gold until the screen goes.
         if (secondsLeft <= 0) countdownColour = mixed(kGold, kPaleGold, breath(motion.seconds, 1.6f));
     } else {
-        countdown = "Closes in " + std::to_string(std::max(secondsLeft, 1)) + "\u2026";
+        countdown = presentation::kitLine(texts, presentation::KitLine::ClosesIn, std::to_string(std::max(secondsLeft, 1)));
     }
     ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, countdownColour,
             rect(bar.position.x, bar.position.y - 60.0f * u, width, 48.0f * u), Label::Align::Center);
@@ -181,8 +183,9 @@ void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::str
     const float u = f.unit;
     ui.fill(rect(0.0f, 0.0f, screenPixels.x, screenPixels.y), kDim);
     ui.fill(f.panel, kit_overlay::kPanel, 18.0f * u);
-    drawTitle(ui, kTitleLine, title, pixels(40.0f * u), f.title, motion);
-    ui.text(kSubtitleLine, subtitle, pixels(22.0f * u), false, kSoftText, f.subtitle, Label::Align::Center);
+    drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(40.0f * u), true, f.title.size.x), f.title, motion);
+    ui.text(kSubtitleLine, subtitle, fitted(ui, subtitle, pixels(22.0f * u), false, f.subtitle.size.x), false, kSoftText,
+            f.subtitle, Label::Align::Center);
 }
 
 void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
@@ -190,8 +193,11 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
     const std::vector<std::string> slotIds = kits::config::list(kits::config::kAchievements);
     const int count = static_cast<int>(list.size());
     const int unlocked = static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
-    drawPanel(ui, f, screenPixels, "Achievements",
-              count == 0 ? "No achievements yet" : std::to_string(unlocked) + " of " + std::to_string(count) + " unlocked",
+    const presentation::Table& texts = presentation::current();
+    drawPanel(ui, f, screenPixels, presentation::kitLine(texts, presentation::KitLine::AchievementsTitle),
+              count == 0 ? presentation::kitLine(texts, presentation::KitLine::NoAchievements)
+                         : presentation::kitLine(texts, presentation::KitLine::Unlocked, std::to_string(unlocked),
+                                                 std::to_string(count)),
               motion);
     if (count == 0) return;
     // The row that breathes: the locked achievement nearest to done, else (all unlocked) the first.
@@ -279,7 +285,10 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
 
 void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
     const std::string player = kits::games().playerName();
-    drawPanel(ui, f, screenPixels, "Leaderboard", player.empty() ? "Top scores" : "Top scores \u2014 signed in as " + player,
+    const presentation::Table& texts = presentation::current();
+    drawPanel(ui, f, screenPixels, presentation::kitLine(texts, presentation::KitLine::LeaderboardTitle),
+              player.empty() ? presentation::kitLine(texts, presentation::KitLine::TopScores)
+                             : presentation::kitLine(texts, presentation::KitLine::SignedInAs, player),
               motion);
     // The game keeps one leaderboard; its identifier is configuration and is never shown.
     const std::vector<std::string> boards = kits::games().leaderboards();
@@ -288,7 +297,7 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
                                                                 : kits::games().topScores(boards.front(), kShown);
     const float u = f.unit;
     if (scores.empty()) {
-        ui.text(kEmptyLine, "No scores yet", pixels(28.0f * u), false,
+        ui.text(kEmptyLine, presentation::kitLine(texts, presentation::KitLine::NoScores), pixels(28.0f * u), false,
                 Color(kSoftText.r, kSoftText.g, kSoftText.b, 0.55f + 0.45f * breath(motion.seconds, 2.6f)), f.body,
                 Label::Align::Center);
         return;

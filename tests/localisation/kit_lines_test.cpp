@@ -1,0 +1,68 @@
+// The local kits' screens in the player's language: the game's translation of each line, with its numbers
+// and names put in, and the English where the language has no text for it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "localisation/i18n_dictionary.h"
+#include "localisation/kit_lines.h"
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace {
+
+using engine::presentation::KitLine;
+using zintaro::I18NDictionary;
+
+class KitLines : public ::testing::Test {
+protected:
+    void SetUp() override { engine::log::setEchoToStandardError(false); }
+    void TearDown() override {
+        engine::device::overrideSystemLanguage("");
+        I18NDictionary::dicTranslator.reset();
+    }
+    // The game's table as the program installs it, in a language of the shipped files.
+    static engine::presentation::Table inLanguage(const char* language) {
+        engine::device::overrideSystemLanguage(language);
+        I18NDictionary::InitXML();
+        engine::presentation::Table table;
+        table.kitLines = zintaro::kitLineInPlayersLanguage;
+        return table;
+    }
+};
+
+TEST_F(KitLines, EachLanguageGivesItsOwnWordsWithTheNumbersAndNamesPutIn) {
+    struct Case {
+        const char* language;
+        KitLine line;
+        const char* first;
+        const char* second;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"English", KitLine::Unlocked, "5", "23", "5 of 23 unlocked"},
+        {"Spanish", KitLine::Unlocked, "5", "23", "5 de 23 desbloqueados"},
+        {"German", KitLine::RewardIn, "2", "", "Belohnung in 2\u2026"},
+        {"German", KitLine::SignedInAs, "Ana", "", "Bestenliste \u2014 angemeldet als Ana"},
+        {"Spanish", KitLine::AchievementsTitle, "", "", "Logros"},
+        {"French", KitLine::ClosesIn, "1", "", "Se ferme dans 1\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.shown);
+        const engine::presentation::Table table = inLanguage(c.language);
+        EXPECT_EQ(engine::presentation::kitLine(table, c.line, c.first, c.second), c.shown);
+    }
+}
+
+TEST_F(KitLines, WithoutTheGamesWordsTheScreenKeepsItsEnglish) {
+    engine::presentation::Table table;
+    table.rewardedVideoTitle = "A sponsored video";
+    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::Unlocked, "3", "9"), "3 of 9 unlocked") << "no look-up at all";
+    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::VideoTitle), "A sponsored video");
+    // A dictionary without the line (none loaded here) answers nothing: the English stays.
+    I18NDictionary::dicTranslator.reset();
+    table.kitLines = zintaro::kitLineInPlayersLanguage;
+    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::NoScores), "No scores yet");
+}
+
+}  // namespace
