@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri
   libbullet-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev libglm-dev
   libfontconfig-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -28,7 +28,7 @@ case "${1:-}" in
 esac
 
 # Debian source packages, in build order.
-sources=(zlib libpng1.6 freetype sqlite3 pugixml bullet libsdl2 libsdl2-ttf libsdl2-mixer)
+sources=(zlib libpng1.6 freetype sqlite3 pugixml bullet libsdl2 libsdl2-ttf)
 
 tools=(emscripten nodejs python3 cmake ninja-build pkg-config dpkg-dev make gcc tcl xz-utils)
 
@@ -248,22 +248,12 @@ build_libsdl2() {
   ninja -C "$2" -j"$jobs" install
 }
 
-# SDL2_ttf and SDL2_mixer write a pkg-config file only for their shared builds.
+# SDL2_ttf writes a pkg-config file only for its shared build.
 build_libsdl2_ttf() {
   cmake_lib "$1" "$2" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
   ninja -C "$2" -j"$jobs" install
   write_pc SDL2_ttf "ttf library for Simple DirectMedia Layer" "${version[libsdl2-ttf]%%[-+]*}" \
     "-lSDL2_ttf" "-I\${includedir}/SDL2" "sdl2 freetype2 zlib"
-}
-
-# Our sounds are synthesised: no codec beyond plain WAVE.
-build_libsdl2_mixer() {
-  cmake_lib "$1" "$2" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF \
-    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-  ninja -C "$2" -j"$jobs" install
-  write_pc SDL2_mixer "mixer library for Simple DirectMedia Layer" \
-    "${version[libsdl2-mixer]%%[-+]*}" "-lSDL2_mixer" "-I\${includedir}/SDL2" "sdl2"
 }
 
 write_pc() { # name description version libs cflags [requires]
@@ -359,7 +349,6 @@ for s in zlib libpng1.6 freetype sqlite3 pugixml bullet; do build "$s"; done
 wait "$sdl_job" || die "building libsdl2 failed"
 trap - EXIT
 build libsdl2-ttf
-build libsdl2-mixer
 
 rm -rf "$work"
 touch "$prefix/.complete"

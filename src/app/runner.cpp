@@ -106,7 +106,14 @@ bool Runner::paceToRealTime() {
     // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
     // wait, it is left out (the page keeps showing the last frame). The null window's frames last
     // exactly --dt, so headless runs never wait.
-    lag_ += backend_->frameSeconds();
+    const double elapsed = backend_->frameSeconds();
+    // The first shown frame has no frame before it to keep time with: it is drawn at once (waiting
+    // here held the launch back by a whole frame), and the frames after it keep time from its start.
+    if (framesRun_ == firstShownFrame()) {
+        lag_ = 0.0;
+        return true;
+    }
+    lag_ += elapsed;
 #ifdef __EMSCRIPTEN__
     if (lag_ < 0.5 * options_.dt) return false;
     lag_ = std::min(lag_ - options_.dt, 0.25);

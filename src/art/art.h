@@ -21,10 +21,10 @@ inline constexpr float kPitchRepeatAlong = 10.5882f;
 inline constexpr float kTouchline = 11.0f;
 // The board faces: rows of one texture, one row per advertiser.
 inline constexpr int kBoardTiles = 8;
-// The crowd: rows of spectators side by side, each row a different mix, each spectator half a metre
-// wide in a card a metre high (the top quarter left free for them to hop into).
-inline constexpr int kCrowdTiles = 8;
-inline constexpr int kCrowdColumns = 8;
+// The crowd: one seamless stretch of a stand, kCrowdColumns spectators across (half a metre each) and
+// kCrowdTiles rows up, each cell a row's visible band with room above the head for a hop.
+inline constexpr int kCrowdTiles = 16;
+inline constexpr int kCrowdColumns = 16;
 
 std::vector<engine::presentation::PoseRule> poses();
 std::vector<std::pair<std::string, std::function<engine::presentation::Clip()>>> sounds();

@@ -151,45 +151,57 @@ void net(Painted& p) {
         }
 }
 
-// Figures from the chest up in shirts of every colour of a full ground, red and white most of all; one in
-// five with the arms up; the seats' dark blue around and behind them.
+// One seamless stretch of a stand's crowd, a figure to a cell, rows of cells up the texture: each cell
+// is a seat's width across and a row's visible band up (half a metre by about 0.45 m as seen from the
+// pitch), a figure from the chest up with room above the head for a hop. Shirts of every colour of a full
+// ground, red and white most of all; one in five with the arms up; now and then an empty seat. Four
+// samples a pixel, so the figures' edges are smooth.
 void crowd(Painted& p) {
-    const int cell = 64;
-    start(p, cell * kCrowdColumns, cell * kCrowdTiles);
+    constexpr int kCell = 32;
+    start(p, kCell * kCrowdColumns, kCell * kCrowdTiles);
     const Rgb shirts[] = {{0.85f, 0.1f, 0.12f}, {0.92f, 0.92f, 0.94f}, {0.75f, 0.08f, 0.1f}, {0.9f, 0.9f, 0.9f},
                           {0.15f, 0.2f, 0.55f}, {0.95f, 0.8f, 0.15f}, {0.12f, 0.12f, 0.14f}, {0.45f, 0.47f, 0.5f},
                           {0.2f, 0.5f, 0.25f},  {0.95f, 0.5f, 0.1f}};
     const Rgb skins[] = {{0.93f, 0.76f, 0.62f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.25f, 0.18f}};
     const Rgb hairs[] = {{0.1f, 0.07f, 0.05f}, {0.35f, 0.22f, 0.1f}, {0.75f, 0.6f, 0.3f}, {0.5f, 0.5f, 0.5f}};
-    for (int tile = 0; tile < kCrowdTiles; ++tile)
+    const Rgb seat{0.24f, 0.29f, 0.45f}, shadow{0.12f, 0.14f, 0.21f};
+    for (int row = 0; row < kCrowdTiles; ++row)
         for (int column = 0; column < kCrowdColumns; ++column) {
-            auto pick = [&](int salt, int count) { return static_cast<int>(hash(tile * 31 + column, salt) * static_cast<float>(count)); };
+            const int who = row * 31 + column;
+            auto pick = [&](int salt, int count) { return static_cast<int>(hash(who, salt) * static_cast<float>(count)); };
             const Rgb shirt = shirts[pick(1, 10)], skin = skins[pick(2, 4)], hair = hairs[pick(3, 4)];
-            const bool armsUp = hash(tile * 31 + column, 4) < 0.2f;
-            const float lean = (hash(tile * 31 + column, 5) - 0.5f) * 0.06f;
-            for (int y = 0; y < cell; ++y)
-                for (int x = 0; x < cell; ++x) {
-                    // In metres: 0.5 across the cell, 1 up it.
-                    const float mx = (static_cast<float>(x) + 0.5f) / static_cast<float>(cell) * 0.5f - 0.25f - lean;
-                    const float my = (static_cast<float>(y) + 0.5f) / static_cast<float>(cell);
-                    float alpha = 1.0f;
-                    // Seat backs below the shoulders, and the row behind's shadow above them.
-                    Rgb c = my < 0.42f ? Rgb{0.24f, 0.29f, 0.45f} : Rgb{0.15f, 0.17f, 0.25f};
-                    const float shoulder = 0.19f - std::max(0.0f, my - 0.42f) * 1.2f;
-                    if (my < 0.5f && std::abs(mx) < shoulder) {
-                        c = shirt;
-                    }
-                    const float hx = mx, hy = (my - 0.62f) * 0.85f;
-                    if (hx * hx + hy * hy < 0.11f * 0.11f) {
-                        c = (my > 0.66f && hy * hy + hx * hx * 0.5f > 0.0035f) || my > 0.7f ? hair : skin;
-                    }
-                    if (my > 0.5f && my < 0.56f && std::abs(mx) < 0.04f) {
-                        c = skin;
-                    }
-                    if (armsUp && my > 0.35f && my < 0.82f && std::abs(std::abs(mx) - 0.17f) < 0.035f) {
-                        c = my > 0.72f ? skin : shirt;
-                    }
-                    put(p, column * cell + x, tile * cell + y, c.r, c.g, c.b, alpha);
+            const bool armsUp = hash(who, 4) < 0.2f;
+            const bool empty = hash(who, 6) < 0.07f;
+            const bool longHair = hash(who, 7) < 0.3f;
+            const float lean = (hash(who, 5) - 0.5f) * 0.06f;
+            const float light = 0.85f + 0.25f * hash(who, 8);
+            // In metres: x across the seat about its middle, y up from the row's front edge.
+            auto colourAt = [&](float x, float y) {
+                Rgb c = y < 0.13f ? seat : shadow;
+                if (empty) return c;
+                const float mx = x - lean * y;
+                const float shoulder = 0.19f - std::max(0.0f, y - 0.11f) * 1.6f;
+                if (y < 0.2f && std::abs(mx) < shoulder) {
+                    const float side = mx / 0.19f, k = 1.0f - 0.3f * side * side;
+                    c = Rgb{shirt.r * k, shirt.g * k, shirt.b * k};
+                }
+                if (y > 0.15f && y < 0.22f && std::abs(mx) < 0.04f) c = skin;
+                const float hx = mx / 0.085f, hy = (y - 0.26f) / 0.095f;
+                if (hx * hx + hy * hy < 1.0f) c = hy > 0.35f || (longHair && std::abs(hx) > 0.75f) ? hair : skin;
+                if (armsUp && y > 0.08f && y < 0.4f && std::abs(std::abs(mx) - 0.17f) < 0.032f) c = y > 0.36f ? skin : shirt;
+                return c;
+            };
+            for (int y = 0; y < kCell; ++y)
+                for (int x = 0; x < kCell; ++x) {
+                    Rgb sum{0.0f, 0.0f, 0.0f};
+                    for (const float sy : {0.25f, 0.75f})
+                        for (const float sx : {0.25f, 0.75f}) {
+                            const Rgb c = colourAt((static_cast<float>(x) + sx) / kCell * 0.5f - 0.25f,
+                                                   (static_cast<float>(y) + sy) / kCell * 0.45f);
+                            sum = Rgb{sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                        }
+                    put(p, column * kCell + x, row * kCell + y, sum.r * 0.25f * light, sum.g * 0.25f * light,
+                        sum.b * 0.25f * light);
                 }
         }
 }

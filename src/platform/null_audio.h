@@ -2,7 +2,7 @@
 // machine without a device).
 //
 // Feature checklist of the audio backends:
-//   [ ] sound out                      (the SDL2_mixer backend: [x])
+//   [ ] sound out                      (the SDL audio backend: [x])
 //   [x] play / stop per source         (nothing is heard; the source's state and the trace still change)
 //   [x] looping sources                (a looping source reads playing until stopped; a one-shot is over at once)
 //   [ ] volume per source

@@ -118,12 +118,16 @@ public:
     Material material;     // the texture, if any, is split into `tiles` rows; an instance shows one
     int tiles = 1;
     std::vector<Instance> instances;
-    // The copies bob up and down: each as a whole, by bobHeight metres. With columns, a texture tile holds
-    // that many figures side by side (a crowd); each hops on its own instead, by bobHeight parts of the
-    // tile's height.
-    int columns = 0;
+    // The copies bob up and down, each as a whole, by bobHeight metres.
     float bobHeight = 0.0f;
     float bobRate = 0.0f;  // radians per second
+    // With a figureSize (metres along the face's x, then its z) and a texture, each copy's face is a grid of
+    // figures instead (a crowd), counted from the object's origin along the face's axes: the texture holds
+    // `columns` figures across and `tiles` up, repeated over the face; each figure hops on its own by
+    // bobHeight parts of its height, and the scroll moves the figures over the face, not the face. A
+    // wrapLength is then best a whole number of the texture's widths of figures.
+    Vec2 figureSize{0.0f};
+    int columns = 1;
     // The renderer whose texture offset moves the copies, and the metres one texture repeat covers.
     Ref<MeshRenderer> scrollWith;
     float scrollRepeat = 0.0f;

@@ -491,12 +491,35 @@ std::string getText(std::string_view key) {
     return value;
 }
 
+namespace {
+
+// A value the store already holds, of the same kind, needs no write: each write is a transaction
+// made durable on the disk at once, and the game sets many keys to what they were.
+bool storedIntIs(std::string_view key, std::int32_t value) {
+    if (!database || !bindKey(statements.read, key)) return false;
+    const bool same = sqlite3_step(statements.read) == SQLITE_ROW &&
+                      sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER &&
+                      sqlite3_column_int64(statements.read, 0) == value;
+    sqlite3_reset(statements.read);
+    return same;
+}
+
+bool storedTextIs(std::string_view key, std::string_view value) {
+    if (!database || !bindKey(statements.read, key)) return false;
+    const bool same = sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT &&
+                      columnText(statements.read, 0) == value;
+    sqlite3_reset(statements.read);
+    return same;
+}
+
+}  // namespace
+
 void setInt(std::string_view key, std::int32_t value) {
     if (scratch) {
         (*scratch)[std::string(key)] = Entry{std::string(key), false, value, {}};
         return;
     }
-    if (readyToWrite(key) && bindKey(statements.write, key)) {
+    if (!storedIntIs(key, value) && readyToWrite(key) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
     }
@@ -513,7 +536,7 @@ void setText(std::string_view key, std::string_view value) {
         (*scratch)[std::string(key)] = Entry{std::string(key), true, 0, std::string(value)};
         return;
     }
-    if (readyToWrite(key) && bindKey(statements.write, key)) {
+    if (!storedTextIs(key, value) && readyToWrite(key) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
     }

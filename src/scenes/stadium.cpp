@@ -2,7 +2,6 @@
 #include "scenes/stadium.h"
 
 #include <cmath>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,21 +32,6 @@ constexpr float kSideRise = 0.45f;
 constexpr float kEndRows = 18;
 constexpr float kEndRise = 0.5f;
 
-// A fixed sequence of numbers in [0, 1), the same on every start.
-class Dice {
-public:
-    explicit Dice(std::uint32_t seed) : state_(seed) {}
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_ & 0xffffffu) / static_cast<float>(0x1000000);
-    }
-
-private:
-    std::uint32_t state_;
-};
-
 InstancedMesh& batch(World& w, const char* name, GameObject* parent, Vec3 position) {
     GameObject& o = w.create(name, parent);
     o.setLocalPosition(position);
@@ -64,38 +48,60 @@ void addBox(std::vector<InstancedMesh::Instance>& copies, Vec3 centre, Vec3 size
 
 void addBox(InstancedMesh& m, Vec3 centre, Vec3 size, Color color) { addBox(m.instances, centre, size, color); }
 
-// Spectators seated along rows, eight to a card standing on its step and facing the pitch; `along` runs
-// over the row, now and then a gap of empty seats.
-void seatRow(InstancedMesh& crowd, Dice& dice, Vec3 first, Vec3 along, float length) {
-    constexpr float kCard = 0.5f * static_cast<float>(art::kCrowdColumns);
-    for (float at = 0.5f * kCard; at + 0.5f * kCard <= length; at += kCard) {
-        if (dice.next() < 0.08f) continue;
-        InstancedMesh::Instance copy;
-        copy.offset = first + along * at + Vec3(0.0f, 0.5f, 0.0f);
-        // The plane is 10 x 10.
-        copy.scale = Vec3(kCard / 10.0f, 1.0f, 0.1f);
-        // Under the roofs and away from the floodlights' aim, a little darker than the pitch.
-        const float shade = 0.8f + 0.3f * dice.next();
-        copy.color = Color(shade, shade, shade, 1.0f);
-        copy.phase = dice.next() * 100.0f;
-        copy.tile = static_cast<float>(static_cast<int>(dice.next() * art::kCrowdTiles) % art::kCrowdTiles);
-        crowd.instances.push_back(copy);
-    }
-}
+// A stand's seating: on each row an upright face (cut into a few sections, so that the fog worked out at
+// their corners follows the distance) on which the crowd is painted, a spectator to a cell of a seat's
+// width and as high as the row rises, so that the faces stack without hiding one another seen level;
+// each spectator hops on its own. The front row's face reaches down to its step; seen from above, the
+// steps show between the faces.
+struct Seating {
+    Vec3 front;  // the front edge of the first row's step, at the first seat
+    Vec3 along;  // along the front edge
+    Vec3 back;   // level, away from the pitch
+    float length;
+    int rows;
+    float rise;  // per row, of kRowDepth
+    int sections;
+};
 
-// A crowd of cards facing `toward`: the plane's face turned that way, its length (v) turned up.
-InstancedMesh& crowd(World& w, const char* name, Vec3 position, Vec3 toward) {
-    InstancedMesh& c = batch(w, name, nullptr, position);
-    c.mesh = engine::Mesh::Plane;
+// How far the row in front hides a seated spectator: the faces show the head and shoulders above it.
+constexpr float kSeatedHeight = 1.0f;
+
+InstancedMesh& seating(World& w, const char* name, const Seating& s, std::vector<InstancedMesh::Instance>& concrete,
+                       Color step) {
     const Vec3 up(0.0f, 1.0f, 0.0f);
-    c.turn = glm::quat_cast(glm::mat3(glm::cross(toward, up), toward, up));
+    // The grid of spectators starts at the bottom of the first row's band.
+    const Vec3 origin = s.front + up * (kSeatedHeight - s.rise);
+    InstancedMesh& c = batch(w, name, nullptr, origin);
+    c.mesh = engine::Mesh::Plane;
+    // The plane's x along the rows, its face toward the pitch and its z up.
+    const Vec3 facing = -s.back;
+    c.turn = glm::quat_cast(glm::mat3(glm::cross(facing, up), facing, up));
     c.material.texture = "crowd";
-    // Lit by the floodlights as a whole: each card's own shade does, and the pixels skip the light sums.
+    // Lit by the floodlights as a whole, a little darker than the pitch under the roofs.
     c.material.unlit = true;
+    c.material.color = Color(0.95f, 0.95f, 0.95f, 1.0f);
     c.tiles = art::kCrowdTiles;
     c.columns = art::kCrowdColumns;
-    c.bobHeight = 0.14f;
+    c.figureSize = Vec2(0.5f, s.rise);
+    c.bobHeight = 0.2f;
     c.bobRate = 4.0f;
+    const float piece = s.length / static_cast<float>(s.sections);
+    for (int row = 0; row < s.rows; ++row) {
+        const float bottom = row == 0 ? -(kSeatedHeight - s.rise) : static_cast<float>(row) * s.rise;
+        const float top = static_cast<float>(row + 1) * s.rise;
+        for (int i = 0; i < s.sections; ++i) {
+            InstancedMesh::Instance face;
+            face.offset = s.along * (piece * (static_cast<float>(i) + 0.5f)) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) +
+                          up * (0.5f * (bottom + top));
+            // The plane is 10 x 10.
+            face.scale = Vec3(piece / 10.0f, 1.0f, (top - bottom) / 10.0f);
+            c.instances.push_back(face);
+        }
+        // The row's step, from the ground up.
+        const float height = s.front.y + static_cast<float>(row) * s.rise;
+        addBox(concrete, s.front + s.along * (0.5f * s.length) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) + up * (0.5f * height - s.front.y),
+               glm::abs(s.along) * s.length + glm::abs(s.back) * kRowDepth + up * height, row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
+    }
     return c;
 }
 
@@ -106,25 +112,23 @@ void fitPitch(engine::MeshRenderer& grass) {
     grass.material.textureScale = Vec2(std::abs(size.x) / art::kPitchRepeatAcross, -std::abs(size.z) / art::kPitchRepeatAlong);
 }
 
+// The first step's height: the first row's heads just clear the boards.
+constexpr float kFirstStep = 1.0f;
+
 void sideStands(World& w, engine::MeshRenderer* pitch, std::vector<InstancedMesh::Instance>& concrete) {
     const float length = kSideEnd - kSideStart;
     const Color step(0.36f, 0.37f, 0.42f, 1.0f), wall(0.25f, 0.26f, 0.3f, 1.0f), roof(0.18f, 0.19f, 0.22f, 1.0f);
     InstancedMesh& lamps = batch(w, "focosTejado", nullptr, Vec3(0.0f));
     lamps.material.unlit = true;
-    Dice dice(0x5eed1u);
     for (const float side : {-1.0f, 1.0f}) {
-        InstancedMesh& people = crowd(w, side < 0.0f ? "publicoIzquierda" : "publicoDerecha", Vec3(0.0f, 0.0f, kSideStart),
-                                      Vec3(-side, 0.0f, 0.0f));
+        InstancedMesh& people =
+            seating(w, side < 0.0f ? "publicoIzquierda" : "publicoDerecha",
+                    {Vec3(side * kStandFrontX, kFirstStep, kSideStart), Vec3(0, 0, 1), Vec3(side, 0, 0), length,
+                     static_cast<int>(kSideRows), kSideRise, 8},
+                    concrete, step);
         people.scrollWith = pitch;
         people.scrollRepeat = art::kPitchRepeatAlong;
         people.wrapLength = length;
-        for (int row = 0; row < static_cast<int>(kSideRows); ++row) {
-            const float x = kStandFrontX + (static_cast<float>(row) + 0.5f) * kRowDepth;
-            const float height = 1.0f + static_cast<float>(row) * kSideRise;
-            addBox(concrete, Vec3(side * x, height * 0.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(kRowDepth, height, length),
-                   row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
-            seatRow(people, dice, Vec3(side * x, height, 0.0f), Vec3(0, 0, 1), length);
-        }
         const float back = kStandFrontX + kSideRows * kRowDepth;
         addBox(concrete, Vec3(side * (back + 0.4f), 5.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(0.8f, 11.0f, length), wall);
         // A roof over the upper rows, with a row of lamps along its front edge.
@@ -138,15 +142,10 @@ void sideStands(World& w, engine::MeshRenderer* pitch, std::vector<InstancedMesh
 
 void endStand(World& w, std::vector<InstancedMesh::Instance>& concrete) {
     const Color step(0.34f, 0.35f, 0.4f, 1.0f), wall(0.24f, 0.25f, 0.29f, 1.0f);
-    InstancedMesh& people = crowd(w, "publicoFondo", Vec3(0.0f), Vec3(0.0f, 0.0f, -1.0f));
-    Dice dice(0xf0d0u);
-    for (int row = 0; row < static_cast<int>(kEndRows); ++row) {
-        const float z = kEndFrontZ + (static_cast<float>(row) + 0.5f) * kRowDepth;
-        const float height = 1.0f + static_cast<float>(row) * kEndRise;
-        addBox(concrete, Vec3(0.0f, height * 0.5f, z), Vec3(2.0f * kEndHalfWidth, height, kRowDepth),
-               row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
-        seatRow(people, dice, Vec3(-kEndHalfWidth, height, z), Vec3(1, 0, 0), 2.0f * kEndHalfWidth);
-    }
+    seating(w, "publicoFondo",
+            {Vec3(-kEndHalfWidth, kFirstStep, kEndFrontZ), Vec3(1, 0, 0), Vec3(0, 0, 1), 2.0f * kEndHalfWidth,
+             static_cast<int>(kEndRows), kEndRise, 4},
+            concrete, step);
     const float back = kEndFrontZ + kEndRows * kRowDepth;
     addBox(concrete, Vec3(0.0f, 6.5f, back + 0.4f), Vec3(2.0f * kEndHalfWidth, 13.0f, 0.8f), wall);
     // The scoreboard over the middle of the end stand.
@@ -250,7 +249,6 @@ void stadium(World& w, const StadiumOptions& options) {
     std::vector<InstancedMesh::Instance> concrete;
     sideStands(w, pitch, concrete);
     endStand(w, concrete);
-    // Made after the crowds, so drawn after them: the steps hidden behind the spectators cost nothing.
     batch(w, "estructuraEstadio", nullptr, Vec3(0.0f)).instances = std::move(concrete);
     boards(w, pitch);
     floodlights(w, options);

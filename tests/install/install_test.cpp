@@ -138,9 +138,11 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
 
     const Result depends = shell("dpkg-deb -f " + quoted(debs[0]) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.out;
-    for (const char* package : {"fonts-dejavu-core", "fontconfig", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0",
-                                "libbullet", "libsqlite3-0", "libepoxy0", "libc6"})
+    for (const char* package : {"fonts-dejavu-core", "fontconfig", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libbullet",
+                                "libsqlite3-0", "libepoxy0", "libc6"})
         EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
+    // The game mixes its own sound: SDL2_mixer and the codecs it brings are no dependency.
+    EXPECT_EQ(depends.out.find("libsdl2-mixer"), std::string::npos) << depends.out;
 
     const Result contents = shell("dpkg-deb -c " + quoted(debs[0]));
     ASSERT_EQ(contents.status, 0) << contents.out;

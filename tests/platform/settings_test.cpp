@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -450,6 +451,49 @@ TEST_F(SettingsTest, EachCommittedWriteIsHandedOnToBePersistedAfterItIsInTheFile
     device::setDataPersister(nullptr);
     settings::setInt("record", 13);
     EXPECT_EQ(seenInFile, (std::vector<std::string>{"", "record=12;", "LastScene=inicio;record=12;", ""}));
+}
+
+// Every write is made durable on the disk at once, so a value the store already holds is not written
+// again; a value of another kind, or another value, is.
+TEST_F(SettingsTest, OnlyAChangedValueOrKindIsWrittenAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> first, second;
+        bool writtenAgain;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"same integer", [] { settings::setInt("k", 7); }, [] { settings::setInt("k", 7); }, false,
+         [] { EXPECT_EQ(settings::getInt("k"), 7); }},
+        {"other integer", [] { settings::setInt("k", 7); }, [] { settings::setInt("k", 8); }, true,
+         [] { EXPECT_EQ(settings::getInt("k"), 8); }},
+        {"same text", [] { settings::setText("k", "inicio"); }, [] { settings::setText("k", "inicio"); }, false,
+         [] { EXPECT_EQ(settings::getText("k"), "inicio"); }},
+        {"other text", [] { settings::setText("k", "inicio"); }, [] { settings::setText("k", "inici"); }, true,
+         [] { EXPECT_EQ(settings::getText("k"), "inici"); }},
+        {"empty text over none", [] {}, [] { settings::setText("k", ""); }, true,
+         [] { EXPECT_TRUE(settings::hasKey("k")); }},
+        {"integer over its text", [] { settings::setText("k", "7"); }, [] { settings::setInt("k", 7); }, true,
+         [] { EXPECT_EQ(settings::getInt("k"), 7); }},
+        {"text over its integer", [] { settings::setInt("k", 7); }, [] { settings::setText("k", "7"); }, true,
+         [] { EXPECT_EQ(settings::getText("k"), "7"); }},
+        {"zero over none", [] {}, [] { settings::setInt("k", 0); }, true, [] { EXPECT_TRUE(settings::hasKey("k")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDir);
+        ASSERT_TRUE(settings::open(dataDir));
+        c.first();
+        int persisted = 0;
+        device::setDataPersister([&] { ++persisted; });
+        c.second();
+        device::setDataPersister(nullptr);
+        EXPECT_EQ(persisted, c.writtenAgain ? 1 : 0);
+        settings::close();
+        ASSERT_TRUE(settings::open(dataDir));
+        c.check();
+        settings::close();
+    }
 }
 
 TEST_F(SettingsTest, UseBeforeOpenReadsDefaultsAndLogsLostWrites) {

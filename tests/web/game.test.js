@@ -83,6 +83,27 @@ describe('browser version', { skip: failure ? 'Chromium cannot start' : false },
       }));
   }
 
+  test('after the first touch the sound of a run reaches the audio output of the page', () => withContext(async (context) => {
+    const page = await openGame(context, { query: '?scene=gameplay&seed=1' });
+    await waitFrames(page, 10);
+    await touchCanvas(page, 0.5, 0.6);
+    // SDL's output node hands each buffer of our mix to the page in currentOutputBuffer: the crowd and
+    // the stadium loop under a run, so a buffer with sound in it must come.
+    const peak = await page.waitForFunction(() => {
+      const out = window.Module?.SDL2?.audio?.currentOutputBuffer;
+      if (!out) return false;
+      let loudest = 0;
+      for (let c = 0; c < out.numberOfChannels; c++)
+        for (const s of out.getChannelData(c)) loudest = Math.max(loudest, Math.abs(s));
+      return loudest > 0.01 ? loudest : false;
+    }, { timeout: 15_000, polling: 100 }).then((h) => h.jsonValue()).catch(async () => {
+      const state = await page.evaluate(() => String(window.Module?.SDL2?.audioContext?.state));
+      assert.fail(`no sound in the page's audio output (audio context: ${state}); page log:\n  ${page.logLines.join('\n  ')}`);
+    });
+    assert.ok(peak <= 1.0, `the mix reached ${peak}, past full scale`);
+    assert.deepEqual(page.problems, []);
+  }));
+
   test('the record of a lost run survives a reload and a killed browser', async () => {
     // Its own browser and profile, so it can be killed and started again on the same storage.
     const own = await launch();

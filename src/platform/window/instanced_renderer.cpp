@@ -1,7 +1,10 @@
-// The instanced pass: one draw per InstancedMesh, with per-copy offset, size, colour, phase and tile.
+// The instanced pass: one draw per InstancedMesh, with per-copy offset, size, colour, phase and tile. The
+// light and the fog are worked out at the vertices (the copies are flat-faced and small, or far off where
+// the fog barely changes), so a pixel only fetches its texture and mixes in its fog.
 #include "platform/window/instanced_renderer.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/object.h"
 #include "platform/window/gl_program.h"
@@ -11,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,66 +30,83 @@ uniform float uTime;
 uniform vec2 uBob;     // height, radians per second
 uniform vec2 uScroll;  // travel along z, wrap length (0: none)
 uniform float uTiles;
-uniform float uColumns;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform float uUnlit;
+#if defined(FIGURES)
+uniform vec2 uFaceTravel;
+uniform vec2 uFigureSize;
+out vec2 vCell;
+#elif defined(TEXTURED)
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vTile;  // the mesh's own u and v, the tile
-out float vPhase;
+#endif
+out vec3 vColour;
+out float vFog;
 void main() {
     vec3 at = iOffset;
+#ifdef FIGURES
+    // The grid of figures lies on the face, counted from the object's origin along the face's own x (along
+    // a row) and z (from row to row); the scroll slides the figures over the face, not the face.
+    vec2 onFace = (transpose(uTurn) * at).xz + (aPosition * iScale).xz;
+    vCell = (onFace - uFaceTravel) / uFigureSize;
+#else
     if (uScroll.y > 0.0) at.z = mod(at.z + uScroll.x, uScroll.y);
     // Each copy at its own rate and phase: a hop now and then rather than a wave in step.
-    if (uColumns == 0.0) {
-        float rate = uBob.y * (0.75 + 0.5 * fract(iPhaseTile.x * 7.31));
-        float hop = max(sin(uTime * rate + iPhaseTile.x), 0.0);
-        at.y += uBob.x * hop * hop;
-    }
+    float rate = uBob.y * (0.75 + 0.5 * fract(iPhaseTile.x * 7.31));
+    float hop = max(sin(uTime * rate + iPhaseTile.x), 0.0);
+    at.y += uBob.x * hop * hop;
+#endif
     vec4 world = uModel * vec4(at + uTurn * (aPosition * iScale), 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * (uTurn * (aNormal / iScale));
+    vec3 base = uColor.rgb * iColor.rgb;
+    vColour = uUnlit > 0.5 ? base : shade(base, uNormalMatrix * (uTurn * (aNormal / iScale)), world.xyz);
+    vFog = fogAmount(world.xyz);
+#if defined(TEXTURED) && !defined(FIGURES)
     vUv = vec2(aUv.x, (aUv.y + iPhaseTile.y) / uTiles);
-    vColor = iColor;
-    vTile = vec3(aUv, iPhaseTile.y);
-    vPhase = iPhaseTile.x;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kFragmentMain = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vTile;
-in float vPhase;
-uniform vec4 uColor;
+in vec3 vColour;
+in float vFog;
+uniform vec3 uFogColor;
+#if defined(FIGURES)
+in vec2 vCell;
 uniform sampler2D uTexture;
-uniform float uTextured;
-uniform float uUnlit;
-uniform float uColumns;
-uniform float uTiles;
+uniform vec3 uGrid;  // the texture's figures across and up, the figures along a row before the hops repeat
 uniform float uTime;
-uniform vec2 uBob;
+uniform vec2 uBob;   // hop height in parts of a figure, radians per second
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+#elif defined(TEXTURED)
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 base = uColor * vColor;
-    if (uColumns > 0.0) {
-        // Each figure of the tile hops at its own moment: its column of the texture is read lower down.
-        // No pixel is thrown away, so the rows in front hide the rows behind before they are shaded.
-        float column = floor(vTile.x * uColumns);
-        float seed = fract(sin(column * 12.9898 + vPhase * 78.233) * 43758.5453);
-        float hop = max(sin(uTime * uBob.y * (0.7 + 0.6 * seed) + seed * 40.0), 0.0);
-        float v = max(vTile.y - uBob.x * hop * hop, 0.0);
-        base *= texture(uTexture, vec2(vTile.x, (v + vTile.z) / uTiles));
-    } else if (uTextured > 0.5) {
-        base *= texture(uTexture, vUv);
-    }
-    vec3 colour = uUnlit > 0.5 ? base.rgb : shade(base.rgb, vNormal, vWorld);
-    outColor = vec4(fogged(colour, vWorld), 1.0);
+    vec3 colour = vColour;
+#if defined(FIGURES)
+    // Each figure hops at its own moment: its cell of the texture is read lower down. Each row of the
+    // face starts at its own column of the texture, so the painted grid does not repeat in columns.
+    // Below the grid's first row its figures' bodies go on down, in the shade of the wall in front.
+    vec2 cell = vec2(vCell.x, max(vCell.y, 0.0));
+    vec2 index = floor(cell);
+    vec2 inside = cell - index;
+    float seed = hash(vec2(mod(index.x, uGrid.z), index.y));
+    float hop = max(sin(uTime * uBob.y * (0.7 + 0.6 * seed) + seed * 40.0), 0.0);
+    inside.y = max(inside.y - uBob.x * hop * hop, 0.0);
+    vec2 uv = (vec2(index.x + floor(fract(index.y * 0.618034) * uGrid.x), index.y) + inside) / uGrid.xy;
+    // The level of detail from the grid's smooth coordinate: the jumps between cells would blur their edges.
+    vec2 even = vCell / uGrid.xy;
+    colour *= textureGrad(uTexture, uv, dFdx(even), dFdy(even)).rgb * (vCell.y < 0.0 ? 0.7 : 1.0);
+#elif defined(TEXTURED)
+    colour *= texture(uTexture, vUv).rgb;
+#endif
+    outColor = vec4(mix(colour, uFogColor, vFog), 1.0);
 }
 )";
+
+constexpr std::array<const char*, 3> kDefines = {"", "#define TEXTURED\n", "#define TEXTURED\n#define FIGURES\n"};
+constexpr std::array<const char*, 3> kNames = {"instanced", "instanced textured", "instanced figures"};
 
 constexpr int kFloatsPerCopy = 12;
 
@@ -99,7 +119,8 @@ std::uint64_t keyOf(const Component& c) {
 
 InstancedRenderer::~InstancedRenderer() {
     for (auto& [key, batch] : batches_) release(batch);
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_)
+        if (p.program) glDeleteProgram(p.program);
 }
 
 void InstancedRenderer::release(Batch& batch) {
@@ -108,24 +129,44 @@ void InstancedRenderer::release(Batch& batch) {
     batch = Batch{};
 }
 
-bool InstancedRenderer::create() {
-    program_ = gl::buildProgram("instanced", kVertex, std::string(lighting::kShading) + kFragmentMain);
-    if (!program_) return false;
-    auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    at_ = {at("uModel"), at("uNormalMatrix"), at("uTurn"), at("uViewProjection"), at("uTime"),     at("uBob"),  at("uScroll"),
-           at("uTiles"), at("uColor"),       at("uTexture"),        at("uTextured"), at("uUnlit"), at("uColumns")};
-    light_.locate(program_);
-    return true;
-}
-
 void InstancedRenderer::begin(const glm::mat4& viewProjection, const lighting::FrameLight& light, float seconds) {
     ++frame_;
-    glUseProgram(program_);
-    glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1f(at_.time, seconds);
-    glUniform1i(at_.texture, 0);
-    light_.set(light);
-    glUniform1f(light_.rimStrength, 0.0f);
+    viewProjection_ = viewProjection;
+    light_ = light;
+    seconds_ = seconds;
+    current_ = 0;
+}
+
+const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
+    Program& p = programs_[static_cast<std::size_t>(kind)];
+    if (!p.program) {
+        if (p.failed) return nullptr;
+        const std::size_t k = static_cast<std::size_t>(kind);
+        const std::string shading = lighting::kShading;
+        p.program = gl::buildProgram(kNames[k], shading + kVertexMain, kFragmentMain, kDefines[k]);
+        if (!p.program) {
+            p.failed = true;
+            return nullptr;
+        }
+        auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
+        p.at = {at("uModel"),      at("uNormalMatrix"), at("uTurn"),  at("uViewProjection"), at("uTime"),
+                at("uBob"),        at("uScroll"),       at("uFaceTravel"), at("uTiles"),     at("uColor"),
+                at("uTexture"),    at("uUnlit"),        at("uGrid"),  at("uFigureSize")};
+        p.light.locate(p.program);
+    }
+    if (current_ != p.program) {
+        glUseProgram(p.program);
+        current_ = p.program;
+    }
+    if (p.frameSet != frame_) {
+        p.frameSet = frame_;
+        glUniformMatrix4fv(p.at.viewProjection, 1, GL_FALSE, &viewProjection_[0][0]);
+        glUniform1f(p.at.time, seconds_);
+        glUniform1i(p.at.texture, 0);
+        p.light.set(light_);
+        glUniform1f(p.light.rimStrength, 0.0f);
+    }
+    return &p;
 }
 
 void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh) {
@@ -169,6 +210,9 @@ void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const 
 
 void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture) {
     if (copies.instances.empty() || mesh.indexCount == 0) return;
+    const bool figures = texture && copies.figureSize.x > 0.0f && copies.figureSize.y > 0.0f;
+    const Program* p = use(figures ? Kind::Figures : texture ? Kind::Textured : Kind::Plain);
+    if (!p) return;
     Batch& batch = batches_[keyOf(copies)];
     batch.lastFrame = frame_;
     if (batch.version != copies.version || batch.uploaded != copies.instances.size() ||
@@ -179,20 +223,28 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
 
     const glm::mat4 model = copies.object().localToWorld();
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(at_.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, &normals[0][0]);
+    glUniformMatrix4fv(p->at.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(p->at.normalMatrix, 1, GL_FALSE, &normals[0][0]);
     const glm::mat3 turn = glm::mat3_cast(copies.turn);
-    glUniformMatrix3fv(at_.turn, 1, GL_FALSE, &turn[0][0]);
-    glUniform2f(at_.bob, copies.bobHeight, copies.bobRate);
-    glUniform1f(at_.columns, static_cast<float>(copies.columns));
+    glUniformMatrix3fv(p->at.turn, 1, GL_FALSE, &turn[0][0]);
+    glUniform2f(p->at.bob, copies.bobHeight, copies.bobRate);
     float travel = 0.0f;
     if (const MeshRenderer* followed = copies.scrollWith.get()) travel = followed->material.textureOffset.y * copies.scrollRepeat;
     if (copies.wrapLength > 0.0f) travel = std::fmod(travel, copies.wrapLength) + copies.wrapLength;
-    glUniform2f(at_.scroll, travel, copies.wrapLength);
-    glUniform1f(at_.tiles, static_cast<float>(copies.tiles > 0 ? copies.tiles : 1));
-    glUniform4fv(at_.color, 1, &copies.material.color[0]);
-    glUniform1f(at_.textured, texture ? 1.0f : 0.0f);
-    glUniform1f(at_.unlit, copies.material.unlit ? 1.0f : 0.0f);
+    glUniform2f(p->at.scroll, travel, copies.wrapLength);
+    glUniform1f(p->at.tiles, static_cast<float>(copies.tiles > 0 ? copies.tiles : 1));
+    glUniform4fv(p->at.color, 1, &copies.material.color[0]);
+    glUniform1f(p->at.unlit, copies.material.unlit ? 1.0f : 0.0f);
+    if (figures) {
+        // The travel along the object's z, on the face's own axes.
+        const Vec3 onFace = glm::transpose(turn) * Vec3(0.0f, 0.0f, travel);
+        glUniform2f(p->at.faceTravel, onFace.x, onFace.z);
+        glUniform2f(p->at.figureSize, copies.figureSize.x, copies.figureSize.y);
+        // The hops repeat where the scroll wraps, so that its jump back shows nothing.
+        const float period = copies.wrapLength > 0.0f ? std::round(copies.wrapLength / copies.figureSize.x) : 65536.0f;
+        glUniform3f(p->at.grid, static_cast<float>(copies.columns > 0 ? copies.columns : 1),
+                    static_cast<float>(copies.tiles > 0 ? copies.tiles : 1), period);
+    }
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

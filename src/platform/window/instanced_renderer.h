@@ -4,6 +4,7 @@
 
 #include "platform/window/gl.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -26,14 +27,28 @@ public:
     InstancedRenderer(const InstancedRenderer&) = delete;
     InstancedRenderer& operator=(const InstancedRenderer&) = delete;
 
-    bool create();
-    // Program and frame uniforms; seconds is the unscaled time the copies bob by.
+    // The programs are built at their kind's first draw; nothing to do up front.
+    bool create() { return true; }
+    // The frame's view, light and time (unscaled seconds, which the copies bob by).
     void begin(const glm::mat4& viewProjection, const lighting::FrameLight& light, float seconds);
     void draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture);
     // Drops the buffers of components not drawn for a while.
     void forgetUnseen(std::int64_t frame);
 
 private:
+    // Each kind of draw has a program that does only its own work per pixel: a plain colour, a texture
+    // tile, or a grid of hopping figures.
+    enum class Kind { Plain, Textured, Figures };
+    struct Program {
+        GLuint program = 0;
+        bool failed = false;
+        std::int64_t frameSet = -1;
+        struct {
+            GLint model, normalMatrix, turn, viewProjection, time, bob, scroll, faceTravel, tiles, color, texture, unlit,
+                grid, figureSize;
+        } at{};
+        lighting::Uniforms light;
+    };
     struct Batch {
         GLuint vertexArray = 0, instanceBuffer = 0;
         int version = -1;
@@ -41,14 +56,15 @@ private:
         GLuint meshVertexBuffer = 0;
         std::int64_t lastFrame = 0;
     };
+    const Program* use(Kind kind);
     void upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh);
     static void release(Batch& batch);
 
-    GLuint program_ = 0;
-    struct {
-        GLint model, normalMatrix, turn, viewProjection, time, bob, scroll, tiles, color, texture, textured, unlit, columns;
-    } at_{};
-    lighting::Uniforms light_;
+    std::array<Program, 3> programs_{};
+    GLuint current_ = 0;
+    glm::mat4 viewProjection_{1.0f};
+    lighting::FrameLight light_;
+    float seconds_ = 0.0f;
     std::unordered_map<std::uint64_t, Batch> batches_;
     std::vector<float> packed_;
     std::int64_t frame_ = 0;

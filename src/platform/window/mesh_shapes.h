@@ -6,6 +6,7 @@
 // on x and z facing +y, u across x and v along z (one texture repeat over the plane).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,21 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData build(Mesh mesh);
+// Round shapes go `segments` times around (rows along them follow); boxes and planes take no notice.
+constexpr int kSegments = 20;  // enough for round looks close up at phone sizes
+MeshData build(Mesh mesh, int segments = kSegments);
 // A flat disc facing +y of radius 0.5 (blob shadows).
 MeshData disc();
+
+// Sphere, cylinder, cone and capsule: the shapes whose outline follows the segments.
+bool isRound(Mesh mesh);
+// The round shapes come also at these coarser segment counts, for copies small on the screen: a hand
+// a few pixels wide needs no 560 triangles.
+constexpr std::array<int, 3> kCoarserSegments = {14, 10, 6};
+// How far (pixels) a coarser outline may stray from the circle it stands for.
+constexpr float kOutlineError = 0.25f;
+// The fewest segments (kSegments or one of kCoarserSegments) for a round shape whose radius covers
+// radiusPixels on the screen.
+int segmentsFor(float radiusPixels);
 
 }  // namespace engine::shapes

@@ -24,10 +24,11 @@ vec3 shade(vec3 base, vec3 normal, vec3 world) {
     float edge = 1.0 - clamp(dot(n, normalize(uEye - world)), 0.0, 1.0);
     return lit + uRim * (edge * edge * edge) * uRimStrength;
 }
-vec3 fogged(vec3 colour, vec3 world) {
+float fogAmount(vec3 world) {
     float fog = clamp((distance(world, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    return mix(colour, uFogColor, fog * fog);
+    return fog * fog;
 }
+vec3 fogged(vec3 colour, vec3 world) { return mix(colour, uFogColor, fogAmount(world)); }
 )";
 
 void Uniforms::locate(GLuint program) {

@@ -17,24 +17,41 @@ namespace engine {
 
 namespace {
 
+// Meshes come INSTANCED: each copy brings its placement, colour and texture offset and scale as
+// attributes, so that many copies draw in one call. The streaks' ready-placed triangles take uniforms.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef INSTANCED
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aUvTransform;
+flat out vec4 vColor;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
+#endif
+uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vShapeUv;
 void main() {
+#ifdef INSTANCED
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv * aUvTransform.zw + aUvTransform.xy;
+    vColor = aColor;
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
+#endif
+    vWorld = world.xyz;
     vShapeUv = aUv;
     gl_Position = uViewProjection * world;
 }
@@ -48,11 +65,19 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vShapeUv;
+#ifdef INSTANCED
+flat in vec4 vColor;
+#else
 uniform vec4 uColor;
+#endif
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 outColor;
 void main() {
+#ifdef INSTANCED
+    vec4 base = vColor;
+#else
     vec4 base = uColor;
+#endif
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
 #endif
@@ -131,11 +156,10 @@ std::uint64_t keyOf(const GameObject& o) {
     return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
-glm::mat3 normalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
-
 // The defines of each kind of lit draw, in the order of SceneRenderer::LitKind.
 constexpr std::array<const char*, 6> kLitDefines = {
-    "#define LIT\n", "#define LIT\n#define TEXTURED\n", "", "#define TEXTURED\n", "#define SHADOW\n", "#define STREAK\n"};
+    "#define INSTANCED\n#define LIT\n", "#define INSTANCED\n#define LIT\n#define TEXTURED\n", "#define INSTANCED\n",
+    "#define INSTANCED\n#define TEXTURED\n", "#define INSTANCED\n#define SHADOW\n", "#define STREAK\n"};
 constexpr std::array<const char*, 6> kLitNames = {"lit", "lit textured", "unlit", "unlit textured", "shadow", "streak"};
 
 float farthestVertex(const shapes::MeshData& data) {
@@ -153,11 +177,13 @@ SceneRenderer::~SceneRenderer() {
         if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
     };
     for (GpuMesh& m : meshes_) release(m);
+    for (GpuMesh& m : coarser_) release(m);
     release(disc_);
     release(streaks_);
     for (auto& [name, texture] : textures_)
         if (texture) glDeleteTextures(1, &texture);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     for (LitProgram& p : litPrograms_)
         if (p.program) glDeleteProgram(p.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -182,6 +208,12 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, uv)));
+    // A batch's copies, one per instance (pointed at the instance buffer before each draw).
+    if (!dynamic)
+        for (GLuint attribute = 3; attribute <= 11; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     m.radius = farthestVertex(data);
@@ -198,8 +230,15 @@ bool SceneRenderer::create() {
     sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
     // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
+    glGenBuffers(1, &instanceBuffer_);
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
+    for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
+        for (std::size_t round = 0; round < kRoundMeshes; ++round)
+            coarser_[level * kRoundMeshes + round] =
+                upload(shapes::build(static_cast<Mesh>(static_cast<std::size_t>(Mesh::Sphere) + round),
+                                     shapes::kCoarserSegments[level]),
+                       false);
     disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
     sparks_.reserve(kMaxSparks);
@@ -347,32 +386,6 @@ bool SceneRenderer::meshInView(Mesh mesh, const glm::mat4& model) const {
     return inView(Vec3(model[3]), meshes_[static_cast<std::size_t>(mesh)].radius * scale);
 }
 
-void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset,
-                             Vec2 uvScale, bool unlit) {
-    const LitKind kind = unlit ? (texture ? LitKind::TexturedUnlit : LitKind::PlainUnlit)
-                               : (texture ? LitKind::Textured : LitKind::Plain);
-    const LitUniforms* at = useLit(kind);
-    if (!at) return;
-    const GpuMesh& m = meshes_[static_cast<std::size_t>(mesh)];
-    glUniformMatrix4fv(at->model, 1, GL_FALSE, &model[0][0]);
-    if (!unlit) {
-        const glm::mat3 normals = normalMatrix(model);
-        glUniformMatrix3fv(at->normalMatrix, 1, GL_FALSE, &normals[0][0]);
-    }
-    glUniform4fv(at->color, 1, &color[0]);
-    if (texture) {
-        glUniform2fv(at->uvOffset, 1, &uvOffset[0]);
-        glUniform2fv(at->uvScale, 1, &uvScale[0]);
-        bindTexture(texture);
-    }
-    // The view mirrors x (the world is left-handed), which turns every front face clockwise; a mirrored
-    // model turns it back.
-    setFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
-    glBindVertexArray(m.vertexArray);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-}
-
 void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model) {
     const Material& material = renderer.material;
     GLuint texture = textureFor(material.texture);
@@ -402,7 +415,8 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
         transparent_.push_back({placed, renderer.mesh, &material});
         return;
     }
-    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit);
+    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit,
+             0.0f);
 }
 
 void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
@@ -418,14 +432,16 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     r.poseTime += animated;
     r.cycleTime += animated;
     const glm::mat4 model = o.localToWorld();
+    // Out of sight it only keeps its time. The sphere holds every pose: a figure about 1.8 units tall at
+    // height 1, lying full length or with its arms up, reaches at most about 2.1 units from its middle.
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const Vec3 middle(model * glm::vec4(0.0f, 0.9f * f.height, 0.0f, 1.0f));
+    if (!inView(middle, 2.1f * std::abs(f.height) * std::max(1.0f, f.build) * scale)) return;
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
     figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
-                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * figureMarkReach_));
-    // Figures take the rim light that outlines them against the pitch; the scenery after them does not.
-    setRim(LitKind::Plain, 1.0f);
+                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * screenScale_));
     for (const figure::FigurePart& part : parts_)
-        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false);
-    setRim(LitKind::Plain, 0.0f);
+        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
 }
 
 void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
@@ -434,16 +450,8 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
     if (fade <= 0.01f || radius <= 0.0f) return;
     const Vec3 centre(at.x, groundY + 0.02f, at.z);
     if (!inView(centre, radius)) return;
-    const LitUniforms* uniforms = useLit(LitKind::Shadow);
-    if (!uniforms) return;
     const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-    const Color color(0.0f, 0.0f, 0.0f, 0.45f * fade);
-    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &model[0][0]);
-    glUniform4fv(uniforms->color, 1, &color[0]);
-    setFrontFace(GL_CW);
-    glBindVertexArray(disc_.vertexArray);
-    glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    queue(kDiscMesh, LitKind::Shadow, 0.0f, model, Color(0.0f, 0.0f, 0.0f, 0.45f * fade), 0, Vec2(0.0f), Vec2(1.0f));
 }
 
 void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye) {
@@ -553,7 +561,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const Vec3 eye = camera->object().position();
-    figureMarkReach_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
     if (light) {
@@ -618,6 +626,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
         if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
     }
+    flushQueue(false);
 
     drawSky(viewProjection, eye, look);
 
@@ -635,14 +644,20 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (const Figure* f = o->get<Figure>(); f && f->enabled)
             drawShadow(o->position(), 0.45f * f->height * std::abs(s.x) * std::max(1.0f, f->build), 1.0f, groundY);
     }
+    // Black blobs darken the same whatever order they come in.
+    flushQueue(false);
     for (const Deferred& d : transparent_)
         drawMesh(d.mesh, d.model, d.material->color, textureFor(d.material->texture), d.material->textureOffset,
-                 d.material->textureScale, d.material->unlit);
+                 d.material->textureScale, d.material->unlit, 0.0f);
+    flushQueue(true);
     // See-through figures (a ghost) keep their own depth, so only their nearest surfaces show.
     glDepthMask(GL_TRUE);
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) drawFigure(*f, deltaTime);
+        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) {
+            drawFigure(*f, deltaTime);
+            flushQueue(true);
+        }
     }
     glDepthMask(GL_FALSE);
     for (const auto& o : world.objects()) {

@@ -94,6 +94,19 @@ private:
         Mesh mesh;
         const Material* material;
     };
+    // One copy of a mesh in a batch, as the lit programs' vertex shader reads it (attributes 3 to 11).
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        Color color;
+        glm::vec4 uvTransform;  // offset in x and y, scale in z and w
+    };
+    // A queued copy: the key says what its draw must share with others (program, rim, winding, mesh,
+    // texture) and, in its low bits, its place in the queue.
+    struct QueuedDraw {
+        std::uint64_t key;
+        std::uint32_t instance;
+    };
     struct FrameLighting {
         glm::mat4 viewProjection{1.0f};
         lighting::FrameLight light;
@@ -115,8 +128,23 @@ private:
     // Whether a sphere is at least partly inside the camera's view.
     bool inView(const Vec3& centre, float radius) const;
     bool meshInView(Mesh mesh, const glm::mat4& model) const;
+    // The meshes a batch can draw: the primitives by their Mesh value, the shadows' disc, then the round
+    // ones (sphere to capsule) at each of the coarser segment counts.
+    static constexpr std::size_t kDiscMesh = 6, kFirstCoarser = 7, kRoundMeshes = 4;
+    const GpuMesh& batchMesh(std::size_t index) const;
+    // The index of `mesh` at the detail its size on the screen needs.
+    std::size_t meshForSize(Mesh mesh, const glm::mat4& model) const;
+    // Queues a copy of a mesh for the next flush; rim is 0 (scenery) or 1 (figures).
+    void queue(std::size_t mesh, LitKind kind, float rim, const glm::mat4& model, const Color& color, GLuint texture,
+               Vec2 uvOffset, Vec2 uvScale);
     void drawMesh(Mesh mesh, const glm::mat4& model, const Color& color, GLuint texture, Vec2 uvOffset, Vec2 uvScale,
-                  bool unlit);
+                  bool unlit, float rim);
+    // Draws what is queued, each run of copies that share program, rim, winding, mesh and texture in one
+    // instanced call. Solid things go sorted by what they share; see-through ones keep the order they
+    // came in (only neighbours that share everything go together).
+    void flushQueue(bool keepOrder);
+    // Points a mesh's vertex array at the instance buffer, from its `first` copy on.
+    void pointInstances(const GpuMesh& mesh, std::size_t first);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
@@ -141,6 +169,7 @@ private:
     float anisotropy_ = 1.0f;
     float seconds_ = 0.0f;  // unscaled, for the sky and the copies' movement
     std::array<GpuMesh, 6> meshes_{};
+    std::array<GpuMesh, shapes::kCoarserSegments.size() * kRoundMeshes> coarser_{};
     GpuMesh disc_{};
     GpuMesh streaks_{};
     GLuint skyVertexArray_ = 0;
@@ -149,15 +178,18 @@ private:
     std::unordered_map<std::string, std::future<std::vector<mip_chain::Level>>> painting_;
     std::unordered_map<std::uint64_t, Remembered> remembered_;
     std::vector<figure::FigurePart> parts_;
+    // The pixels one unit covers at a distance of one from the eye.
+    float screenScale_ = 0.0f;
     // A figure's face and number show while kFigureMarkSize units (two thirds of an eye's height) are
-    // at least a pixel on the screen: at distances up to figureMarkReach_ * kFigureMarkSize from the eye,
-    // figureMarkReach_ being the pixels one unit covers at a distance of one.
+    // at least a pixel on the screen: at distances up to screenScale_ * kFigureMarkSize from the eye.
     static constexpr float kFigureMarkSize = 0.028f;
-    float figureMarkReach_ = 0.0f;
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
     std::vector<Deferred> transparent_;
+    std::vector<Instance> queuedInstances_, sortedInstances_;
+    std::vector<QueuedDraw> queued_;
+    GLuint instanceBuffer_ = 0;
     static constexpr std::size_t kMaxSparks = 256;
     std::vector<Spark> sparks_;
     Color burstColor_{1.0f}, burstAccent_{1.0f};

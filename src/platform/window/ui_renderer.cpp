@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/window/gl_program.h"
 
@@ -59,7 +60,7 @@ UiRenderer::~UiRenderer() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool UiRenderer::create() {
+bool UiRenderer::create(FontFiles fonts) {
     program_ = gl::buildProgram("ui", kVertex, kFragment);
     if (!program_) return false;
     uniforms_ = {glGetUniformLocation(program_, "uScreen"),  glGetUniformLocation(program_, "uRect"),
@@ -74,7 +75,7 @@ bool UiRenderer::create() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    haveText_ = text_.open();
+    haveText_ = text_.open(std::move(fonts));
     return true;
 }
 
@@ -86,6 +87,14 @@ void UiRenderer::quad(const ui_layout::PixelRect& rect, const Color& color, floa
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
+}
+
+void UiRenderer::textQuad(const ui_layout::PixelRect& at, const TextCache::Text& t, const Color& color) {
+    // The texture's padding (see TextCache::Text) lies right of and below the text, drawn transparent.
+    ui_layout::PixelRect whole = at;
+    whole.size = Vec2(static_cast<float>(t.textureWidth), static_cast<float>(t.textureHeight));
+    whole.position.y -= static_cast<float>(t.textureHeight - t.height);
+    quad(whole, color, 0.0f, t.texture);
 }
 
 void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed) {
@@ -128,7 +137,7 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
             at.position = glm::round(at.position);
             Color color = e.label->color;
             if (button && button == pressed) color = darken(color, 0.2f);
-            quad(at, color, 0.0f, t.texture);
+            textQuad(at, t, color);
         }
     }
     endShapes();
@@ -167,7 +176,7 @@ float UiRenderer::text(std::uint32_t line, const std::string& text, int pixelSiz
     }
     at.position.y = box.position.y + (box.size.y - at.size.y) * 0.5f;
     at.position = glm::round(at.position);
-    quad(at, color, 0.0f, t.texture);
+    textQuad(at, t, color);
     return at.size.x;
 }
 

@@ -20,7 +20,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool create();
+    // The labels are drawn in the fonts given (readFontFiles).
+    bool create(FontFiles fonts);
     // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer.
     void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed);
 
@@ -42,6 +43,8 @@ public:
 
 private:
     void quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture);
+    // A label's texture with its text at `at` (whole pixels, bottom-left, in the text's size).
+    void textQuad(const ui_layout::PixelRect& at, const TextCache::Text& t, const Color& color);
 
     GLuint program_ = 0;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;

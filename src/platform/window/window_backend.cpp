@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/start_times.h"
-#include "platform/window/mixer_audio.h"
+#include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
@@ -32,6 +33,12 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 }
 
 bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
+    // The labels' fonts are looked up and read beside the window's opening, which mostly waits.
+#ifdef __EMSCRIPTEN__
+    std::future<FontFiles> fonts = std::async(std::launch::deferred, readFontFiles);
+#else
+    std::future<FontFiles> fonts = std::async(std::launch::async, readFontFiles);
+#endif
     // Touches and the mouse stay apart: SDL would otherwise mirror each into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -39,10 +46,10 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error(std::string("window: no display (") + SDL_GetError() + ")");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    // Game controllers are looked for once the first frames are shown (present), off the start's path;
+    // SDL then reports those already plugged in as added.
     // The audio device opens beside the window, its context and the first frames.
-    if (settings.withAudio) audio_ = openMixerAudio();
+    if (settings.withAudio) audio_ = openSdlAudio();
 
 #ifdef __EMSCRIPTEN__
     // WebGL2, which is OpenGL ES 3.0.
@@ -85,7 +92,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
-    if (!scene_->create() || !ui_->create()) {
+    if (!scene_->create() || !ui_->create(fonts.get())) {
         log::error("window: the renderer cannot start");
         return false;
     }
@@ -140,7 +147,7 @@ WindowBackend::~WindowBackend() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -251,6 +258,11 @@ void WindowBackend::present() {
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->settle();
+    if (!controllersStarted_ && ++framesPresented_ >= kFramesBeforeControllers) {
+        controllersStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            log::info(std::string("window: no game controllers (") + SDL_GetError() + ")");
+    }
 }
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {

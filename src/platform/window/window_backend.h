@@ -8,7 +8,7 @@
 //   [x] screenshots                     (PNG: F12 into the data directory, not in a browser; --screenshot)
 //   [x] frame time                      (real seconds, vsync unless the settings say otherwise)
 //   [x] GPU time                        (timer queries; not in WebGL2)
-//   [x] sound                           (SDL2_mixer when a device opens, else the null audio backend)
+//   [x] sound                           (SDL audio with our mixer when a device opens, else the null audio backend)
 #pragma once
 
 #include <SDL.h>
@@ -25,7 +25,7 @@
 #include "platform/ui.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
-#include "platform/window/mixer_audio.h"
+#include "platform/window/sdl_audio.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
@@ -107,7 +107,7 @@ private:
     KitOverlay kitOverlay_;
     // Drawn over everything; takes only its own keys and no pointer.
     Inspector inspector_;
-    std::unique_ptr<MixerAudioDevice> audio_;
+    std::unique_ptr<audio::OpeningBackend> audio_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
     Ref<Button> pressedButton_;
@@ -131,6 +131,10 @@ private:
     double gpuMilliseconds_ = -1.0;
     int drawCalls_ = 0;
     int framesRendered_ = 0;
+    // The launch frame and the home menu's first come before the game controllers are looked for.
+    static constexpr int kFramesBeforeControllers = 2;
+    int framesPresented_ = 0;
+    bool controllersStarted_ = false;
 };
 
 }  // namespace engine
