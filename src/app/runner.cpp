@@ -212,7 +212,7 @@ bool Runner::setUp() {
         backend_ = std::make_unique<engine::NullWindow>(options_.dt);
     } else {
         engine::presentation::Table looks = art::table();
-        looks.kitLines = kitLineInPlayersLanguage;
+        speakPlayersLanguage(looks);
         engine::presentation::install(std::move(looks));
         engine::WindowOptions window;
         window.title = engine::presentation::current().windowTitle;

@@ -41,11 +41,17 @@ Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator) {
 std::string AchievementTitles::titleFor(std::string_view id, const std::vector<std::string>& slotIds,
                                         std::size_t position) const {
     for (const auto& [name, title] : byName)
-        if (name == id) return title;
+        if (name == id) {
+            std::string translated = translatedByName ? translatedByName(id) : std::string();
+            return translated.empty() ? title : translated;
+        }
     const auto found = std::find(slotIds.begin(), slotIds.end(), id);
     if (found != slotIds.end()) {
         const auto slot = static_cast<std::size_t>(found - slotIds.begin());
-        if (slot < bySlot.size()) return bySlot[slot];
+        if (slot < bySlot.size()) {
+            std::string translated = translatedBySlot ? translatedBySlot(slot) : std::string();
+            return translated.empty() ? bySlot[slot] : translated;
+        }
     }
     return "Achievement " + std::to_string(position + 1);
 }

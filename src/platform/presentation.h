@@ -57,6 +57,10 @@ struct Texture {
 struct AchievementTitles {
     std::vector<std::pair<std::string, std::string>> byName;  // identifier, title
     std::vector<std::string> bySlot;
+    // The titles in the player's language, when the game has them: by identifier and by slot. An empty
+    // answer (or none) keeps the title above.
+    std::function<std::string(std::string_view id)> translatedByName;
+    std::function<std::string(std::size_t slot)> translatedBySlot;
     // An identifier in neither: "Achievement N", N its 1-based place on the screen.
     std::string titleFor(std::string_view id, const std::vector<std::string>& slotIds, std::size_t position) const;
 };

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "art/art.h"
 #include "localisation/i18n_dictionary.h"
 #include "localisation/kit_lines.h"
 #include "platform/device.h"
+#include "platform/kits/kit_config.h"
 #include "platform/log.h"
 
 namespace {
@@ -63,6 +66,32 @@ TEST_F(KitLines, WithoutTheGamesWordsTheScreenKeepsItsEnglish) {
     I18NDictionary::dicTranslator.reset();
     table.kitLines = zintaro::kitLineInPlayersLanguage;
     EXPECT_EQ(engine::presentation::kitLine(table, KitLine::NoScores), "No scores yet");
+}
+
+// The achievements' titles on the local games service's screen, in the player's language, with the
+// amounts grouped as that language writes them.
+TEST_F(KitLines, AchievementTitlesFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* id;
+        const char* shown;
+    };
+    // The game's configured achievements: the first slot rewards 20 m in a run, the sixth 1,000 m, the
+    // tenth 100 m in all, the nineteenth one character unlocked.
+    const std::vector<std::string> slots = engine::kits::config::list(engine::kits::config::kAchievements);
+    ASSERT_GE(slots.size(), 19u);
+    const Case cases[] = {
+        {"English", slots[5].c_str(), "Run 1,000 metres"},    {"German", slots[5].c_str(), "Lauf 1.000 Meter"},
+        {"Spanish", slots[9].c_str(), "Corre 100 metros en total"}, {"Italian", slots[18].c_str(), "Sblocca 1 personaggio"},
+        {"German", zintaro::art::kSignInAchievement, "Angemeldet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.shown);
+        engine::presentation::Table table = inLanguage(c.language);
+        table.achievements = zintaro::art::achievementTitles();
+        zintaro::speakPlayersLanguage(table);
+        EXPECT_EQ(table.achievements.titleFor(c.id, slots, 0), c.shown);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Drawing the kits' screens: the ad as a short animated video with its countdown, the games service's
 // achievements with their progress and its leaderboard, each with × in its top-right corner. None
-// stands still: the titles shimmer, the row to look at breathes, the video's ball bounces and its bar
-// glints; with less motion asked for, only the fades remain.
+// stands still: the titles shimmer in colour, the row to look at breathes, the video's ball bounces and
+// its bar glints; with less motion asked for, only the fades remain.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -82,26 +82,13 @@ void drawBreathing(UiRenderer& ui, const PixelRect& box, const Color& fill, cons
     ui.fill(box, mixed(fill, lit, amount), radius);
 }
 
-// A title that warms to a pale gold and back, and, unless motion is kept low, a soft band of light
-// that crosses it every few seconds.
+// A title that shimmers slowly: it warms to a pale gold and back (a fade, so with less motion too).
 void drawTitle(UiRenderer& ui, std::uint32_t line, const std::string& title, int size, const PixelRect& box,
                const Motion& motion) {
-    const float width =
-        ui.text(line, title, size, true, mixed(kWhite, kPaleGold, 0.6f * breath(motion.seconds, 4.0f)), box,
-                Label::Align::Center);
-    if (motion.reduced || width <= 0.0f) return;
-    constexpr float kPeriod = 3.5f, kCrossing = 1.4f;
-    const float phase = std::fmod(motion.seconds, kPeriod) / kCrossing;
-    if (phase >= 1.0f) return;
-    const float band = box.size.y * 0.5f, height = box.size.y * 0.8f;
-    const float start = box.position.x + (box.size.x - width) * 0.5f - band;
-    const float centre = start + (width + 2.0f * band) * phase;
-    const float bottom = box.position.y + (box.size.y - height) * 0.5f;
-    // Three widths laid over each other: brightest in the middle, fading to its edges.
-    for (const float share : {1.0f, 0.6f, 0.3f})
-        ui.fill(rect(centre - band * share * 0.5f, bottom, band * share, height), Color(1.0f, 1.0f, 1.0f, 0.07f),
-                band * share * 0.5f);
+    ui.text(line, title, size, true, mixed(kWhite, kPaleGold, 0.6f * breath(motion.seconds, 4.0f)), box,
+            Label::Align::Center);
 }
+
 int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
 // The largest size up to `size` at which the line fits `width` pixels, never under half of it.
