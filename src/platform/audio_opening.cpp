@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/start_times.h"
 
 namespace engine::audio {
 
@@ -75,6 +76,7 @@ void OpeningBackend::finishOpening() {
 }
 
 void OpeningBackend::handOver(Opened opened) {
+    start_times::mark(opened.device ? "audio device ready" : "audio without a device");
     device_ = std::move(opened.device);
     if (!device_) log::info(opened.failure);
     current().setListenerEnabled(listenerEnabled_);

@@ -70,6 +70,8 @@ void SceneRenderer::drawMesh(Mesh mesh, const glm::mat4& model, const Color& col
 }
 
 void SceneRenderer::pointInstances(const GpuMesh& mesh, std::size_t first) {
+    // The attributes are read at the offsets of the fields, packed as the shader's 33 floats.
+    static_assert(sizeof(Instance) == 33 * sizeof(float));
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));

@@ -534,8 +534,16 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     const Sky* sky = nullptr;
     instancedQueue_.clear();
     float groundY = 0.0f, largestGround = 0.0f;
+    // One walk over the world: the frame's camera, light and sky, and the objects with something to draw,
+    // in the world's order, for the passes below.
+    drawables_.clear();
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        Drawable d{o.get(), o->get<MeshRenderer>(), o->get<Figure>(), o->get<ParticleSystem>()};
+        if (d.mesh && !d.mesh->enabled) d.mesh = nullptr;
+        if (d.figure && !d.figure->enabled) d.figure = nullptr;
+        if (d.particles && !d.particles->enabled) d.particles = nullptr;
+        if (d.mesh || d.figure || d.particles) drawables_.push_back(d);
         if (!camera)
             if (const Camera* c = o->get<Camera>(); c && c->enabled) camera = c;
         if (!light)
@@ -544,7 +552,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
             if (const Sky* k = o->get<Sky>(); k && k->enabled) sky = k;
         if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
         // The widest plane is the ground that shadows fall on.
-        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->mesh == Mesh::Plane) {
+        if (const MeshRenderer* m = d.mesh; m && m->mesh == Mesh::Plane) {
             const Vec3 s = o->lossyScale();
             if (std::abs(s.x * s.z) > largestGround) {
                 largestGround = std::abs(s.x * s.z);
@@ -621,10 +629,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     }
 
     transparent_.clear();
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled) drawMeshRenderer(*m, o->localToWorld());
-        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a >= 0.999f) drawFigure(*f, deltaTime);
+    for (const Drawable& d : drawables_) {
+        if (d.mesh) drawMeshRenderer(*d.mesh, d.object->localToWorld());
+        if (d.figure && d.figure->shirt.a >= 0.999f) drawFigure(*d.figure, deltaTime);
     }
     flushQueue(false);
 
@@ -634,15 +641,14 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        const Vec3 s = o->lossyScale();
-        if (const MeshRenderer* m = o->get<MeshRenderer>(); m && m->enabled && m->castsShadow) {
-            const Vec3 p = o->position();
+    for (const Drawable& d : drawables_) {
+        const bool meshShadow = d.mesh && d.mesh->castsShadow;
+        if (!meshShadow && !d.figure) continue;
+        const Vec3 s = d.object->lossyScale();
+        const Vec3 p = d.object->position();
+        if (meshShadow)
             drawShadow(Vec3(p.x, p.y - 0.5f * std::abs(s.y), p.z), 0.6f * std::max(std::abs(s.x), std::abs(s.z)), 1.0f, groundY);
-        }
-        if (const Figure* f = o->get<Figure>(); f && f->enabled)
-            drawShadow(o->position(), 0.45f * f->height * std::abs(s.x) * std::max(1.0f, f->build), 1.0f, groundY);
+        if (d.figure) drawShadow(p, 0.45f * d.figure->height * std::abs(s.x) * std::max(1.0f, d.figure->build), 1.0f, groundY);
     }
     // Black blobs darken the same whatever order they come in.
     flushQueue(false);
@@ -652,18 +658,14 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     flushQueue(true);
     // See-through figures (a ghost) keep their own depth, so only their nearest surfaces show.
     glDepthMask(GL_TRUE);
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const Figure* f = o->get<Figure>(); f && f->enabled && f->shirt.a < 0.999f) {
-            drawFigure(*f, deltaTime);
+    for (const Drawable& d : drawables_)
+        if (d.figure && d.figure->shirt.a < 0.999f) {
+            drawFigure(*d.figure, deltaTime);
             flushQueue(true);
         }
-    }
     glDepthMask(GL_FALSE);
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        if (const ParticleSystem* p = o->get<ParticleSystem>(); p && p->enabled) updateAndDrawParticles(*p, deltaTime, eye);
-    }
+    for (const Drawable& d : drawables_)
+        if (d.particles) updateAndDrawParticles(*d.particles, deltaTime, eye);
     updateAndDrawEffects(deltaTime, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -186,6 +186,14 @@ private:
     Vec3 eye_{0.0f};
     std::vector<shapes::Vertex> streakVertices_;
     std::vector<std::uint32_t> streakIndices_;
+    // An active object with something to draw, its components that are enabled (null for none).
+    struct Drawable {
+        const GameObject* object;
+        const MeshRenderer* mesh;
+        const Figure* figure;
+        const ParticleSystem* particles;
+    };
+    std::vector<Drawable> drawables_;
     std::vector<Deferred> transparent_;
     std::vector<Instance> queuedInstances_, sortedInstances_;
     std::vector<QueuedDraw> queued_;
