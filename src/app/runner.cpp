@@ -14,6 +14,7 @@
 #include "app/dump.h"
 #include "app/scene_registry.h"
 #include "art/art.h"
+#include "localisation/kit_lines.h"
 #include "platform/engine.h"
 #include "platform/null_window.h"
 #include "platform/presentation.h"
@@ -210,7 +211,9 @@ bool Runner::setUp() {
     if (options_.headless) {
         backend_ = std::make_unique<engine::NullWindow>(options_.dt);
     } else {
-        engine::presentation::install(art::table());
+        engine::presentation::Table looks = art::table();
+        speakPlayersLanguage(looks);
+        engine::presentation::install(std::move(looks));
         engine::WindowOptions window;
         window.title = engine::presentation::current().windowTitle;
         window.width = options_.screenWidth;

@@ -12,26 +12,40 @@ constexpr std::array<int, 9> kRunMetres{20, 50, 100, 200, 500, 1000, 2000, 5000,
 constexpr std::array<int, 9> kTotalMetres{100, 200, 500, 1000, 5000, 10000, 20000, 50000, 100000};
 constexpr std::array<int, 4> kCharacters{1, 3, 5, 10};
 
-// 12345 as "12,345".
-std::string grouped(int value) {
+}  // namespace
+
+std::string groupedDigits(int value, std::string_view separator) {
     const std::string digits = std::to_string(value);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return out;
 }
 
-}  // namespace
+std::vector<AchievementSlot> achievementSlots() {
+    std::vector<AchievementSlot> slots;
+    for (int metres : kRunMetres) slots.push_back({AchievementSlot::Kind::RunMetres, metres});
+    for (int metres : kTotalMetres) slots.push_back({AchievementSlot::Kind::TotalMetres, metres});
+    for (int n : kCharacters) slots.push_back({AchievementSlot::Kind::Characters, n});
+    return slots;
+}
 
 engine::presentation::AchievementTitles achievementTitles() {
     engine::presentation::AchievementTitles titles;
     // The achievement the game reports after every sign-in, by the name it reports it under.
-    titles.byName.emplace_back("Achievement01", "Signed in");
-    for (int metres : kRunMetres) titles.bySlot.push_back("Run " + grouped(metres) + " metres");
-    for (int metres : kTotalMetres) titles.bySlot.push_back("Run " + grouped(metres) + " metres in total");
-    for (int n : kCharacters) titles.bySlot.push_back("Unlock " + std::to_string(n) + (n == 1 ? " character" : " characters"));
+    titles.byName.emplace_back(kSignInAchievement, "Signed in");
+    for (const AchievementSlot& slot : achievementSlots()) {
+        const std::string amount = groupedDigits(slot.amount, ",");
+        switch (slot.kind) {
+            case AchievementSlot::Kind::RunMetres: titles.bySlot.push_back("Run " + amount + " metres"); break;
+            case AchievementSlot::Kind::TotalMetres: titles.bySlot.push_back("Run " + amount + " metres in total"); break;
+            case AchievementSlot::Kind::Characters:
+                titles.bySlot.push_back("Unlock " + amount + (slot.amount == 1 ? " character" : " characters"));
+                break;
+        }
+    }
     return titles;
 }
 

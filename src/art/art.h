@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,5 +31,16 @@ std::vector<engine::presentation::PoseRule> poses();
 std::vector<std::pair<std::string, std::function<engine::presentation::Clip()>>> sounds();
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures();
 engine::presentation::AchievementTitles achievementTitles();
+// What each configured achievement slot rewards, in slot order: the titles are made from these.
+struct AchievementSlot {
+    enum class Kind { RunMetres, TotalMetres, Characters };
+    Kind kind;
+    int amount;  // metres in one run, metres in all, or characters unlocked
+};
+std::vector<AchievementSlot> achievementSlots();
+// The name the game reports its sign-in achievement under.
+inline constexpr const char* kSignInAchievement = "Achievement01";
+// 12345 as "12,345" with a separator of ",".
+std::string groupedDigits(int value, std::string_view separator);
 
 }  // namespace zintaro::art

@@ -1,4 +1,5 @@
-// The installed presentation table, the pose table's walk and the achievement titles' look-up.
+// The installed presentation table, the pose table's walk, the achievement titles' look-up and the
+// kits' screens' lines.
 #include "platform/presentation.h"
 
 #include <algorithm>
@@ -40,13 +41,58 @@ Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator) {
 std::string AchievementTitles::titleFor(std::string_view id, const std::vector<std::string>& slotIds,
                                         std::size_t position) const {
     for (const auto& [name, title] : byName)
-        if (name == id) return title;
+        if (name == id) {
+            std::string translated = translatedByName ? translatedByName(id) : std::string();
+            return translated.empty() ? title : translated;
+        }
     const auto found = std::find(slotIds.begin(), slotIds.end(), id);
     if (found != slotIds.end()) {
         const auto slot = static_cast<std::size_t>(found - slotIds.begin());
-        if (slot < bySlot.size()) return bySlot[slot];
+        if (slot < bySlot.size()) {
+            std::string translated = translatedBySlot ? translatedBySlot(slot) : std::string();
+            return translated.empty() ? bySlot[slot] : translated;
+        }
     }
     return "Achievement " + std::to_string(position + 1);
+}
+
+}  // namespace engine::presentation
+
+namespace engine::presentation {
+
+namespace {
+
+std::string english(const Table& table, KitLine line) {
+    switch (line) {
+        case KitLine::AchievementsTitle: return "Achievements";
+        case KitLine::NoAchievements: return "No achievements yet";
+        case KitLine::Unlocked: return "{0} of {1} unlocked";
+        case KitLine::LeaderboardTitle: return "Leaderboard";
+        case KitLine::TopScores: return "Top scores";
+        case KitLine::SignedInAs: return "Top scores \u2014 signed in as {0}";
+        case KitLine::NoScores: return "No scores yet";
+        case KitLine::RewardIn: return "Reward in {0}\u2026";
+        case KitLine::RewardEarned: return "Reward earned";
+        case KitLine::ClosesIn: return "Closes in {0}\u2026";
+        case KitLine::VideoTitle: return table.rewardedVideoTitle;
+        case KitLine::BreakTitle: return table.interstitialTitle;
+    }
+    return {};
+}
+
+void fill(std::string& text, std::string_view mark, std::string_view with) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
+        text.replace(at, mark.size(), with);
+}
+
+}  // namespace
+
+std::string kitLine(const Table& table, KitLine line, std::string_view first, std::string_view second) {
+    std::string text = table.kitLines ? table.kitLines(line) : std::string();
+    if (text.empty()) text = english(table, line);
+    fill(text, "{0}", first);
+    fill(text, "{1}", second);
+    return text;
 }
 
 }  // namespace engine::presentation

@@ -57,9 +57,33 @@ struct Texture {
 struct AchievementTitles {
     std::vector<std::pair<std::string, std::string>> byName;  // identifier, title
     std::vector<std::string> bySlot;
+    // The titles in the player's language, when the game has them: by identifier and by slot. An empty
+    // answer (or none) keeps the title above.
+    std::function<std::string(std::string_view id)> translatedByName;
+    std::function<std::string(std::size_t slot)> translatedBySlot;
     // An identifier in neither: "Achievement N", N its 1-based place on the screen.
     std::string titleFor(std::string_view id, const std::vector<std::string>& slotIds, std::size_t position) const;
 };
+
+// The lines of the local kits' screens. "{0}" and "{1}" stand for the numbers or the name put in.
+enum class KitLine {
+    AchievementsTitle,  // "Achievements"
+    NoAchievements,     // "No achievements yet"
+    Unlocked,           // "{0} of {1} unlocked"
+    LeaderboardTitle,   // "Leaderboard"
+    TopScores,          // "Top scores"
+    SignedInAs,         // "Top scores — signed in as {0}"
+    NoScores,           // "No scores yet"
+    RewardIn,           // "Reward in {0}…"
+    RewardEarned,       // "Reward earned"
+    ClosesIn,           // "Closes in {0}…"
+    VideoTitle,         // the rewarded video's title (the table's rewardedVideoTitle)
+    BreakTitle,         // the interstitial's title (the table's interstitialTitle)
+};
+
+struct Table;
+// A kit screen's line in the game's words for it, else in English; `first` and `second` fill "{0}", "{1}".
+std::string kitLine(const Table& table, KitLine line, std::string_view first = {}, std::string_view second = {});
 
 struct Table {
     std::string windowTitle;
@@ -71,6 +95,8 @@ struct Table {
     std::string rewardedVideoTitle = "Sponsored video";
     std::string interstitialTitle = "Sponsored break";
     AchievementTitles achievements;
+    // The kits' screens' lines in the player's language; an empty answer (or none) leaves the English.
+    std::function<std::string(KitLine)> kitLines;
     // Whether the player asked for less motion: the kits' screens then only fade, nothing on them
     // travels. Empty reads no.
     std::function<bool()> reducedMotion;

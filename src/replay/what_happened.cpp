@@ -16,8 +16,21 @@
 namespace zintaro {
 
 namespace {
-// Beside the pitch, level with the runners, looking across it.
-const engine::Vec3 kSideCamera{9.5f, 2.4f, 2.0f};
+// Beside the pitch, looking across it a little down, at the stretch where the runner and what met him
+// came together: a few metres either side of this point along the pitch, at a runner's middle.
+constexpr float kSideCentreZ = 1.0f, kSideLookHeight = 0.9f, kSideHalfSpan = 3.0f;
+constexpr float kSidePitchDegrees = 10.0f;
+// Never nearer than this, so the near lane's runner does not fill the picture.
+constexpr float kSideNearest = 6.5f;
+
+// Where the side camera stands on a screen of this shape (width over height): far enough that the
+// stretch fits across a narrow screen and a runner's height fits up a low one.
+engine::Vec3 sideCameraFor(float aspect, float verticalFieldOfView) {
+    const float tanHalfHigh = std::tan(glm::radians(0.5f * verticalFieldOfView));
+    const float tanHalfWide = tanHalfHigh * std::max(aspect, 0.1f);
+    const float distance = std::max({kSideHalfSpan / tanHalfWide, 1.4f / tanHalfHigh, kSideNearest});
+    return {distance, kSideLookHeight + distance * std::tan(glm::radians(kSidePitchDegrees)), kSideCentreZ};
+}
 constexpr float kEdge = 0.04f;
 // Farther than this between two frames is a jump, not a glide.
 constexpr float kLongestGlide = 1.5f;
@@ -233,8 +246,9 @@ void WhatHappened::beforeDrawing() {
     if (engine::GameObject* cam = camera_.get()) {
         cameraPosition_ = cam->localPosition();
         cameraRotation_ = cam->localRotation();
-        cam->setPosition(kSideCamera);
-        cam->setRotation(engine::eulerDegrees(10.0f, -90.0f, 0.0f));
+        const engine::Camera* lens = cam->get<engine::Camera>();
+        cam->setPosition(sideCameraFor(screenAspect_, lens ? lens->fieldOfView : 60.0f));
+        cam->setRotation(engine::eulerDegrees(kSidePitchDegrees, -90.0f, 0.0f));
     }
     for (const Follow& f : follows_)
         if (engine::GameObject* edge = f.edge.get())
@@ -283,6 +297,9 @@ void WhatHappened::finish() {
 void WhatHappened::onFrame() {
     const ControladorJuego* j = juego.get();
     if (!j) return;
+    // The window's shape as the live world has it (the replayed world keeps the recording's).
+    if (engine::input::screenHeight() > 0)
+        screenAspect_ = static_cast<float>(engine::input::screenWidth()) / static_cast<float>(engine::input::screenHeight());
     if (reproduciendo && phase_ != Phase::Playing) {
         if (replay_) prepare();
         return;

@@ -83,6 +83,7 @@ private:
     // A touch or a key asked to skip the rest: the replay stays shown to the end of that frame, so the
     // live run's own readers of the key (Escape leaves a run) see it as the replay's, and goes the frame after.
     bool skipAsked_ = false;
+    float screenAspect_ = 16.0f / 9.0f;
     std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> hiddenScreens_;
     // In the replayed world: the edges of the outlines and what they follow, the camera's own place.
     struct Follow {

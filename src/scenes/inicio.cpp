@@ -90,12 +90,15 @@ Inicio& cameraAndStage(World& w) {
     return menu;
 }
 
+// The home menu's corner buttons: wide enough for the longest of their words ("Einstellungen").
+const Vec2 kCorner(200.0f, 64.0f);
+constexpr float kCornerX = 115.0f, kCornerY = 50.0f;
+
 void soundButtons(World& w, GameObject& parent, Inicio& menu) {
-    const Vec2 corner(170.0f, 64.0f);
-    menu.conSonido = button(w, "conSonido", parent, Vec2(0.0f, 0.0f), corner, Vec2(100.0f, 50.0f), menu, "silenciar",
-                            "soundOnText", "Sound on", 26.0f);
-    menu.sinSonido = button(w, "sinSonido", parent, Vec2(0.0f, 0.0f), corner, Vec2(100.0f, 50.0f), menu, "silenciar",
-                            "soundOffText", "Sound off", 26.0f);
+    menu.conSonido = button(w, "conSonido", parent, Vec2(0.0f, 0.0f), kCorner, Vec2(kCornerX, kCornerY), menu,
+                            "silenciar", "soundOnText", "Sound on", 26.0f);
+    menu.sinSonido = button(w, "sinSonido", parent, Vec2(0.0f, 0.0f), kCorner, Vec2(kCornerX, kCornerY), menu,
+                            "silenciar", "soundOffText", "Sound off", 26.0f);
 }
 
 // One side's panel: the character's name, its description (or the share button in its place) and the
@@ -187,15 +190,14 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     button(w, "botonCreditos", panel, Vec2(0.5f, 0.17f), row, Vec2(265.0f, 0.0f), menu, "creditos", "creditsText",
            "Credits", 28.0f);
 
-    const Vec2 corner(170.0f, 64.0f);
-    button(w, "botonSalir", panel, Vec2(0.0f, 1.0f), corner, Vec2(100.0f, -50.0f), menu, "salir", "exitText", "Exit",
-           26.0f);
+    button(w, "botonSalir", panel, Vec2(0.0f, 1.0f), kCorner, Vec2(kCornerX, -kCornerY), menu, "salir", "exitText",
+           "Exit", 26.0f);
     home_parts::soundButtons(w, panel, menu);
-    home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), corner, Vec2(-100.0f, 50.0f), home,
+    home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), kCorner, Vec2(-kCornerX, kCornerY), home,
                              "ResetStoredSettings", "resetText", "Reset", 26.0f);
     SettingsPanel& settings = home_parts::settingsMenu(w, canvas, panel);
     menu.ajustes = settings;
-    button(w, "botonAjustes", panel, Vec2(1.0f, 1.0f), corner, Vec2(-100.0f, -50.0f), settings, "Abrir",
+    button(w, "botonAjustes", panel, Vec2(1.0f, 1.0f), kCorner, Vec2(-kCornerX, -kCornerY), settings, "Abrir",
            "settingsText", "Settings", 26.0f);
     return panel;
 }

@@ -97,10 +97,14 @@ InstancedMesh& seating(World& w, const char* name, const Seating& s, std::vector
             face.scale = Vec3(piece / 10.0f, 1.0f, (top - bottom) / 10.0f);
             c.instances.push_back(face);
         }
-        // The row's step, from the ground up.
-        const float height = s.front.y + static_cast<float>(row) * s.rise;
-        addBox(concrete, s.front + s.along * (0.5f * s.length) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) + up * (0.5f * height - s.front.y),
-               glm::abs(s.along) * s.length + glm::abs(s.back) * kRowDepth + up * height, row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
+        // The row's step: the first from the ground up, the others a slab as thick as the rise, which is all
+        // that shows of them; boxes down to the ground would stack hidden fronts behind every row.
+        const float stepTop = s.front.y + static_cast<float>(row) * s.rise, stepBottom = row == 0 ? 0.0f : stepTop - s.rise;
+        addBox(concrete,
+               s.front + s.along * (0.5f * s.length) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) +
+                   up * (0.5f * (stepTop + stepBottom) - s.front.y),
+               glm::abs(s.along) * s.length + glm::abs(s.back) * kRowDepth + up * (stepTop - stepBottom),
+               row % 2 ? step : step * 0.92f + Color(0, 0, 0, 0.08f));
     }
     return c;
 }

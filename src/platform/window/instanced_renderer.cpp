@@ -121,6 +121,7 @@ InstancedRenderer::~InstancedRenderer() {
     for (auto& [key, batch] : batches_) release(batch);
     for (Program& p : programs_)
         if (p.program) glDeleteProgram(p.program);
+    if (figureSampler_) glDeleteSamplers(1, &figureSampler_);
 }
 
 void InstancedRenderer::release(Batch& batch) {
@@ -246,9 +247,23 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
                     static_cast<float>(copies.tiles > 0 ? copies.tiles : 1), period);
     }
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    if (figures) glBindSampler(0, figureSampler());
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(copies.instances.size()));
+    if (figures) glBindSampler(0, 0);
+}
+
+GLuint InstancedRenderer::figureSampler() {
+    if (figureSampler_) return figureSampler_;
+    // From the nearer of two levels, not a blend of both: a crowd's many small shapes hide the step
+    // from one level to the next, and a software rasteriser then reads half as many texels.
+    glGenSamplers(1, &figureSampler_);
+    glSamplerParameteri(figureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(figureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(figureSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(figureSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return figureSampler_;
 }
 
 void InstancedRenderer::forgetUnseen(std::int64_t frame) {

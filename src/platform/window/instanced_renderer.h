@@ -57,11 +57,13 @@ private:
         std::int64_t lastFrame = 0;
     };
     const Program* use(Kind kind);
+    GLuint figureSampler();
     void upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh);
     static void release(Batch& batch);
 
     std::array<Program, 3> programs_{};
     GLuint current_ = 0;
+    GLuint figureSampler_ = 0;
     glm::mat4 viewProjection_{1.0f};
     lighting::FrameLight light_;
     float seconds_ = 0.0f;

@@ -1,7 +1,7 @@
 // Drawing the kits' screens: the ad as a short animated video with its countdown, the games service's
 // achievements with their progress and its leaderboard, each with × in its top-right corner. None
-// stands still: the titles shimmer, the row to look at breathes, the video's ball bounces and its bar
-// glints; with less motion asked for, only the fades remain.
+// stands still: the titles shimmer in colour, the row to look at breathes, the video's ball bounces and
+// its bar glints; with less motion asked for, only the fades remain.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -82,27 +82,24 @@ void drawBreathing(UiRenderer& ui, const PixelRect& box, const Color& fill, cons
     ui.fill(box, mixed(fill, lit, amount), radius);
 }
 
-// A title that warms to a pale gold and back, and, unless motion is kept low, a soft band of light
-// that crosses it every few seconds.
+// A title that shimmers slowly: it warms to a pale gold and back (a fade, so with less motion too).
 void drawTitle(UiRenderer& ui, std::uint32_t line, const std::string& title, int size, const PixelRect& box,
                const Motion& motion) {
-    const float width =
-        ui.text(line, title, size, true, mixed(kWhite, kPaleGold, 0.6f * breath(motion.seconds, 4.0f)), box,
-                Label::Align::Center);
-    if (motion.reduced || width <= 0.0f) return;
-    constexpr float kPeriod = 3.5f, kCrossing = 1.4f;
-    const float phase = std::fmod(motion.seconds, kPeriod) / kCrossing;
-    if (phase >= 1.0f) return;
-    const float band = box.size.y * 0.5f, height = box.size.y * 0.8f;
-    const float start = box.position.x + (box.size.x - width) * 0.5f - band;
-    const float centre = start + (width + 2.0f * band) * phase;
-    const float bottom = box.position.y + (box.size.y - height) * 0.5f;
-    // Three widths laid over each other: brightest in the middle, fading to its edges.
-    for (const float share : {1.0f, 0.6f, 0.3f})
-        ui.fill(rect(centre - band * share * 0.5f, bottom, band * share, height), Color(1.0f, 1.0f, 1.0f, 0.07f),
-                band * share * 0.5f);
+    ui.text(line, title, size, true, mixed(kWhite, kPaleGold, 0.6f * breath(motion.seconds, 4.0f)), box,
+            Label::Align::Center);
 }
+
 int pixels(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+// The largest size up to `size` at which the line fits `width` pixels, never under half of it.
+int fitted(UiRenderer& ui, const std::string& text, int size, bool bold, float width) {
+    const float measured = ui.measure(text, size, bold);
+    if (measured <= width || measured <= 0.0f) return size;
+    const int smallest = std::max(1, size / 2);
+    int at = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(size) * width / measured)));
+    while (at > smallest && ui.measure(text, at, bold) > width) --at;
+    return at;
+}
 Color lighter(Color c) { return Color(glm::mix(Vec3(c), Vec3(1.0f), 0.2f), c.a); }
 
 void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
@@ -115,8 +112,9 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     const float u = f.unit;
     ui.fill(f.panel, kit_overlay::kVideoBackdrop);
     const presentation::Table& texts = presentation::current();
-    drawTitle(ui, kTitleLine, rewarded ? texts.rewardedVideoTitle : texts.interstitialTitle, pixels(32.0f * u), f.title,
-              motion);
+    const std::string title =
+        presentation::kitLine(texts, rewarded ? presentation::KitLine::VideoTitle : presentation::KitLine::BreakTitle);
+    drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(32.0f * u), true, f.title.size.x), f.title, motion);
 
     // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
@@ -156,11 +154,12 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     std::string countdown;
     Color countdownColour = kSoftText;
     if (rewarded) {
-        countdown = secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + "\u2026" : "Reward earned";
+        countdown = secondsLeft > 0 ? presentation::kitLine(texts, presentation::KitLine::RewardIn, std::to_string(secondsLeft))
+                                    : presentation::kitLine(texts, presentation::KitLine::RewardEarned);
         // Earned: the line glows gold until the screen goes.
         if (secondsLeft <= 0) countdownColour = mixed(kGold, kPaleGold, breath(motion.seconds, 1.6f));
     } else {
-        countdown = "Closes in " + std::to_string(std::max(secondsLeft, 1)) + "\u2026";
+        countdown = presentation::kitLine(texts, presentation::KitLine::ClosesIn, std::to_string(std::max(secondsLeft, 1)));
     }
     ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, countdownColour,
             rect(bar.position.x, bar.position.y - 60.0f * u, width, 48.0f * u), Label::Align::Center);
@@ -171,8 +170,9 @@ void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::str
     const float u = f.unit;
     ui.fill(rect(0.0f, 0.0f, screenPixels.x, screenPixels.y), kDim);
     ui.fill(f.panel, kit_overlay::kPanel, 18.0f * u);
-    drawTitle(ui, kTitleLine, title, pixels(40.0f * u), f.title, motion);
-    ui.text(kSubtitleLine, subtitle, pixels(22.0f * u), false, kSoftText, f.subtitle, Label::Align::Center);
+    drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(40.0f * u), true, f.title.size.x), f.title, motion);
+    ui.text(kSubtitleLine, subtitle, fitted(ui, subtitle, pixels(22.0f * u), false, f.subtitle.size.x), false, kSoftText,
+            f.subtitle, Label::Align::Center);
 }
 
 void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
@@ -180,8 +180,11 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
     const std::vector<std::string> slotIds = kits::config::list(kits::config::kAchievements);
     const int count = static_cast<int>(list.size());
     const int unlocked = static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
-    drawPanel(ui, f, screenPixels, "Achievements",
-              count == 0 ? "No achievements yet" : std::to_string(unlocked) + " of " + std::to_string(count) + " unlocked",
+    const presentation::Table& texts = presentation::current();
+    drawPanel(ui, f, screenPixels, presentation::kitLine(texts, presentation::KitLine::AchievementsTitle),
+              count == 0 ? presentation::kitLine(texts, presentation::KitLine::NoAchievements)
+                         : presentation::kitLine(texts, presentation::KitLine::Unlocked, std::to_string(unlocked),
+                                                 std::to_string(count)),
               motion);
     if (count == 0) return;
     // The row that breathes: the locked achievement nearest to done, else (all unlocked) the first.
@@ -197,12 +200,43 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
     const float highlight = breath(motion.seconds, 2.6f);
 
     const float u = f.unit, gapX = 16.0f * u, gapY = 6.0f * u;
-    const int columns = f.body.size.x >= 880.0f * u ? 2 : 1;
-    const int rows = (count + columns - 1) / columns;
-    const float rowHeight = std::min((f.body.size.y - gapY * static_cast<float>(rows - 1)) / static_cast<float>(rows), 64.0f * u);
-    const float columnWidth = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    // A layout of the rows in one or two columns: their height, width and one text size for them all (the
+    // row's share of its height, at most a comfortable reading size, and small enough that the longest
+    // title fits between its badge and a full "100%").
+    struct Rows {
+        int columns = 1, rows = 1;
+        float height = 0.0f, width = 0.0f;
+        int textSize = 1;
+    };
+    const auto rowsIn = [&](int columns) {
+        Rows r;
+        r.columns = columns;
+        r.rows = (count + columns - 1) / columns;
+        r.height = std::min((f.body.size.y - gapY * static_cast<float>(r.rows - 1)) / static_cast<float>(r.rows), 64.0f * u);
+        r.width = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+        const float pad = r.height * 0.2f, icon = r.height * 0.62f;
+        r.textSize = pixels(std::min(r.height * 0.36f, 22.0f * u));
+        const float room = r.width - 4.0f * pad - icon - ui.measure("100%", r.textSize, true);
+        for (int i = 0; i < count; ++i)
+            r.textSize = std::min(r.textSize, fitted(ui, presentation::current().achievements.titleFor(
+                                                             list[static_cast<std::size_t>(i)].id, slotIds, static_cast<std::size_t>(i)),
+                                                     r.textSize, true, room));
+        return r;
+    };
+    // Two columns on a wide panel; on a narrower one, whichever reads larger.
+    Rows layout = rowsIn(1);
+    if (f.body.size.x >= 880.0f * u) {
+        layout = rowsIn(2);
+    } else if (f.body.size.x >= 600.0f * u) {
+        const Rows two = rowsIn(2);
+        if (two.textSize > layout.textSize) layout = two;
+    }
+    const int rows = layout.rows;
+    const float rowHeight = layout.height, columnWidth = layout.width;
+    const int textSize = layout.textSize;
     if (rowHeight <= 0.0f) return;
     const float bodyTop = f.body.position.y + f.body.size.y;
+    const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
 
     for (int i = 0; i < count; ++i) {
         const kits::AchievementProgress& a = list[static_cast<std::size_t>(i)];
@@ -214,7 +248,6 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
             drawBreathing(ui, box, kRow, kOwnRow, 8.0f * u, u, highlight);
         else
             ui.fill(box, kRow, 8.0f * u);
-        const float pad = rowHeight * 0.2f, icon = rowHeight * 0.62f;
         const PixelRect badge = rect(box.position.x + pad, box.position.y + (rowHeight - icon) * 0.5f, icon, icon);
         ui.fill(badge, a.completed ? kDone : kIconOff, icon * 0.5f);
         const std::uint32_t lines = kRowLines + 3u * static_cast<std::uint32_t>(i);
@@ -223,12 +256,12 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
         const float left = badge.position.x + icon + pad, right = box.position.x + box.size.x - pad;
         const PixelRect upper = rect(left, box.position.y + rowHeight * 0.38f, right - left, rowHeight * 0.56f);
         const int percent = static_cast<int>(std::floor(std::clamp(a.percentCompleted, 0.0, 100.0)));
-        const float percentWidth = ui.text(lines + 1, std::to_string(percent) + "%", pixels(rowHeight * 0.34f), a.completed,
+        const float percentWidth = ui.text(lines + 1, std::to_string(percent) + "%", textSize, a.completed,
                                            a.completed ? kDone : kSoftText, upper, Label::Align::Right);
         PixelRect titleBox = upper;
         titleBox.size.x = std::max(0.0f, upper.size.x - percentWidth - pad);
-        ui.text(lines + 2, presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i)),
-                pixels(rowHeight * 0.36f), a.completed, kWhite, titleBox, Label::Align::Left);
+        const std::string title = presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i));
+        ui.text(lines + 2, title, textSize, a.completed, kWhite, titleBox, Label::Align::Left);
         const PixelRect track = rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
         ui.fill(track, kTrack, track.size.y * 0.5f);
         const float share = static_cast<float>(std::clamp(a.percentCompleted, 0.0, 100.0) / 100.0);
@@ -239,7 +272,10 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
 
 void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
     const std::string player = kits::games().playerName();
-    drawPanel(ui, f, screenPixels, "Leaderboard", player.empty() ? "Top scores" : "Top scores \u2014 signed in as " + player,
+    const presentation::Table& texts = presentation::current();
+    drawPanel(ui, f, screenPixels, presentation::kitLine(texts, presentation::KitLine::LeaderboardTitle),
+              player.empty() ? presentation::kitLine(texts, presentation::KitLine::TopScores)
+                             : presentation::kitLine(texts, presentation::KitLine::SignedInAs, player),
               motion);
     // The game keeps one leaderboard; its identifier is configuration and is never shown.
     const std::vector<std::string> boards = kits::games().leaderboards();
@@ -248,7 +284,7 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
                                                                 : kits::games().topScores(boards.front(), kShown);
     const float u = f.unit;
     if (scores.empty()) {
-        ui.text(kEmptyLine, "No scores yet", pixels(28.0f * u), false,
+        ui.text(kEmptyLine, presentation::kitLine(texts, presentation::KitLine::NoScores), pixels(28.0f * u), false,
                 Color(kSoftText.r, kSoftText.g, kSoftText.b, 0.55f + 0.45f * breath(motion.seconds, 2.6f)), f.body,
                 Label::Align::Center);
         return;
@@ -284,7 +320,8 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
                                          Label::Align::Right);
         PixelRect nameBox = inner;
         nameBox.size.x = std::max(0.0f, inner.size.x - scoreWidth - pad);
-        ui.text(lines + 2, scores[i].player, size, own, kWhite, nameBox, Label::Align::Left);
+        ui.text(lines + 2, scores[i].player, fitted(ui, scores[i].player, size, own, nameBox.size.x), own, kWhite, nameBox,
+                Label::Align::Left);
     }
 }
 

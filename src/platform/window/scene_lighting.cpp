@@ -13,17 +13,22 @@ uniform float uRimStrength;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-vec3 shade(vec3 base, vec3 normal, vec3 world) {
+// The sun and the ambient as a factor on a surface's colour: smooth over a face, so a vertex shader can
+// work it out at the corners.
+vec3 lightFactor(vec3 normal) {
     vec3 n = normalize(normal);
     // Wrapped a little, so the side away from the sun keeps some shape instead of going flat.
     float lambert = clamp((dot(n, uSunDirection) + 0.2) / 1.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient + uSunColor * lambert);
-    if (uRimStrength <= 0.0) return lit;
-    // Faces turned away from the eye catch the light from behind: it outlines a figure.
-    float edge = 1.0 - clamp(dot(n, normalize(uEye - world)), 0.0, 1.0);
-    return lit + uRim * (edge * edge * edge) * uRimStrength;
+    return ambient + uSunColor * lambert;
 }
+// Faces turned away from the eye catch the light from behind: it outlines a figure.
+vec3 rimLight(vec3 normal, vec3 world) {
+    if (uRimStrength <= 0.0) return vec3(0.0);
+    float edge = 1.0 - clamp(dot(normalize(normal), normalize(uEye - world)), 0.0, 1.0);
+    return uRim * (edge * edge * edge) * uRimStrength;
+}
+vec3 shade(vec3 base, vec3 normal, vec3 world) { return base * lightFactor(normal) + rimLight(normal, world); }
 float fogAmount(vec3 world) {
     float fog = clamp((distance(world, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     return fog * fog;

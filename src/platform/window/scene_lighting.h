@@ -20,9 +20,9 @@ struct FrameLight {
     float fogStart = 40.0f, fogEnd = 140.0f;
 };
 
-// The functions shade(base, normal, world), fogAmount(world) and fogged(colour, world), with their
-// uniforms; for a fragment shader, or for a vertex shader that lights its vertices. uRimStrength scales
-// the rim per draw: full on figures, faint on scenery.
+// The functions shade(base, normal, world) = base * lightFactor(normal) + rimLight(normal, world),
+// fogAmount(world) and fogged(colour, world), with their uniforms; for a fragment shader, or for a vertex
+// shader that lights its vertices. uRimStrength scales the rim per draw: full on figures, faint on scenery.
 extern const char* const kShading;
 
 struct Uniforms {

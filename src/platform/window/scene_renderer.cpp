@@ -40,6 +40,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vShapeUv;
+#ifdef LIT
+out vec3 vLight;
+#endif
 void main() {
 #ifdef INSTANCED
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -51,6 +54,10 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
 #endif
+#ifdef LIT
+    // Smooth over a face: worked out at the corners; only the rim needs each pixel.
+    vLight = lightFactor(vNormal);
+#endif
     vWorld = world.xyz;
     vShapeUv = aUv;
     gl_Position = uViewProjection * world;
@@ -59,12 +66,15 @@ void main() {
 
 // Each kind of draw defines what it needs: TEXTURED, LIT (sun, sky/ground ambient and rim light), and
 // SHADOW (a blob fading from its centre) or STREAK (fading along and across); every pixel takes the fog.
-// The light model's shade() and fogged() come in front of it (lighting::kShading).
+// The light model (lighting::kShading) comes in front of both shaders.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vShapeUv;
+#ifdef LIT
+in vec3 vLight;
+#endif
 #ifdef INSTANCED
 flat in vec4 vColor;
 #else
@@ -89,7 +99,7 @@ void main() {
 #endif
     vec3 colour = base.rgb;
 #ifdef LIT
-    colour = shade(base.rgb, vNormal, vWorld);
+    colour = base.rgb * vLight + rimLight(vNormal, vWorld);
 #endif
     outColor = vec4(fogged(colour, vWorld), base.a);
 }
@@ -311,7 +321,8 @@ bool SceneRenderer::buildLit(LitKind kind) {
     if (p.program) return true;
     if (p.failed) return false;
     const std::size_t k = static_cast<std::size_t>(kind);
-    p.program = gl::buildProgram(kLitNames[k], kLitVertex, std::string(lighting::kShading) + kLitFragment, kLitDefines[k]);
+    const std::string shading = lighting::kShading;
+    p.program = gl::buildProgram(kLitNames[k], shading + kLitVertex, shading + kLitFragment, kLitDefines[k]);
     if (!p.program) {
         p.failed = true;
         return false;

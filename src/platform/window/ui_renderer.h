@@ -33,6 +33,10 @@ public:
     // (0 without a font). `line` keeps the line's texture from frame to frame (see TextCache).
     float text(std::uint32_t line, const std::string& text, int pixelSize, bool bold, const Color& color,
                const ui_layout::PixelRect& box, Label::Align align);
+    // The width in pixels that text() would give a line at this size (0 without a font).
+    float measure(const std::string& text, int pixelSize, bool bold) {
+        return haveText_ ? static_cast<float>(text_.width(text, pixelSize, bold)) : 0.0f;
+    }
     void endShapes();
     // Draw calls since the last call of this, which starts the count again.
     int takeDrawCalls() { return std::exchange(drawCalls_, 0); }
