@@ -22,7 +22,7 @@ struct FrameLight {
 
 // The functions shade(base, normal, world) = base * lightFactor(normal) + rimLight(normal, world),
 // fogAmount(world) and fogged(colour, world), with their uniforms; for a fragment shader, or for a vertex
-// shader that lights its vertices. uRimStrength scales the rim per draw: full on figures, faint on scenery.
+// shader that lights its vertices. uRimStrength scales the rim per draw: full on figures, none on scenery.
 extern const char* const kShading;
 
 struct Uniforms {
