@@ -13,6 +13,7 @@
 #include "platform/window/inspector.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_fixture.h"
 #include "window_helpers.h"
 
 namespace {
@@ -108,26 +109,14 @@ TEST(InspectorLines, PanelTakesTheLeftThirdOrTheWholeWidthOfATallScreen) {
     EXPECT_EQ(tall.size, engine::Vec2(720, 1280));
 }
 
-class InspectorWindowTest : public ::testing::Test {
+class InspectorWindowTest : public window_test::WindowFixture<640, 360> {
 protected:
-    static constexpr int kWidth = 640, kHeight = 360;
-
     void SetUp() override {
-        display = std::make_unique<window_test::TestDisplay>();
-        if (!display->started()) GTEST_SKIP() << display->reason();
-        engine::log::setEchoToStandardError(false);
-        world = std::make_unique<engine::World>();
-        backend = window_test::openTestWindow(*world, kWidth, kHeight);
-        ASSERT_TRUE(backend) << "a window opens on the test display";
-
+        WindowFixture::SetUp();
+        if (!windowOpen()) return;
         engine::GameObject& pitch = window_test::grassScene(*world, Vec3(4, 1, 4));
         world->create("Marker", &pitch).add<Probe>();
         frame();
-    }
-    void TearDown() override {
-        backend.reset();
-        world.reset();
-        engine::log::setEchoToStandardError(true);
     }
 
     void frame() { window_test::frame(*world, *backend); }
@@ -139,10 +128,6 @@ protected:
         frame();
     }
     engine::png::Picture screenshot() { return window_test::screenshot(*backend); }
-
-    std::unique_ptr<window_test::TestDisplay> display;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::WindowBackend> backend;
 };
 
 TEST_F(InspectorWindowTest, F1ShowsThePanelOnTheLeftOverTheGameAndHidesItAgain) {

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_fixture.h"
 #include "window_helpers.h"
 
 namespace {
@@ -19,24 +20,8 @@ bool isRed(const std::uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60;
 bool isYellow(const std::uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] < 90; }
 bool isBlue(const std::uint8_t* p) { return p[2] > p[0] + 60 && p[2] > p[1] + 40; }
 
-class SceneBatchesTest : public ::testing::Test {
+class SceneBatchesTest : public window_test::WindowFixture<480, 270> {
 protected:
-    static constexpr int kWidth = 480, kHeight = 270;
-
-    void SetUp() override {
-        display = std::make_unique<window_test::TestDisplay>();
-        if (!display->started()) GTEST_SKIP() << display->reason();
-        engine::log::setEchoToStandardError(false);
-        world = std::make_unique<engine::World>();
-        backend = window_test::openTestWindow(*world, kWidth, kHeight);
-        ASSERT_TRUE(backend) << "a window opens on the test display";
-    }
-    void TearDown() override {
-        backend.reset();
-        world.reset();
-        engine::log::setEchoToStandardError(true);
-    }
-
     void add(Vec3 at, Vec3 scale, engine::Mesh mesh, Color color) {
         engine::GameObject& o = world->create("Copy");
         auto& m = o.add<engine::MeshRenderer>();
@@ -45,10 +30,6 @@ protected:
         o.setLocalPosition(at);
         o.setLocalScale(scale);
     }
-
-    std::unique_ptr<window_test::TestDisplay> display;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::WindowBackend> backend;
 };
 
 TEST_F(SceneBatchesTest, CopiesKeepTheirOwnPlaceAndColourAndMirroredOnesStillShow) {

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
+#include "window_fixture.h"
 #include "window_helpers.h"
 
 namespace {
@@ -27,23 +28,12 @@ using window_test::key;
 using window_test::mouse;
 using window_test::push;
 
-class WindowBackendTest : public ::testing::Test {
+class WindowBackendTest : public window_test::WindowFixture<640, 360> {
 protected:
-    static constexpr int kWidth = 640, kHeight = 360;
-
     void SetUp() override {
-        display = std::make_unique<window_test::TestDisplay>();
-        if (!display->started()) GTEST_SKIP() << display->reason();
-        engine::log::setEchoToStandardError(false);
-        world = std::make_unique<engine::World>();
-        backend = window_test::openTestWindow(*world, kWidth, kHeight);
-        ASSERT_TRUE(backend) << "a window opens on the test display";
+        WindowFixture::SetUp();
+        if (!windowOpen()) return;
         buildScene();
-    }
-    void TearDown() override {
-        backend.reset();
-        world.reset();
-        engine::log::setEchoToStandardError(true);
     }
 
     void buildScene() {
@@ -82,9 +72,6 @@ protected:
         return e;
     }
 
-    std::unique_ptr<window_test::TestDisplay> display;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::WindowBackend> backend;
     Counter* counter = nullptr;
 };
 
