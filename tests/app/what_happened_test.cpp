@@ -114,6 +114,14 @@ protected:
         engine::input::queueTap(0, engine::Vec2(x, 360.0f));
         frames(2);
     }
+    // Three frames in, a tap that steers the pair into the next obstacle, and the frames to the fall.
+    void steerIntoAFall(const char* what = "the run fell") {
+        frames(3);
+        tap(1100.0f);
+        for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
+        ASSERT_FALSE(juego().unaVez) << what;
+        frames(3);
+    }
     // The autopilot runs for some seconds, then lets go; the pair runs into what comes next.
     void runThenFall(int autopilotFrames) {
         frames(3);
@@ -265,11 +273,7 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
 
 TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGameOverScreen) {
     start(3, false);
-    frames(3);
-    tap(1100.0f);
-    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
-    ASSERT_FALSE(juego().unaVez);
-    frames(3);
+    ASSERT_NO_FATAL_FAILURE(steerIntoAFall());
     const int metres = juego().puntos;
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
@@ -285,11 +289,7 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     const RunRecord* run = currentRunRecording();
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(run->continued);
-    frames(3);
-    tap(1100.0f);
-    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
-    ASSERT_FALSE(juego().unaVez) << "the continued run falls too";
-    frames(3);
+    ASSERT_NO_FATAL_FAILURE(steerIntoAFall("the continued run falls too"));
     ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy()) << "a second fall goes to the game-over screen";
     EXPECT_FALSE(whatHappened().botonOferta->object().activeInHierarchy());
     // The replayed fall reaches the game-over screen too, which reports the run: not from in there.
@@ -338,11 +338,7 @@ TEST_F(WhatHappenedRun, AnInputDuringTheReplayOnlyEndsIt) {
                             {"a tap on the offer's way to decline", std::nullopt, {1090.0f, 640.0f}},
                             {"a tap on the offer's video button", std::nullopt, {640.0f, 250.0f}}};
     start(3, false);
-    frames(3);
-    tap(1100.0f);
-    for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
-    ASSERT_FALSE(juego().unaVez);
-    frames(3);
+    ASSERT_NO_FATAL_FAILURE(steerIntoAFall());
     const auto storedBefore = engine::settings::all();
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
