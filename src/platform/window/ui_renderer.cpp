@@ -58,6 +58,7 @@ UiRenderer::~UiRenderer() {
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (program_) glDeleteProgram(program_);
+    if (white_) glDeleteTextures(1, &white_);
 }
 
 bool UiRenderer::create(FontFiles fonts) {
@@ -75,6 +76,19 @@ bool UiRenderer::create(FontFiles fonts) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
+    // White, with the text textures' format, filters and wrapping, and like them not a power of two wide.
+    const std::uint8_t white[3 * 3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     haveText_ = text_.open(std::move(fonts));
     return true;
 }
@@ -84,7 +98,8 @@ void UiRenderer::quad(const ui_layout::PixelRect& rect, const Color& color, floa
     glUniform4fv(uniforms_.color, 1, &color[0]);
     glUniform1f(uniforms_.radius, radius);
     glUniform1f(uniforms_.textured, texture ? 1.0f : 0.0f);
-    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    // Every quad binds its own: making a text texture binds that one between quads.
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls_;
 }

@@ -48,6 +48,9 @@ private:
 
     GLuint program_ = 0;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+    // Bound under the shapes, so that they draw with the same sampler state as the text (one compiled
+    // variant of the program in a software GL instead of two).
+    GLuint white_ = 0;
     struct {
         GLint screen, rect, color, radius, textured, texture;
     } uniforms_{};
