@@ -104,9 +104,10 @@ void SceneRenderer::flushQueue(bool keepOrder) {
         const GpuMesh& mesh = batchMesh(static_cast<std::size_t>((shared >> kMeshShift) & kMeshMask));
         const bool mirrored = ((shared >> kMirroredShift) & 1u) != 0;
         if (useLit(kind)) {
-            // Figures take the rim light that outlines them against the pitch; the scenery does not.
-            if (kind == LitKind::Plain || kind == LitKind::Textured) setRim(kind, rim ? 1.0f : 0.0f);
-            if (texture) bindTexture(texture);
+            // Figures take the rim light that outlines them against the pitch; the scenery (and
+            // anything unlit, which shares their program) does not.
+            if (programFor(kind) == LitProgramSlot::Surface) setRim(kind, rim ? 1.0f : 0.0f);
+            if (texture || programFor(kind) == LitProgramSlot::Surface) bindTexture(texture ? texture : white_);
             setFrontFace(mirrored ? GL_CCW : GL_CW);
             pointInstances(mesh, first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

@@ -1,5 +1,5 @@
-// The 3D pass: lit programs for meshes, figures, shadows and streaks (one per kind of draw, each doing
-// only its own work per pixel), and one for the sky.
+// The 3D pass: lit programs for meshes and figures (one for every surface, lit or not, textured or not),
+// shadows and streaks, and one for the sky.
 #include "platform/window/scene_renderer.h"
 
 #include <algorithm>
@@ -36,6 +36,9 @@ uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
 #endif
 uniform mat4 uViewProjection;
+#ifdef LIT
+uniform float uLit;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -55,8 +58,9 @@ void main() {
     vUv = aUv * uUvScale + uUvOffset;
 #endif
 #ifdef LIT
-    // Smooth over a face: worked out at the corners; only the rim needs each pixel.
-    vLight = lightFactor(vNormal);
+    // Smooth over a face: worked out at the corners; only the rim needs each pixel. Unlit draws take
+    // their colour as it is.
+    vLight = uLit > 0.5 ? lightFactor(vNormal) : vec3(1.0);
 #endif
     vWorld = world.xyz;
     vShapeUv = aUv;
@@ -166,11 +170,10 @@ std::uint64_t keyOf(const GameObject& o) {
     return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
-// The defines of each kind of lit draw, in the order of SceneRenderer::LitKind.
-constexpr std::array<const char*, 6> kLitDefines = {
-    "#define INSTANCED\n#define LIT\n", "#define INSTANCED\n#define LIT\n#define TEXTURED\n", "#define INSTANCED\n",
-    "#define INSTANCED\n#define TEXTURED\n", "#define INSTANCED\n#define SHADOW\n", "#define STREAK\n"};
-constexpr std::array<const char*, 6> kLitNames = {"lit", "lit textured", "unlit", "unlit textured", "shadow", "streak"};
+// The defines of each lit program, in the order of SceneRenderer::LitProgramSlot.
+constexpr std::array<const char*, 3> kLitDefines = {"#define INSTANCED\n#define LIT\n#define TEXTURED\n",
+                                                    "#define INSTANCED\n#define SHADOW\n", "#define STREAK\n"};
+constexpr std::array<const char*, 3> kLitNames = {"lit", "shadow", "streak"};
 
 float farthestVertex(const shapes::MeshData& data) {
     float farthest = 0.0f;
@@ -197,6 +200,15 @@ SceneRenderer::~SceneRenderer() {
     for (LitProgram& p : litPrograms_)
         if (p.program) glDeleteProgram(p.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+SceneRenderer::LitProgramSlot SceneRenderer::programFor(LitKind kind) {
+    switch (kind) {
+        case LitKind::Shadow: return LitProgramSlot::Shadow;
+        case LitKind::Streak: return LitProgramSlot::Streak;
+        default: return LitProgramSlot::Surface;
+    }
 }
 
 SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool dynamic) {
@@ -234,13 +246,28 @@ bool SceneRenderer::create() {
     // The other kinds of draw build their programs at their first use, so that a scene compiles only
     // what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!skyProgram_ || !buildLit(LitKind::Plain) || !instanced_.create()) return false;
+    if (!skyProgram_ || !buildLit(LitProgramSlot::Surface) || !instanced_.create()) return false;
     start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
     // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     glGenBuffers(1, &instanceBuffer_);
+    // Two levels, so that it samples as the painted textures do (a single level would be a variant of its own).
+    const std::vector<std::uint8_t> white(2 * 2 * 4, 255);
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, gl::kTextureMaxAnisotropy, anisotropy_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
@@ -316,11 +343,11 @@ void SceneRenderer::forgetUnseen() {
     std::erase_if(remembered_, [&](const auto& entry) { return entry.second.lastFrame + 60 < frame_; });
 }
 
-bool SceneRenderer::buildLit(LitKind kind) {
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+bool SceneRenderer::buildLit(LitProgramSlot slot) {
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(slot)];
     if (p.program) return true;
     if (p.failed) return false;
-    const std::size_t k = static_cast<std::size_t>(kind);
+    const std::size_t k = static_cast<std::size_t>(slot);
     const std::string shading = lighting::kShading;
     p.program = gl::buildProgram(kLitNames[k], shading + kLitVertex, shading + kLitFragment, kLitDefines[k]);
     if (!p.program) {
@@ -330,13 +357,15 @@ bool SceneRenderer::buildLit(LitKind kind) {
     auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
     p.at = {at("uModel"), at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
             at("uColor"), at("uTexture")};
+    p.litAt = at("uLit");
     p.light.locate(p.program);
     return true;
 }
 
 const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
-    if (!buildLit(kind)) return nullptr;
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+    const LitProgramSlot slot = programFor(kind);
+    if (!buildLit(slot)) return nullptr;
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(slot)];
     if (currentProgram_ != p.program) {
         glUseProgram(p.program);
         currentProgram_ = p.program;
@@ -349,13 +378,21 @@ const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
         glUniform1i(p.at.texture, 0);
         glUniform1f(p.light.rimStrength, 0.0f);
         p.rim = 0.0f;
+        p.lit = -1.0f;
+    }
+    if (slot == LitProgramSlot::Surface) {
+        const float lit = kind == LitKind::Plain || kind == LitKind::Textured ? 1.0f : 0.0f;
+        if (p.lit != lit) {
+            glUniform1f(p.litAt, lit);
+            p.lit = lit;
+        }
     }
     return &p.at;
 }
 
 void SceneRenderer::setRim(LitKind kind, float strength) {
     if (!useLit(kind)) return;
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(kind)];
+    LitProgram& p = litPrograms_[static_cast<std::size_t>(programFor(kind))];
     if (p.rim == strength) return;
     glUniform1f(p.light.rimStrength, strength);
     p.rim = strength;

@@ -42,8 +42,12 @@ private:
         GLsizei indexCount = 0;
         float radius = 0.0f;  // of the sphere about the mesh's origin that holds all of it
     };
-    // The kinds of lit draw, each with a program of its own (kLitDefines in the .cpp).
+    // The kinds of lit draw. The first four share one program, told apart by its uLit uniform and by a
+    // white texture under the plain ones, so that a software GL compiles one program and one variant of
+    // it for all of them; shadows and streaks have programs of their own (kLitDefines in the .cpp).
     enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
+    enum class LitProgramSlot { Surface, Shadow, Streak };
+    static LitProgramSlot programFor(LitKind kind);
     struct LitUniforms {
         GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
     };
@@ -53,6 +57,8 @@ private:
         LitUniforms at{};
         lighting::Uniforms light;
         float rim = -1.0f;           // the rim strength it holds
+        float lit = -1.0f;           // the uLit it holds (the surfaces' program)
+        GLint litAt = -1;
         std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
     struct Particle {
@@ -116,7 +122,7 @@ private:
     GLuint textureFor(const std::string& name);
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
-    bool buildLit(LitKind kind);
+    bool buildLit(LitProgramSlot slot);
     // The kind's program in use with this frame's view and light; null when it does not build.
     const LitUniforms* useLit(LitKind kind);
     // Scenery takes no rim light (and skips its cost); figures take it in full.
@@ -154,7 +160,9 @@ private:
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
 
-    std::array<LitProgram, 6> litPrograms_{};
+    std::array<LitProgram, 3> litPrograms_{};
+    // Bound under the surfaces' plain draws: mipmapped and repeating like the painted textures.
+    GLuint white_ = 0;
     GLuint skyProgram_ = 0;
     FrameLighting frameLighting_;
     std::array<glm::vec4, 6> frustum_{};
