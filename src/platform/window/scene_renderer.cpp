@@ -69,7 +69,8 @@ void main() {
 )";
 
 // Each kind of draw defines what it needs: TEXTURED, LIT (sun, sky/ground ambient and rim light), and
-// SHADOW (a blob fading from its centre) or STREAK (fading along and across); every pixel takes the fog.
+// BLOBS (a shadow fades from its centre when uBlob is 1) or STREAK (fading along and across); every pixel
+// takes the fog.
 // The light model (lighting::kShading) comes in front of both shaders.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
@@ -85,6 +86,9 @@ flat in vec4 vColor;
 uniform vec4 uColor;
 #endif
 uniform sampler2D uTexture;
+#ifdef BLOBS
+uniform float uBlob;
+#endif
 layout(location = 0) out vec4 outColor;
 void main() {
 #ifdef INSTANCED
@@ -95,9 +99,10 @@ void main() {
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
 #endif
-#if defined(SHADOW)
+#if defined(BLOBS)
+    // A shadow is a blob fading from its centre; every other surface keeps its alpha.
     float r = length(vShapeUv - vec2(0.5)) * 2.0;
-    base.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    base.a *= mix(1.0, 1.0 - smoothstep(0.35, 1.0, r), uBlob);
 #elif defined(STREAK)
     base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
 #endif
@@ -110,18 +115,20 @@ void main() {
 )";
 
 // One triangle over the whole screen at the far end of the depth range, drawn after the solid world so
-// that only the pixels nothing covers take its colour, from the height of the view ray. The ray, as
-// far.xyz - eye * far.w for the far plane's point, is linear across the screen (far.w is the same at
-// every pixel of a perspective view), so the corners work it out and the pixels only normalise it.
+// that only the pixels nothing covers take its colour, from the height of the view ray. The far plane's
+// point in homogeneous form is linear across the screen, so the corners pass it on whole and each pixel
+// makes its ray, far.xyz - eye * far.w, and normalises it. Passing the four values rather than the ray's
+// three gives the pixel shader the same inputs as the UI's (one vec4, all read): a software GL builds a
+// routine per layout of a pixel shader's inputs at each launch, and these two then share one.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
-out vec3 vRay;
+out vec4 vFar;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = corner * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
-    vRay = (far.xyz - uEye * far.w) * sign(far.w);
+    vFar = far * sign(far.w);
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
@@ -129,7 +136,8 @@ void main() {
 // A gradient from the horizon up; above it a layer of clouds drifting with time, thinning toward the
 // horizon; stars where the sky is dark and clear.
 constexpr const char* kSkyFragment = R"(
-in vec3 vRay;
+in vec4 vFar;
+uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uCloudColor;
@@ -142,7 +150,7 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x), u.y);
 }
 void main() {
-    vec3 ray = normalize(vRay);
+    vec3 ray = normalize(vFar.xyz - uEye * vFar.w);
     float up = max(ray.y, 0.0);
     vec3 colour = mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up));
     float density = 0.0;
@@ -171,9 +179,9 @@ std::uint64_t keyOf(const GameObject& o) {
 }
 
 // The defines of each lit program, in the order of SceneRenderer::LitProgramSlot.
-constexpr std::array<const char*, 3> kLitDefines = {"#define INSTANCED\n#define LIT\n#define TEXTURED\n",
-                                                    "#define INSTANCED\n#define SHADOW\n", "#define STREAK\n"};
-constexpr std::array<const char*, 3> kLitNames = {"lit", "shadow", "streak"};
+constexpr std::array<const char*, 2> kLitDefines = {"#define INSTANCED\n#define LIT\n#define TEXTURED\n#define BLOBS\n",
+                                                    "#define STREAK\n"};
+constexpr std::array<const char*, 2> kLitNames = {"lit", "streak"};
 
 float farthestVertex(const shapes::MeshData& data) {
     float farthest = 0.0f;
@@ -205,7 +213,6 @@ SceneRenderer::~SceneRenderer() {
 
 SceneRenderer::LitProgramSlot SceneRenderer::programFor(LitKind kind) {
     switch (kind) {
-        case LitKind::Shadow: return LitProgramSlot::Shadow;
         case LitKind::Streak: return LitProgramSlot::Streak;
         default: return LitProgramSlot::Surface;
     }
@@ -358,6 +365,7 @@ bool SceneRenderer::buildLit(LitProgramSlot slot) {
     p.at = {at("uModel"), at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
             at("uColor"), at("uTexture")};
     p.litAt = at("uLit");
+    p.blobAt = at("uBlob");
     p.light.locate(p.program);
     return true;
 }
@@ -379,12 +387,18 @@ const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
         glUniform1f(p.light.rimStrength, 0.0f);
         p.rim = 0.0f;
         p.lit = -1.0f;
+        p.blob = -1.0f;
     }
     if (slot == LitProgramSlot::Surface) {
         const float lit = kind == LitKind::Plain || kind == LitKind::Textured ? 1.0f : 0.0f;
         if (p.lit != lit) {
             glUniform1f(p.litAt, lit);
             p.lit = lit;
+        }
+        const float blob = kind == LitKind::Shadow ? 1.0f : 0.0f;
+        if (p.blob != blob) {
+            glUniform1f(p.blobAt, blob);
+            p.blob = blob;
         }
     }
     return &p.at;

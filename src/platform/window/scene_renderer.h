@@ -42,11 +42,12 @@ private:
         GLsizei indexCount = 0;
         float radius = 0.0f;  // of the sphere about the mesh's origin that holds all of it
     };
-    // The kinds of lit draw. The first four share one program, told apart by its uLit uniform and by a
-    // white texture under the plain ones, so that a software GL compiles one program and one variant of
-    // it for all of them; shadows and streaks have programs of their own (kLitDefines in the .cpp).
+    // The kinds of lit draw. All but the streaks share one program, told apart by its uLit and uBlob
+    // uniforms and by a white texture under the plain ones and the shadows, so that a software GL compiles
+    // one program, and one set-up routine for its pixels, for all of them; streaks have a program of their
+    // own (kLitDefines in the .cpp).
     enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
-    enum class LitProgramSlot { Surface, Shadow, Streak };
+    enum class LitProgramSlot { Surface, Streak };
     static LitProgramSlot programFor(LitKind kind);
     struct LitUniforms {
         GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
@@ -58,6 +59,8 @@ private:
         lighting::Uniforms light;
         float rim = -1.0f;           // the rim strength it holds
         float lit = -1.0f;           // the uLit it holds (the surfaces' program)
+        GLint blobAt = -1;
+        float blob = -1.0f;          // the uBlob it holds (the surfaces' program: 1 for shadows)
         GLint litAt = -1;
         std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
@@ -160,7 +163,7 @@ private:
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
 
-    std::array<LitProgram, 3> litPrograms_{};
+    std::array<LitProgram, 2> litPrograms_{};
     // Bound under the surfaces' plain draws: mipmapped and repeating like the painted textures.
     GLuint white_ = 0;
     GLuint skyProgram_ = 0;
