@@ -170,7 +170,26 @@ const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
     return &p;
 }
 
+void InstancedRenderer::prime(Kind kind, const MeshBuffers& mesh, GLuint texture) {
+    if (!use(kind)) return;
+    Batch batch;
+    InstancedMesh::Instance none;
+    none.scale = Vec3(0.0f);
+    upload(batch, {none}, mesh);
+    if (kind != Kind::Plain) glBindTexture(GL_TEXTURE_2D, texture);
+    if (kind == Kind::Figures) glBindSampler(0, figureSampler());
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    if (kind == Kind::Figures) glBindSampler(0, 0);
+    release(batch);
+    current_ = 0;
+}
+
 void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh) {
+    upload(batch, copies.instances, mesh);
+    batch.version = copies.version;
+}
+
+void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies, const MeshBuffers& mesh) {
     if (!batch.vertexArray) {
         glGenVertexArrays(1, &batch.vertexArray);
         glGenBuffers(1, &batch.instanceBuffer);
@@ -189,8 +208,8 @@ void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const 
         batch.meshVertexBuffer = mesh.vertexBuffer;
     }
     packed_.clear();
-    packed_.reserve(copies.instances.size() * kFloatsPerCopy);
-    for (const InstancedMesh::Instance& c : copies.instances)
+    packed_.reserve(copies.size() * kFloatsPerCopy);
+    for (const InstancedMesh::Instance& c : copies)
         packed_.insert(packed_.end(), {c.offset.x, c.offset.y, c.offset.z, c.scale.x, c.scale.y, c.scale.z, c.color.r,
                                        c.color.g, c.color.b, c.color.a, c.phase, c.tile});
     glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
@@ -205,8 +224,7 @@ void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const 
         glVertexAttribDivisor(3 + i, 1);
         offset += static_cast<std::size_t>(sizes[i]);
     }
-    batch.version = copies.version;
-    batch.uploaded = copies.instances.size();
+    batch.uploaded = copies.size();
 }
 
 void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture) {

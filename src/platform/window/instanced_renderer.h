@@ -32,13 +32,17 @@ public:
     // The frame's view, light and time (unscaled seconds, which the copies bob by).
     void begin(const glm::mat4& viewProjection, const lighting::FrameLight& light, float seconds);
     void draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture);
+    // Each kind of draw has a program that does only its own work per pixel: a plain colour, a texture
+    // tile, or a grid of hopping figures.
+    enum class Kind { Plain, Textured, Figures };
+    // Builds the kind's program and draws with it, in the state of its real draws, one copy of the mesh
+    // with size nought, which covers no pixel: the GL driver then has made what a first draw of that kind
+    // needs (SceneRenderer::prepareAhead).
+    void prime(Kind kind, const MeshBuffers& mesh, GLuint texture);
     // Drops the buffers of components not drawn for a while.
     void forgetUnseen(std::int64_t frame);
 
 private:
-    // Each kind of draw has a program that does only its own work per pixel: a plain colour, a texture
-    // tile, or a grid of hopping figures.
-    enum class Kind { Plain, Textured, Figures };
     struct Program {
         GLuint program = 0;
         bool failed = false;
@@ -59,6 +63,7 @@ private:
     const Program* use(Kind kind);
     GLuint figureSampler();
     void upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh);
+    void upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies, const MeshBuffers& mesh);
     static void release(Batch& batch);
 
     std::array<Program, 3> programs_{};

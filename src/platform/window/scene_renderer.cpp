@@ -3,6 +3,7 @@
 #include "platform/window/scene_renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <future>
 
@@ -250,10 +251,10 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
 }
 
 bool SceneRenderer::create() {
-    // The other kinds of draw build their programs at their first use, so that a scene compiles only
-    // what it draws.
+    // The other kinds of draw build their programs at their first use, or in prepareAhead, so that the
+    // first frame compiles only what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!skyProgram_ || !buildLit(LitProgramSlot::Surface) || !instanced_.create()) return false;
+    if (!skyProgram_ || !instanced_.create()) return false;
     start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
@@ -299,6 +300,55 @@ bool SceneRenderer::create() {
 #endif
     start_times::mark("textures-started");
     return true;
+}
+
+void SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
+    // Each program primed in the state of its real draws (vertex layout, textures, depth and blending),
+    // so that what the driver makes for the prime is what those draws use. Every copy has size nought:
+    // its triangles are points, and no pixel is drawn. The likeliest to be needed first go first.
+    const glm::mat4 nothing = glm::scale(glm::mat4(1.0f), Vec3(0.0f));
+    const GpuMesh& box = meshes_[static_cast<std::size_t>(Mesh::Box)];
+    const InstancedRenderer::MeshBuffers boxBuffers{box.vertexBuffer, box.indexBuffer, box.indexCount};
+    auto solid = [] {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    auto lit = [&](LitKind kind) {
+        queue(kDiscMesh, kind, 0.0f, nothing, Color(1.0f), 0, Vec2(0.0f), Vec2(1.0f));
+        flushQueue(false);
+    };
+    const std::array<std::function<void()>, 5> primes = {
+        [&] { instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); },
+        [&] { lit(LitKind::PlainUnlit); },
+        [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); },
+        [&] { instanced_.prime(InstancedRenderer::Kind::Plain, boxBuffers, white_); },
+        [&] {
+            // The shadows' state.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            lit(LitKind::Shadow);
+        },
+    };
+    for (const auto& prime : primes) {
+        if (!worthIt()) break;
+        currentProgram_ = 0;
+        boundTexture_ = 0;
+        frontFace_ = 0;
+        solid();
+        prime();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    currentProgram_ = 0;
+    boundTexture_ = 0;
+    frontFace_ = 0;
 }
 
 GLuint SceneRenderer::textureFor(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,12 @@ public:
     bool create();
     // Draws into the bound framebuffer of the given pixel size.
     void draw(const World& world, int width, int height);
+    // Builds the programs of the solid world and the shadows and primes each with a draw that covers no
+    // pixel, one after another while worthIt() says so. A software GL makes a set-up routine for a
+    // program's pixels at its first draw and keeps none between launches; called while the first frame
+    // is drawn by the driver's threads (worthIt: not drawn yet), this does that work beside them instead
+    // of in the next frame.
+    void prepareAhead(const std::function<bool()>& worthIt);
     // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
 

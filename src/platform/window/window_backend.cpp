@@ -227,6 +227,14 @@ void WindowBackend::render(World& world) {
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
     if (marked) start_times::mark("ui drawn");
+    if (framesRendered_ == 1) {
+        // While the driver's threads draw the first frame, the programs the next ones need are made.
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
+        glDeleteSync(drawn);
+        if (marked) start_times::mark("prepared ahead");
+    }
     drewFrame_ = offscreenFrame_;
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) {
