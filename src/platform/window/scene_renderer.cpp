@@ -302,7 +302,7 @@ bool SceneRenderer::create() {
     return true;
 }
 
-void SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
+int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     // Each program primed in the state of its real draws (vertex layout, textures, depth and blending),
     // so that what the driver makes for the prime is what those draws use. Every copy has size nought:
     // its triangles are points, and no pixel is drawn. The likeliest to be needed first go first.
@@ -335,6 +335,7 @@ void SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
             lit(LitKind::Shadow);
         },
     };
+    int primed = 0;
     for (const auto& prime : primes) {
         if (!worthIt()) break;
         currentProgram_ = 0;
@@ -342,6 +343,7 @@ void SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
         frontFace_ = 0;
         solid();
         prime();
+        ++primed;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -349,6 +351,7 @@ void SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     currentProgram_ = 0;
     boundTexture_ = 0;
     frontFace_ = 0;
+    return primed;
 }
 
 GLuint SceneRenderer::textureFor(const std::string& name) {

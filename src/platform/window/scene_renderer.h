@@ -38,8 +38,8 @@ public:
     // pixel, one after another while worthIt() says so. A software GL makes a set-up routine for a
     // program's pixels at its first draw and keeps none between launches; called while the first frame
     // is drawn by the driver's threads (worthIt: not drawn yet), this does that work beside them instead
-    // of in the next frame.
-    void prepareAhead(const std::function<bool()>& worthIt);
+    // of in the next frame. Returns how many of its primes it made.
+    int prepareAhead(const std::function<bool()>& worthIt);
     // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <string>
 
 #include "platform/device.h"
 #include "platform/input.h"
@@ -231,9 +232,9 @@ void WindowBackend::render(World& world) {
         // While the driver's threads draw the first frame, the programs the next ones need are made.
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
-        scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
+        const int primed = scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
         glDeleteSync(drawn);
-        if (marked) start_times::mark("prepared ahead");
+        if (marked) start_times::mark("primed " + std::to_string(primed) + " programs ahead");
     }
     drewFrame_ = offscreenFrame_;
 #ifndef __EMSCRIPTEN__
