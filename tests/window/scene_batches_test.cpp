@@ -1,11 +1,16 @@
 // Copies of a mesh drawn together: each keeps its own place and colour, a mirrored copy still shows its
-// face, and a row of cones costs a few draw calls rather than one each; a figure out of sight costs none.
+// face, and a row of cones costs a few draw calls rather than one each; a figure out of sight costs none;
+// priming the programs ahead of their first draws shows nothing and changes nothing drawn after it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "picture_checks.h"
 #include "platform/engine.h"
+#include "platform/window/gl.h"
+#include "platform/window/scene_renderer.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
 #include "window_fixture.h"
@@ -84,6 +89,66 @@ TEST_F(SceneBatchesTest, AFigureBehindTheCameraIsNotDrawnAndOneInFrontIs) {
     // The camera stands at z = -6 looking along +z.
     EXPECT_EQ(callsWithRunnerAt(Vec3(0, 0, -12)), sceneAlone);
     EXPECT_GT(callsWithRunnerAt(Vec3(0, 0, 2)), sceneAlone);
+}
+
+TEST_F(SceneBatchesTest, PrimingTheProgramsAheadDrawsNothingAndTheNextFrameIsDrawnAsBefore) {
+    window_test::grassScene(*world, Vec3(1, 1, 4));
+    add(Vec3(-0.8f, 0.25f, 1.0f), Vec3(0.4f, 0.5f, 0.4f), engine::Mesh::Cone, Color(0.9f, 0.1f, 0.1f, 1.0f));
+    add(Vec3(0.8f, 0.5f, 1.5f), Vec3(0.6f, 1.0f, 0.6f), engine::Mesh::Box, Color(0.2f, 0.3f, 0.9f, 1.0f));
+    world->find("Copy")->get<engine::MeshRenderer>()->castsShadow = true;
+    // Copies of both instanced kinds the primes cover: plain and textured.
+    for (const char* texture : {"", "grass"}) {
+        engine::GameObject& row = world->create("Row");
+        auto& copies = row.add<engine::InstancedMesh>();
+        copies.material.texture = texture;
+        for (int i = 0; i < 4; ++i) {
+            engine::InstancedMesh::Instance copy;
+            copy.offset = Vec3(-1.5f + static_cast<float>(i), 0.2f, *texture ? 3.0f : 2.2f);
+            copy.scale = Vec3(0.3f);
+            copies.instances.push_back(copy);
+        }
+    }
+    window_test::frame(*world, *backend);
+
+    // A renderer of the test's own, drawing the same world into a framebuffer of the test's own.
+    engine::SceneRenderer renderer;
+    ASSERT_TRUE(renderer.create());
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, kWidth, kHeight);
+    auto pixels = [&] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    auto drawFrame = [&] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer.draw(*world, kWidth, kHeight);
+        return pixels();
+    };
+
+    const std::vector<std::uint8_t> before = drawFrame();
+    EXPECT_EQ(renderer.prepareAhead([] { return true; }), 5) << "every prime is made while it is worth it";
+    EXPECT_TRUE(pixels() == before) << "the primes cover no pixel";
+    EXPECT_TRUE(drawFrame() == before) << "what the primes leave bound changes nothing drawn after them";
+    EXPECT_EQ(renderer.prepareAhead([] { return false; }), 0) << "none is made once the frame is drawn";
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
 }
 
 }  // namespace
