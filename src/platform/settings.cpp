@@ -420,6 +420,20 @@ void runWrite(sqlite3_stmt* st, std::optional<std::string_view> key) {
     sqlite3_reset(st);
 }
 
+// Whether the store holds this key with this value, of the same kind (an integer or a text), already:
+// such a write would change nothing on disk, and its transaction's syncs are the dearest part of a write.
+bool holds(std::string_view key, const std::int32_t* intValue, const std::string_view* textValue) {
+    if (!database || !bindKey(statements.read, key)) return false;
+    bool same = false;
+    if (sqlite3_step(statements.read) == SQLITE_ROW) {
+        const int type = sqlite3_column_type(statements.read, 0);
+        if (intValue) same = type == SQLITE_INTEGER && sqlite3_column_int64(statements.read, 0) == *intValue;
+        if (textValue) same = type == SQLITE_TEXT && columnText(statements.read, 0) == *textValue;
+    }
+    sqlite3_reset(statements.read);
+    return same;
+}
+
 // Reads of a store never opened give the defaults; a write is lost, which is worth a line.
 bool readyToWrite(std::optional<std::string_view> key) {
     if (database) return true;
@@ -496,7 +510,7 @@ void setInt(std::string_view key, std::int32_t value) {
         (*scratch)[std::string(key)] = Entry{std::string(key), false, value, {}};
         return;
     }
-    if (readyToWrite(key) && bindKey(statements.write, key)) {
+    if (readyToWrite(key) && !holds(key, &value, nullptr) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
     }
@@ -513,7 +527,7 @@ void setText(std::string_view key, std::string_view value) {
         (*scratch)[std::string(key)] = Entry{std::string(key), true, 0, std::string(value)};
         return;
     }
-    if (readyToWrite(key) && bindKey(statements.write, key)) {
+    if (readyToWrite(key) && !holds(key, nullptr, &value) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
     }

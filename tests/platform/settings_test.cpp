@@ -452,6 +452,55 @@ TEST_F(SettingsTest, EachCommittedWriteIsHandedOnToBePersistedAfterItIsInTheFile
     EXPECT_EQ(seenInFile, (std::vector<std::string>{"", "record=12;", "LastScene=inicio;record=12;", ""}));
 }
 
+TEST_F(SettingsTest, AWriteOfWhatIsStoredAlreadyLeavesTheFileAsItWasButAnyChangeIsWritten) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    int persisted = 0;
+    device::setDataPersister([&] { ++persisted; });
+    // SQLite counts every transaction that changes the file in its header.
+    auto changeCounter = [&] { return readBytes(storeFile).substr(24, 4); };
+    std::string counter = changeCounter();
+
+    trace::captureToMemory();
+    settings::setInt("record", 12);
+    settings::setText("LastScene", "inicio");
+    EXPECT_EQ(changeCounter(), counter) << "the same values make no transaction";
+    EXPECT_EQ(persisted, 0) << "and nothing to persist";
+    std::istringstream lines(trace::takeCaptured());
+    int traced = 0;
+    for (std::string line; std::getline(lines, line);) traced += line.find(R"("ev":"setting")") != std::string::npos;
+    EXPECT_EQ(traced, 2) << "each write is still traced";
+
+    struct Change {
+        const char* what;
+        void (*write)();
+    };
+    const Change changes[] = {
+        {"another value", [] { settings::setInt("record", 13); }},
+        {"the same digits as a text", [] { settings::setText("record", "13"); }},
+        {"a number over a text", [] { settings::setInt("LastScene", 0); }},
+        {"the empty text under a new key", [] { settings::setText("nuevo", ""); }},
+        {"nought under a new key", [] { settings::setInt("cero", 0); }},
+    };
+    for (const Change& change : changes) {
+        const int persistedBefore = persisted;
+        change.write();
+        EXPECT_NE(changeCounter(), counter) << change.what << " is written";
+        EXPECT_EQ(persisted, persistedBefore + 1) << change.what << " is persisted";
+        counter = changeCounter();
+    }
+    device::setDataPersister(nullptr);
+    settings::close();
+    ASSERT_TRUE(settings::open(dataDir));
+    EXPECT_EQ(settings::getText("record"), "13");
+    EXPECT_EQ(settings::getInt("record"), 0) << "the text replaced the number";
+    EXPECT_TRUE(settings::hasKey("LastScene"));
+    EXPECT_EQ(settings::getText("LastScene"), "") << "the number replaced the text";
+    EXPECT_TRUE(settings::hasKey("nuevo"));
+    EXPECT_TRUE(settings::hasKey("cero"));
+}
+
 TEST_F(SettingsTest, UseBeforeOpenReadsDefaultsAndLogsLostWrites) {
     log::Capture capture;
     EXPECT_EQ(settings::getInt("record"), 0);
