@@ -215,6 +215,7 @@ void WindowBackend::render(World& world) {
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
     if (marked) start_times::mark("logic run");
+    const auto drawingStarted = std::chrono::steady_clock::now();
     scene_->draw(world, width_, height_);
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
@@ -228,8 +229,10 @@ void WindowBackend::render(World& world) {
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
     if (marked) start_times::mark("ui drawn");
-    if (framesRendered_ == 1) {
-        // While the driver's threads draw the first frame, the programs the next ones need are made.
+    // While the driver's threads draw the first frame, the programs the next ones need are made; not
+    // when this frame's own drawing took long, a sign that the driver compiled it from nothing (no shader
+    // cache yet): a prime would then hold this first frame back about as long as it saves on the next.
+    if (framesRendered_ == 1 && std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache) {
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         const int primed = scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });

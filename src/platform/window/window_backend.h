@@ -15,6 +15,7 @@
 #include "platform/window/gl.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -131,6 +132,9 @@ private:
     double gpuMilliseconds_ = -1.0;
     int drawCalls_ = 0;
     int framesRendered_ = 0;
+    // The first frame's drawing takes a few milliseconds when the GL driver takes its shaders from its
+    // cache (llvmpipe: 5-20 ms), and many times that when it compiles them (100-200 ms).
+    static constexpr std::chrono::milliseconds kFirstDrawingFromCache{50};
     // The launch frame and the home menu's first come before the game controllers are looked for.
     static constexpr int kFramesBeforeControllers = 2;
     int framesPresented_ = 0;
