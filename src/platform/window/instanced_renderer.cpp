@@ -3,6 +3,7 @@
 // the fog barely changes), so a pixel only fetches its texture and mixes in its fog.
 #include "platform/window/instanced_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -138,7 +139,7 @@ void InstancedRenderer::begin(const glm::mat4& viewProjection, const lighting::F
     current_ = 0;
 }
 
-const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
+InstancedRenderer::Program* InstancedRenderer::built(Kind kind) {
     Program& p = programs_[static_cast<std::size_t>(kind)];
     if (!p.program) {
         if (p.failed) return nullptr;
@@ -155,6 +156,23 @@ const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
                 at("uTexture"),    at("uUnlit"),        at("uGrid"),  at("uFigureSize")};
         p.light.locate(p.program);
     }
+    return &p;
+}
+
+bool InstancedRenderer::buildAll() {
+    bool all = true;
+    for (Kind kind : {Kind::Plain, Kind::Textured, Kind::Figures}) all = built(kind) && all;
+    return all;
+}
+
+bool InstancedRenderer::allBuilt() const {
+    return std::all_of(programs_.begin(), programs_.end(), [](const Program& p) { return p.program != 0; });
+}
+
+const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
+    Program* built = this->built(kind);
+    if (!built) return nullptr;
+    Program& p = *built;
     if (current_ != p.program) {
         glUseProgram(p.program);
         current_ = p.program;

@@ -39,6 +39,9 @@ public:
     // with size nought, which covers no pixel: the GL driver then has made what a first draw of that kind
     // needs (SceneRenderer::prepareAhead).
     void prime(Kind kind, const MeshBuffers& mesh, GLuint texture);
+    // Builds the programs of every kind not built yet; whether all of them are.
+    bool buildAll();
+    bool allBuilt() const;
     // Drops the buffers of components not drawn for a while.
     void forgetUnseen(std::int64_t frame);
 
@@ -60,6 +63,8 @@ private:
         GLuint meshVertexBuffer = 0;
         std::int64_t lastFrame = 0;
     };
+    // The kind's program, built at its first call; null when it does not build.
+    Program* built(Kind kind);
     const Program* use(Kind kind);
     GLuint figureSampler();
     void upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh);

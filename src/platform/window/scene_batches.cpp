@@ -106,8 +106,8 @@ void SceneRenderer::flushQueue(bool keepOrder) {
         if (useLit(kind)) {
             // Figures take the rim light that outlines them against the pitch; the scenery (and
             // anything unlit, which shares their program) does not.
-            if (programFor(kind) == LitProgramSlot::Surface) setRim(kind, rim ? 1.0f : 0.0f);
-            if (texture || programFor(kind) == LitProgramSlot::Surface) bindTexture(texture ? texture : white_);
+            setRim(kind, rim ? 1.0f : 0.0f);
+            bindTexture(texture ? texture : white_);
             setFrontFace(mirrored ? GL_CCW : GL_CW);
             pointInstances(mesh, first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

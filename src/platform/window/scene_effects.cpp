@@ -14,8 +14,8 @@ constexpr float kSparkWidth = 0.05f;
 
 void SceneRenderer::drawStreakBuffer(const Color& color) {
     if (streakIndices_.empty()) return;
-    const LitUniforms* uniforms = useLit(LitKind::Streak);
-    if (!uniforms) return;
+    if (!useLit(LitKind::Streak)) return;
+    bindTexture(white_);
     glBindVertexArray(streaks_.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, streaks_.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakVertices_.size() * sizeof(shapes::Vertex)),
@@ -23,9 +23,15 @@ void SceneRenderer::drawStreakBuffer(const Color& color) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streaks_.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streakIndices_.size() * sizeof(std::uint32_t)),
                  streakIndices_.data(), GL_STREAM_DRAW);
-    const glm::mat4 identity(1.0f);
-    glUniformMatrix4fv(uniforms->model, 1, GL_FALSE, &identity[0][0]);
-    glUniform4fv(uniforms->color, 1, &color[0]);
+    // One copy in place, in the streak's colour: the instance attributes are off in this vertex array, so
+    // the draw reads these values at every corner.
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4f(3 + column, column == 0 ? 1.0f : 0.0f, column == 1 ? 1.0f : 0.0f, column == 2 ? 1.0f : 0.0f,
+                         column == 3 ? 1.0f : 0.0f);
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttrib3f(7 + column, column == 0 ? 1.0f : 0.0f, column == 1 ? 1.0f : 0.0f, column == 2 ? 1.0f : 0.0f);
+    glVertexAttrib4fv(10, &color[0]);
+    glVertexAttrib4f(11, 0.0f, 0.0f, 1.0f, 1.0f);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streakIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

@@ -18,99 +18,59 @@ namespace engine {
 
 namespace {
 
-// Meshes come INSTANCED: each copy brings its placement, colour and texture offset and scale as
-// attributes, so that many copies draw in one call. The streaks' ready-placed triangles take uniforms.
+// Every lit draw is instanced: each copy brings its placement, colour and texture offset and scale as
+// attributes, so that many copies draw in one call. The streaks' ready-placed triangles draw with these
+// attributes off, as one copy whose values are set for the draw (glVertexAttrib).
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#ifdef INSTANCED
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aUvTransform;
 flat out vec4 vColor;
-#else
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec2 uUvOffset;
-uniform vec2 uUvScale;
-#endif
 uniform mat4 uViewProjection;
-#ifdef LIT
 uniform float uLit;
-#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vShapeUv;
-#ifdef LIT
 out vec3 vLight;
-#endif
 void main() {
-#ifdef INSTANCED
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv * aUvTransform.zw + aUvTransform.xy;
     vColor = aColor;
-#else
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvScale + uUvOffset;
-#endif
-#ifdef LIT
     // Smooth over a face: worked out at the corners; only the rim needs each pixel. Unlit draws take
     // their colour as it is.
     vLight = uLit > 0.5 ? lightFactor(vNormal) : vec3(1.0);
-#endif
     vWorld = world.xyz;
     vShapeUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Each kind of draw defines what it needs: TEXTURED, LIT (sun, sky/ground ambient and rim light), and
-// BLOBS (a shadow fades from its centre when uBlob is 1) or STREAK (fading along and across); every pixel
-// takes the fog.
-// The light model (lighting::kShading) comes in front of both shaders.
+// A surface's colour, times its texture (white under the plain ones), lit by the vertex light and the
+// rim light, in the fog. uShape fades a shadow's blob from its centre (1) or a streak along and across (2);
+// every other surface (0) keeps its alpha. The light model (lighting::kShading) comes in front of both
+// shaders.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vShapeUv;
-#ifdef LIT
 in vec3 vLight;
-#endif
-#ifdef INSTANCED
 flat in vec4 vColor;
-#else
-uniform vec4 uColor;
-#endif
 uniform sampler2D uTexture;
-#ifdef BLOBS
-uniform float uBlob;
-#endif
+uniform float uShape;
 layout(location = 0) out vec4 outColor;
 void main() {
-#ifdef INSTANCED
-    vec4 base = vColor;
-#else
-    vec4 base = uColor;
-#endif
-#ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-#if defined(BLOBS)
-    // A shadow is a blob fading from its centre; every other surface keeps its alpha.
-    float r = length(vShapeUv - vec2(0.5)) * 2.0;
-    base.a *= mix(1.0, 1.0 - smoothstep(0.35, 1.0, r), uBlob);
-#elif defined(STREAK)
-    base.a *= vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
-#endif
-    vec3 colour = base.rgb;
-#ifdef LIT
-    colour = base.rgb * vLight + rimLight(vNormal, vWorld);
-#endif
+    vec4 base = vColor * texture(uTexture, vUv);
+    float blob = 1.0 - smoothstep(0.35, 1.0, length(vShapeUv - vec2(0.5)) * 2.0);
+    float streak = vShapeUv.y * (1.0 - abs(vShapeUv.x * 2.0 - 1.0));
+    base.a *= uShape < 0.5 ? 1.0 : (uShape < 1.5 ? blob : streak);
+    vec3 colour = base.rgb * vLight + rimLight(vNormal, vWorld);
     outColor = vec4(fogged(colour, vWorld), base.a);
 }
 )";
@@ -179,11 +139,6 @@ std::uint64_t keyOf(const GameObject& o) {
     return ((static_cast<std::uint64_t>(h.generation) ^ (static_cast<std::uint64_t>(h.world) << 24)) << 32) | h.slot;
 }
 
-// The defines of each lit program, in the order of SceneRenderer::LitProgramSlot.
-constexpr std::array<const char*, 2> kLitDefines = {"#define INSTANCED\n#define LIT\n#define TEXTURED\n#define BLOBS\n",
-                                                    "#define STREAK\n"};
-constexpr std::array<const char*, 2> kLitNames = {"lit", "streak"};
-
 float farthestVertex(const shapes::MeshData& data) {
     float farthest = 0.0f;
     for (const shapes::Vertex& v : data.vertices) farthest = std::max(farthest, glm::length(v.position));
@@ -206,17 +161,9 @@ SceneRenderer::~SceneRenderer() {
         if (texture) glDeleteTextures(1, &texture);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    for (LitProgram& p : litPrograms_)
-        if (p.program) glDeleteProgram(p.program);
+    if (lit_.program) glDeleteProgram(lit_.program);
     if (skyProgram_) glDeleteProgram(skyProgram_);
     if (white_) glDeleteTextures(1, &white_);
-}
-
-SceneRenderer::LitProgramSlot SceneRenderer::programFor(LitKind kind) {
-    switch (kind) {
-        case LitKind::Streak: return LitProgramSlot::Streak;
-        default: return LitProgramSlot::Surface;
-    }
 }
 
 SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool dynamic) {
@@ -354,6 +301,15 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     return primed;
 }
 
+bool SceneRenderer::buildPrograms() {
+    const bool lit = buildLit();
+    return instanced_.buildAll() && lit && skyProgram_;
+}
+
+bool SceneRenderer::programsBuilt() const {
+    return skyProgram_ && instanced_.allBuilt() && lit_.program;
+}
+
 GLuint SceneRenderer::textureFor(const std::string& name) {
     if (name.empty()) return 0;
     auto it = textures_.find(name);
@@ -403,63 +359,59 @@ void SceneRenderer::forgetUnseen() {
     std::erase_if(remembered_, [&](const auto& entry) { return entry.second.lastFrame + 60 < frame_; });
 }
 
-bool SceneRenderer::buildLit(LitProgramSlot slot) {
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(slot)];
+bool SceneRenderer::buildLit() {
+    LitProgram& p = lit_;
     if (p.program) return true;
     if (p.failed) return false;
-    const std::size_t k = static_cast<std::size_t>(slot);
     const std::string shading = lighting::kShading;
-    p.program = gl::buildProgram(kLitNames[k], shading + kLitVertex, shading + kLitFragment, kLitDefines[k]);
+    p.program = gl::buildProgram("lit", shading + kLitVertex, shading + kLitFragment);
     if (!p.program) {
         p.failed = true;
         return false;
     }
     auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
-    p.at = {at("uModel"), at("uViewProjection"), at("uNormalMatrix"), at("uUvOffset"), at("uUvScale"),
-            at("uColor"), at("uTexture")};
+    p.viewProjectionAt = at("uViewProjection");
+    p.textureAt = at("uTexture");
     p.litAt = at("uLit");
-    p.blobAt = at("uBlob");
+    p.shapeAt = at("uShape");
     p.light.locate(p.program);
     return true;
 }
 
-const SceneRenderer::LitUniforms* SceneRenderer::useLit(LitKind kind) {
-    const LitProgramSlot slot = programFor(kind);
-    if (!buildLit(slot)) return nullptr;
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(slot)];
+bool SceneRenderer::useLit(LitKind kind) {
+    if (!buildLit()) return false;
+    LitProgram& p = lit_;
     if (currentProgram_ != p.program) {
         glUseProgram(p.program);
         currentProgram_ = p.program;
     }
-    // The frame's view, light and fog, once per frame in each program the frame uses.
+    // The frame's view, light and fog, once per frame.
     if (p.frameSet != frame_) {
         p.frameSet = frame_;
-        glUniformMatrix4fv(p.at.viewProjection, 1, GL_FALSE, &frameLighting_.viewProjection[0][0]);
+        glUniformMatrix4fv(p.viewProjectionAt, 1, GL_FALSE, &frameLighting_.viewProjection[0][0]);
         p.light.set(frameLighting_.light);
-        glUniform1i(p.at.texture, 0);
+        glUniform1i(p.textureAt, 0);
         glUniform1f(p.light.rimStrength, 0.0f);
         p.rim = 0.0f;
         p.lit = -1.0f;
-        p.blob = -1.0f;
+        p.shape = -1.0f;
     }
-    if (slot == LitProgramSlot::Surface) {
-        const float lit = kind == LitKind::Plain || kind == LitKind::Textured ? 1.0f : 0.0f;
-        if (p.lit != lit) {
-            glUniform1f(p.litAt, lit);
-            p.lit = lit;
-        }
-        const float blob = kind == LitKind::Shadow ? 1.0f : 0.0f;
-        if (p.blob != blob) {
-            glUniform1f(p.blobAt, blob);
-            p.blob = blob;
-        }
+    const float lit = kind == LitKind::Plain || kind == LitKind::Textured ? 1.0f : 0.0f;
+    if (p.lit != lit) {
+        glUniform1f(p.litAt, lit);
+        p.lit = lit;
     }
-    return &p.at;
+    const float shape = kind == LitKind::Shadow ? 1.0f : kind == LitKind::Streak ? 2.0f : 0.0f;
+    if (p.shape != shape) {
+        glUniform1f(p.shapeAt, shape);
+        p.shape = shape;
+    }
+    return true;
 }
 
 void SceneRenderer::setRim(LitKind kind, float strength) {
     if (!useLit(kind)) return;
-    LitProgram& p = litPrograms_[static_cast<std::size_t>(programFor(kind))];
+    LitProgram& p = lit_;
     if (p.rim == strength) return;
     glUniform1f(p.light.rimStrength, strength);
     p.rim = strength;

@@ -40,6 +40,10 @@ public:
     // is drawn by the driver's threads (worthIt: not drawn yet), this does that work beside them instead
     // of in the next frame. Returns how many of its primes it made.
     int prepareAhead(const std::function<bool()>& worthIt);
+    // Builds every program not built yet (streaks' included); whether all of them are. Once they are, no
+    // frame compiles a shader again.
+    bool buildPrograms();
+    bool programsBuilt() const;
     // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
 
@@ -49,26 +53,18 @@ private:
         GLsizei indexCount = 0;
         float radius = 0.0f;  // of the sphere about the mesh's origin that holds all of it
     };
-    // The kinds of lit draw. All but the streaks share one program, told apart by its uLit and uBlob
-    // uniforms and by a white texture under the plain ones and the shadows, so that a software GL compiles
-    // one program, and one set-up routine for its pixels, for all of them; streaks have a program of their
-    // own (kLitDefines in the .cpp).
+    // The kinds of lit draw. All share one program, told apart by its uLit and uShape uniforms and by a
+    // white texture under the plain ones, the shadows and the streaks, so that a software GL compiles one
+    // program, and one set-up routine for its pixels, for all of them.
     enum class LitKind { Plain, Textured, PlainUnlit, TexturedUnlit, Shadow, Streak };
-    enum class LitProgramSlot { Surface, Streak };
-    static LitProgramSlot programFor(LitKind kind);
-    struct LitUniforms {
-        GLint model, viewProjection, normalMatrix, uvOffset, uvScale, color, texture;
-    };
     struct LitProgram {
         GLuint program = 0;
         bool failed = false;
-        LitUniforms at{};
+        GLint viewProjectionAt = -1, textureAt = -1, litAt = -1, shapeAt = -1;
         lighting::Uniforms light;
         float rim = -1.0f;           // the rim strength it holds
-        float lit = -1.0f;           // the uLit it holds (the surfaces' program)
-        GLint blobAt = -1;
-        float blob = -1.0f;          // the uBlob it holds (the surfaces' program: 1 for shadows)
-        GLint litAt = -1;
+        float lit = -1.0f;           // the uLit it holds
+        float shape = -1.0f;         // the uShape it holds: 1 for shadows, 2 for streaks
         std::int64_t frameSet = -1;  // the frame whose view and light it holds
     };
     struct Particle {
@@ -132,9 +128,9 @@ private:
     GLuint textureFor(const std::string& name);
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
-    bool buildLit(LitProgramSlot slot);
-    // The kind's program in use with this frame's view and light; null when it does not build.
-    const LitUniforms* useLit(LitKind kind);
+    bool buildLit();
+    // The lit program in use for the kind, with this frame's view and light; false when it does not build.
+    bool useLit(LitKind kind);
     // Scenery takes no rim light (and skips its cost); figures take it in full.
     void setRim(LitKind kind, float strength);
     void useProgram(GLuint program);
@@ -170,7 +166,7 @@ private:
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
 
-    std::array<LitProgram, 2> litPrograms_{};
+    LitProgram lit_;
     // Bound under the surfaces' plain draws: mipmapped and repeating like the painted textures.
     GLuint white_ = 0;
     GLuint skyProgram_ = 0;

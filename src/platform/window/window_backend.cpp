@@ -237,7 +237,16 @@ void WindowBackend::render(World& world) {
         glFlush();
         const int primed = scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
         glDeleteSync(drawn);
+        scene_->buildPrograms();
         if (marked) start_times::mark("primed " + std::to_string(primed) + " programs ahead");
+    }
+    // With every program built, the GL may drop its shader compiler (Mesa's tables take about 6 MB); a
+    // program built after it would bring it back, which none is.
+    if (!shaderCompilerReleased_ && scene_->programsBuilt()) {
+        shaderCompilerReleased_ = true;
+#ifndef __EMSCRIPTEN__
+        glReleaseShaderCompiler();
+#endif
     }
     drewFrame_ = offscreenFrame_;
 #ifndef __EMSCRIPTEN__

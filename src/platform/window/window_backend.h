@@ -132,6 +132,7 @@ private:
     double gpuMilliseconds_ = -1.0;
     int drawCalls_ = 0;
     int framesRendered_ = 0;
+    bool shaderCompilerReleased_ = false;
     // The first frame's drawing takes a few milliseconds when the GL driver takes its shaders from its
     // cache (llvmpipe: 5-20 ms), and many times that when it compiles them (100-200 ms).
     static constexpr std::chrono::milliseconds kFirstDrawingFromCache{50};
