@@ -10,6 +10,7 @@
 #include "picture_checks.h"
 #include "platform/engine.h"
 #include "platform/window/gl.h"
+#include "platform/window/offscreen_frame.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
@@ -113,18 +114,8 @@ TEST_F(SceneBatchesTest, PrimingTheProgramsAheadDrawsNothingAndTheNextFrameIsDra
     // A renderer of the test's own, drawing the same world into a framebuffer of the test's own.
     engine::SceneRenderer renderer;
     ASSERT_TRUE(renderer.create());
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    engine::gl::OffscreenFrame frame;
+    ASSERT_TRUE(engine::gl::resize(frame, kWidth, kHeight));
     glViewport(0, 0, kWidth, kHeight);
     auto pixels = [&] {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
@@ -146,9 +137,7 @@ TEST_F(SceneBatchesTest, PrimingTheProgramsAheadDrawsNothingAndTheNextFrameIsDra
     EXPECT_EQ(renderer.prepareAhead([] { return false; }), 0) << "none is made once the frame is drawn";
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
+    engine::gl::release(frame);
 }
 
 }  // namespace

@@ -142,9 +142,7 @@ WindowBackend::~WindowBackend() {
         scene_.reset();
         ui_.reset();
         if (measureGpu_) glDeleteQueries(2, gpuQueries_.data());
-        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-        if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-        if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+        gl::release(frame_);
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -165,24 +163,9 @@ void WindowBackend::updateSize() {
 }
 
 void WindowBackend::ensureFramebuffer() {
-    if (framebuffer_ && framebufferWidth_ == width_ && framebufferHeight_ == height_) return;
-    if (!framebuffer_) {
-        glGenFramebuffers(1, &framebuffer_);
-        glGenRenderbuffers(1, &colorBuffer_);
-        glGenRenderbuffers(1, &depthBuffer_);
-    }
+    if (frame_.framebuffer && frame_.width == width_ && frame_.height == height_) return;
     // Drawing offscreen keeps the last frame readable for screenshots after the swap.
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::error("renderer: the offscreen frame is incomplete");
-    framebufferWidth_ = width_;
-    framebufferHeight_ = height_;
+    if (!gl::resize(frame_, width_, height_)) log::error("renderer: the offscreen frame is incomplete");
     drewFrame_ = false;
 }
 
@@ -210,7 +193,7 @@ void WindowBackend::render(World& world) {
         glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]);
     }
 #endif
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFrame_ ? framebuffer_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenFrame_ ? frame_.framebuffer : 0);
     // The first frames' parts in the start's marks: the GL driver compiles each shader at its first draw.
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
@@ -267,7 +250,7 @@ void WindowBackend::render(World& world) {
 
 void WindowBackend::present() {
     if (offscreenFrame_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -297,7 +280,7 @@ bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {
     picture.height = height_;
     picture.rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     std::vector<std::uint8_t> bottomUp(picture.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

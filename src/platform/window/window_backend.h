@@ -26,6 +26,7 @@
 #include "platform/ui.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
+#include "platform/window/offscreen_frame.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/ui_layout.h"
@@ -94,8 +95,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
-    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    int framebufferWidth_ = 0, framebufferHeight_ = 0;
+    gl::OffscreenFrame frame_;
     bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
     bool keepLastFrame_ = true;
     bool offscreenFrame_ = false;  // the frame being drawn goes offscreen
