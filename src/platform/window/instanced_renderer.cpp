@@ -170,9 +170,9 @@ bool InstancedRenderer::allBuilt() const {
 }
 
 const InstancedRenderer::Program* InstancedRenderer::use(Kind kind) {
-    Program* built = this->built(kind);
-    if (!built) return nullptr;
-    Program& p = *built;
+    Program* program = built(kind);
+    if (!program) return nullptr;
+    Program& p = *program;
     if (current_ != p.program) {
         glUseProgram(p.program);
         current_ = p.program;
