@@ -3,10 +3,11 @@
 # swap) and the game under one Xvfb server, and prints medians of process start to the first swapped
 # frame of "logo" (zintaro --frames 1) and of the home menu "inicio" (zintaro --frames 2: the launch scene
 # asks for the home scene at its start, so the second frame is the home menu's first), the peak memory
-# (GNU time's maximum resident set) and the ratios to the floor; with Mesa's shader cache cold (an empty
-# folder each launch), warm (a folder kept between launches) and switched off. --against DIR launches a
-# second build's game in turn with the first (A, B, A, B, ...), so that a busy machine's load falls on
-# both alike, and prints its rows beside the first's.
+# (GNU time's maximum resident set) and the ratios to the floor; with Mesa's shader cache and the
+# game's kept programs (both under XDG_CACHE_HOME) cold (an empty folder each launch), warm (a folder
+# kept between launches) and switched off (Mesa's off, the game's folder empty each launch). --against
+# DIR launches a second build's game in turn with the first (A, B, A, B, ...), so that a busy machine's
+# load falls on both alike, and prints its rows beside the first's.
 #
 #   bash bench/start_bench.sh [--launches N] [--build DIR] [--against DIR] [--screen WxH]
 set -euo pipefail
@@ -86,9 +87,14 @@ launch() {
     cold)
       rm -rf "$work/cold-cache"
       mkdir "$work/cold-cache"
-      environment=(MESA_SHADER_CACHE_DIR="$work/cold-cache" MESA_GLSL_CACHE_DIR="$work/cold-cache") ;;
-    warm) environment=(MESA_SHADER_CACHE_DIR="$work/warm-cache-$kind-$game" MESA_GLSL_CACHE_DIR="$work/warm-cache-$kind-$game") ;;
-    off) environment=(MESA_SHADER_CACHE_DISABLE=true MESA_GLSL_CACHE_DISABLE=true) ;;
+      environment=(MESA_SHADER_CACHE_DIR="$work/cold-cache" MESA_GLSL_CACHE_DIR="$work/cold-cache" XDG_CACHE_HOME="$work/cold-cache") ;;
+    warm)
+      local kept="$work/warm-cache-$kind-$game"
+      environment=(MESA_SHADER_CACHE_DIR="$kept" MESA_GLSL_CACHE_DIR="$kept" XDG_CACHE_HOME="$kept") ;;
+    off)
+      rm -rf "$work/no-cache"
+      mkdir "$work/no-cache"
+      environment=(MESA_SHADER_CACHE_DISABLE=true MESA_GLSL_CACHE_DISABLE=true XDG_CACHE_HOME="$work/no-cache") ;;
   esac
   local start=$EPOCHREALTIME
   if ! env "${environment[@]}" /usr/bin/time -f %M -o "$work/peak" "${command[@]}" > /dev/null 2> "$work/err"; then

@@ -205,17 +205,26 @@ void persistData() {
 
 void setDataPersister(std::function<void()> persister) { dataPersister = std::move(persister); }
 
-fs::path defaultDataDirectory() {
-    // Relative values of XDG_DATA_HOME are to be ignored, by the base directory rules.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "zintaro";
+namespace {
+
+// An XDG base directory's "zintaro" folder: the variable's value when absolute (relative values are to be
+// ignored, by the base directory rules), else the home's folder of that kind.
+fs::path baseDirectory(const char* variable, const fs::path& underHome, const char* homeless) {
+    if (const char* xdg = std::getenv(variable); xdg && *xdg == '/') return fs::path(xdg) / "zintaro";
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = getpwuid(getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    if (!home || !*home) return fs::path(".zintaro");
-    return fs::path(home) / ".local" / "share" / "zintaro";
+    if (!home || !*home) return fs::path(homeless);
+    return fs::path(home) / underHome / "zintaro";
 }
+
+}  // namespace
+
+fs::path defaultDataDirectory() { return baseDirectory("XDG_DATA_HOME", fs::path(".local") / "share", ".zintaro"); }
+
+fs::path defaultCacheDirectory() { return baseDirectory("XDG_CACHE_HOME", ".cache", ".zintaro-cache"); }
 
 std::string uniqueIdentifier() {
     const fs::path& directory = dataDirectory();

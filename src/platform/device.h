@@ -23,6 +23,10 @@ void setDataDirectory(const std::filesystem::path& directory);
 // Default: $XDG_DATA_HOME/zintaro, else $HOME/.local/share/zintaro.
 std::filesystem::path defaultDataDirectory();
 
+// The cache directory: files the game can make again, kept to save time (linked shader programs).
+// $XDG_CACHE_HOME/zintaro, else $HOME/.cache/zintaro.
+std::filesystem::path defaultCacheDirectory();
+
 // Makes the latest writes to the data directory durable now. The browser build keeps its files in
 // memory until they are copied to the browser's storage; on the desktop they are on disk already, and
 // with no persister set this does nothing.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/window/program_cache.h"
 
 namespace engine::gl {
 
@@ -18,8 +19,11 @@ constexpr std::string_view kPrologue = "#version 300 es\nprecision highp float;\
 constexpr std::string_view kPrologue = "#version 330 core\nprecision mediump float;\n";
 #endif
 
-GLuint compile(std::string_view name, GLenum kind, std::string_view body, std::string_view defines) {
-    const std::string source = std::string(kPrologue) + std::string(defines) + std::string(body);
+std::string sourceOf(std::string_view body, std::string_view defines) {
+    return std::string(kPrologue) + std::string(defines) + std::string(body);
+}
+
+GLuint compile(std::string_view name, GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -39,8 +43,13 @@ GLuint compile(std::string_view name, GLenum kind, std::string_view body, std::s
 
 GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                     std::string_view defines) {
-    const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexBody, defines);
-    const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
+    const std::string vertexSource = sourceOf(vertexBody, defines), fragmentSource = sourceOf(fragmentBody, defines);
+    const bool keeping = keepingPrograms();
+    const std::uint64_t key = keeping ? programKey(vertexSource, fragmentSource) : 0;
+    if (keeping)
+        if (const GLuint kept = loadKeptProgram(name, key)) return kept;
+    const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
@@ -49,12 +58,18 @@ GLuint buildProgram(std::string_view name, std::string_view vertexBody, std::str
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+#ifndef __EMSCRIPTEN__
+    if (keeping) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
+    if (ok == GL_TRUE) {
+        if (keeping) keepProgram(name, key, program);
+        return program;
+    }
     char message[1024] = {};
     glGetProgramInfoLog(program, sizeof message, nullptr, message);
     log::error("renderer: the " + std::string(name) + " program does not link: " + message);

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/start_times.h"
+#include "platform/window/program_cache.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"
 #ifdef __EMSCRIPTEN__
@@ -24,6 +25,7 @@ namespace engine {
 std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options) {
     WindowBackendSettings settings;
     settings.keepLastFrame = options.keepLastFrame;
+    settings.keptPrograms = device::defaultCacheDirectory() / "programs";
     return WindowBackend::open(options, settings);
 }
 
@@ -91,6 +93,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
+    gl::keepProgramsIn(settings.keptPrograms);
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!scene_->create() || !ui_->create(fonts.get())) {

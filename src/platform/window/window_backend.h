@@ -43,6 +43,9 @@ struct WindowBackendSettings {
     // after it is shown. Without it frames go straight into the window (no copy per frame) and F12 draws
     // the next frame offscreen for its picture.
     bool keepLastFrame = true;
+    // Where the linked shader programs are kept between launches, so that the next launch does not
+    // compile them; empty keeps none.
+    std::filesystem::path keptPrograms;
 };
 
 class WindowBackend final : public Backend {
