@@ -31,7 +31,8 @@ TEST(ProgramInAWindow, GameplayScreenshotShowsThePitchAndTheScore) {
     const fs::path dir = fs::temp_directory_path() / ("zintaro-window-program-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     const fs::path shot = dir / "gameplay.png", err = dir / "err.txt";
-    const std::string command = program.string() + " --scene gameplay --frames 30 --seed 1 --screenshot " + shot.string() +
+    // Its own cache folder: the programs it builds are kept there, not among the player's.
+    const std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + " " + program.string() + " --scene gameplay --frames 30 --seed 1 --screenshot " + shot.string() +
                                 " --data-dir " + (dir / "data").string() + " >/dev/null 2>" + err.string() + " </dev/null";
     const int raw = std::system(command.c_str());
     std::stringstream log;

@@ -36,19 +36,19 @@ uniform float uUnlit;
 #if defined(FIGURES)
 uniform vec2 uFaceTravel;
 uniform vec2 uFigureSize;
-out vec2 vCell;
-#elif defined(TEXTURED)
-out vec2 vUv;
 #endif
-out vec3 vColour;
-out float vFog;
+// The lit colour and how far into the fog; the texture's coordinate, or for figures the place on their
+// grid. Two vectors, a whole one and a pair, as the UI's and the sky's pixels take theirs: a software GL
+// builds a routine per layout of a pixel shader's inputs at each launch, and these share one.
+out vec4 vColourFog;
+out vec2 vUv;
 void main() {
     vec3 at = iOffset;
 #ifdef FIGURES
     // The grid of figures lies on the face, counted from the object's origin along the face's own x (along
     // a row) and z (from row to row); the scroll slides the figures over the face, not the face.
     vec2 onFace = (transpose(uTurn) * at).xz + (aPosition * iScale).xz;
-    vCell = (onFace - uFaceTravel) / uFigureSize;
+    vUv = (onFace - uFaceTravel) / uFigureSize;
 #else
     if (uScroll.y > 0.0) at.z = mod(at.z + uScroll.x, uScroll.y);
     // Each copy at its own rate and phase: a hop now and then rather than a wave in step.
@@ -58,38 +58,35 @@ void main() {
 #endif
     vec4 world = uModel * vec4(at + uTurn * (aPosition * iScale), 1.0);
     vec3 base = uColor.rgb * iColor.rgb;
-    vColour = uUnlit > 0.5 ? base : shade(base, uNormalMatrix * (uTurn * (aNormal / iScale)), world.xyz);
-    vFog = fogAmount(world.xyz);
-#if defined(TEXTURED) && !defined(FIGURES)
+    vec3 colour = uUnlit > 0.5 ? base : shade(base, uNormalMatrix * (uTurn * (aNormal / iScale)), world.xyz);
+    vColourFog = vec4(colour, fogAmount(world.xyz));
+#ifndef FIGURES
     vUv = vec2(aUv.x, (aUv.y + iPhaseTile.y) / uTiles);
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Copies without a texture of their own draw with a white one.
 constexpr const char* kFragmentMain = R"(
-in vec3 vColour;
-in float vFog;
+in vec4 vColourFog;
+in vec2 vUv;
 uniform vec3 uFogColor;
-#if defined(FIGURES)
-in vec2 vCell;
 uniform sampler2D uTexture;
+#if defined(FIGURES)
 uniform vec3 uGrid;  // the texture's figures across and up, the figures along a row before the hops repeat
 uniform float uTime;
 uniform vec2 uBob;   // hop height in parts of a figure, radians per second
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-#elif defined(TEXTURED)
-in vec2 vUv;
-uniform sampler2D uTexture;
 #endif
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec3 colour = vColour;
+    vec3 colour = vColourFog.rgb;
 #if defined(FIGURES)
     // Each figure hops at its own moment: its cell of the texture is read lower down. Each row of the
     // face starts at its own column of the texture, so the painted grid does not repeat in columns.
     // Below the grid's first row its figures' bodies go on down, in the shade of the wall in front.
-    vec2 cell = vec2(vCell.x, max(vCell.y, 0.0));
+    vec2 cell = vec2(vUv.x, max(vUv.y, 0.0));
     vec2 index = floor(cell);
     vec2 inside = cell - index;
     float seed = hash(vec2(mod(index.x, uGrid.z), index.y));
@@ -97,17 +94,17 @@ void main() {
     inside.y = max(inside.y - uBob.x * hop * hop, 0.0);
     vec2 uv = (vec2(index.x + floor(fract(index.y * 0.618034) * uGrid.x), index.y) + inside) / uGrid.xy;
     // The level of detail from the grid's smooth coordinate: the jumps between cells would blur their edges.
-    vec2 even = vCell / uGrid.xy;
-    colour *= textureGrad(uTexture, uv, dFdx(even), dFdy(even)).rgb * (vCell.y < 0.0 ? 0.7 : 1.0);
-#elif defined(TEXTURED)
+    vec2 even = vUv / uGrid.xy;
+    colour *= textureGrad(uTexture, uv, dFdx(even), dFdy(even)).rgb * (vUv.y < 0.0 ? 0.7 : 1.0);
+#else
     colour *= texture(uTexture, vUv).rgb;
 #endif
-    outColor = vec4(mix(colour, uFogColor, vFog), 1.0);
+    outColor = vec4(mix(colour, uFogColor, vColourFog.a), 1.0);
 }
 )";
 
-constexpr std::array<const char*, 3> kDefines = {"", "#define TEXTURED\n", "#define TEXTURED\n#define FIGURES\n"};
-constexpr std::array<const char*, 3> kNames = {"instanced", "instanced textured", "instanced figures"};
+constexpr std::array<const char*, 2> kDefines = {"", "#define FIGURES\n"};
+constexpr std::array<const char*, 2> kNames = {"instanced", "instanced figures"};
 
 constexpr int kFloatsPerCopy = 12;
 
@@ -161,7 +158,7 @@ InstancedRenderer::Program* InstancedRenderer::built(Kind kind) {
 
 bool InstancedRenderer::buildAll() {
     bool all = true;
-    for (Kind kind : {Kind::Plain, Kind::Textured, Kind::Figures}) all = built(kind) && all;
+    for (Kind kind : {Kind::Textured, Kind::Figures}) all = built(kind) && all;
     return all;
 }
 
@@ -194,7 +191,7 @@ void InstancedRenderer::prime(Kind kind, const MeshBuffers& mesh, GLuint texture
     InstancedMesh::Instance none;
     none.scale = Vec3(0.0f);
     upload(batch, {none}, mesh);
-    if (kind != Kind::Plain) glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     if (kind == Kind::Figures) glBindSampler(0, figureSampler());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     if (kind == Kind::Figures) glBindSampler(0, 0);
@@ -248,7 +245,7 @@ void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::In
 void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture) {
     if (copies.instances.empty() || mesh.indexCount == 0) return;
     const bool figures = texture && copies.figureSize.x > 0.0f && copies.figureSize.y > 0.0f;
-    const Program* p = use(figures ? Kind::Figures : texture ? Kind::Textured : Kind::Plain);
+    const Program* p = use(figures ? Kind::Figures : Kind::Textured);
     if (!p) return;
     Batch& batch = batches_[keyOf(copies)];
     batch.lastFrame = frame_;
@@ -282,7 +279,7 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
         glUniform3f(p->at.grid, static_cast<float>(copies.columns > 0 ? copies.columns : 1),
                     static_cast<float>(copies.tiles > 0 ? copies.tiles : 1), period);
     }
-    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     if (figures) glBindSampler(0, figureSampler());
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

@@ -27,14 +27,15 @@ public:
     InstancedRenderer(const InstancedRenderer&) = delete;
     InstancedRenderer& operator=(const InstancedRenderer&) = delete;
 
-    // The programs are built at their kind's first draw; nothing to do up front.
-    bool create() { return true; }
+    // The programs are built at their kind's first draw; `white` is the texture of copies without one.
+    void create(GLuint white) { white_ = white; }
     // The frame's view, light and time (unscaled seconds, which the copies bob by).
     void begin(const glm::mat4& viewProjection, const lighting::FrameLight& light, float seconds);
+    // `texture`: the material's, 0 for none.
     void draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture);
-    // Each kind of draw has a program that does only its own work per pixel: a plain colour, a texture
-    // tile, or a grid of hopping figures.
-    enum class Kind { Plain, Textured, Figures };
+    // Each kind of draw has a program that does only its own work per pixel: a texture tile (white under
+    // plain copies), or a grid of hopping figures.
+    enum class Kind { Textured, Figures };
     // Builds the kind's program and draws with it, in the state of its real draws, one copy of the mesh
     // with size nought, which covers no pixel: the GL driver then has made what a first draw of that kind
     // needs (SceneRenderer::prepareAhead).
@@ -71,9 +72,10 @@ private:
     void upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies, const MeshBuffers& mesh);
     static void release(Batch& batch);
 
-    std::array<Program, 3> programs_{};
+    std::array<Program, 2> programs_{};
     GLuint current_ = 0;
     GLuint figureSampler_ = 0;
+    GLuint white_ = 0;
     glm::mat4 viewProjection_{1.0f};
     lighting::FrameLight light_;
     float seconds_ = 0.0f;

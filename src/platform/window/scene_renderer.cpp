@@ -78,18 +78,22 @@ void main() {
 // One triangle over the whole screen at the far end of the depth range, drawn after the solid world so
 // that only the pixels nothing covers take its colour, from the height of the view ray. The far plane's
 // point in homogeneous form is linear across the screen, so the corners pass it on whole and each pixel
-// makes its ray, far.xyz - eye * far.w, and normalises it. Passing the four values rather than the ray's
-// three gives the pixel shader the same inputs as the UI's (one vec4, all read): a software GL builds a
-// routine per layout of a pixel shader's inputs at each launch, and these two then share one.
+// makes its ray, far.xyz - eye * far.w, and normalises it; the pixel's place on the screen comes too, for
+// the dither that keeps the gradient from banding. A whole vector and a pair, as the UI's and the copies'
+// pixels take theirs: a software GL builds a routine per layout of a pixel shader's inputs at each
+// launch, and these share one.
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
+uniform vec2 uPixels;
 out vec4 vFar;
+out vec2 vPixel;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = corner * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
     vFar = far * sign(far.w);
+    vPixel = corner * uPixels;
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
@@ -98,6 +102,7 @@ void main() {
 // horizon; stars where the sky is dark and clear.
 constexpr const char* kSkyFragment = R"(
 in vec4 vFar;
+in vec2 vPixel;
 uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -129,6 +134,8 @@ void main() {
         float star = step(0.9965, hash(cell)) * smoothstep(0.15, 0.5, up) * (1.0 - density);
         colour += vec3(star * uClouds.z * (0.5 + 0.5 * hash(cell + 1.3)));
     }
+    // Up to half a step of eight bits either way, so the gradient's steps do not show as bands.
+    colour += (hash(floor(vPixel)) - 0.5) / 255.0;
     outColor = vec4(colour, 1.0);
 }
 )";
@@ -201,10 +208,11 @@ bool SceneRenderer::create() {
     // The other kinds of draw build their programs at their first use, or in prepareAhead, so that the
     // first frame compiles only what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    if (!skyProgram_ || !instanced_.create()) return false;
+    if (!skyProgram_) return false;
     start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
-    sky_ = {sky("uInverseViewProjection"), sky("uEye"), sky("uZenith"), sky("uHorizon"), sky("uCloudColor"), sky("uClouds")};
+    sky_ = {sky("uInverseViewProjection"), sky("uEye"),    sky("uZenith"), sky("uHorizon"),
+            sky("uCloudColor"),            sky("uClouds"), sky("uPixels")};
     // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     glGenBuffers(1, &instanceBuffer_);
@@ -223,6 +231,7 @@ bool SceneRenderer::create() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
+    instanced_.create(white_);
     for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
@@ -269,11 +278,12 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
         queue(kDiscMesh, kind, 0.0f, nothing, Color(1.0f), 0, Vec2(0.0f), Vec2(1.0f));
         flushQueue(false);
     };
-    const std::array<std::function<void()>, 5> primes = {
-        [&] { instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); },
+    // The surfaces' program first: its pixels take inputs of a layout of their own, whose set-up routine a
+    // software GL builds at each launch; the copies' programs share the sky's and the UI's.
+    const std::array<std::function<void()>, 4> primes = {
         [&] { lit(LitKind::PlainUnlit); },
+        [&] { instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); },
         [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); },
-        [&] { instanced_.prime(InstancedRenderer::Kind::Plain, boxBuffers, white_); },
         [&] {
             // The shadows' state.
             glEnable(GL_BLEND);
@@ -572,7 +582,7 @@ void SceneRenderer::updateAndDrawParticles(const ParticleSystem& system, float d
     drawStreakBuffer(system.color);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look, Vec2 pixels) {
     const glm::mat4 inverse = glm::inverse(viewProjection);
     useProgram(skyProgram_);
     glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
@@ -581,6 +591,7 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, co
     glUniform3fv(sky_.horizon, 1, &look.horizon[0]);
     glUniform3fv(sky_.cloudColor, 1, &look.clouds[0]);
     glUniform3f(sky_.clouds, look.cloudCover, look.cloudDrift, look.stars);
+    glUniform2f(sky_.pixels, pixels.x, pixels.y);
     // Where the depth is still the cleared far end, nothing solid covers the pixel.
     glDisable(GL_CULL_FACE);  // the winding of the last mesh must not hide the sky
     glDepthMask(GL_FALSE);
@@ -702,7 +713,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     }
     flushQueue(false);
 
-    drawSky(viewProjection, eye, look);
+    drawSky(viewProjection, eye, look, Vec2(static_cast<float>(width), static_cast<float>(height)));
 
     // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
     glEnable(GL_BLEND);

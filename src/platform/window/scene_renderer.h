@@ -161,7 +161,8 @@ private:
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
-    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look);
+    // `pixels`: the frame's size.
+    void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look, Vec2 pixels);
     // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
@@ -176,7 +177,7 @@ private:
     GLuint currentProgram_ = 0, boundTexture_ = 0;
     GLenum frontFace_ = 0;
     struct {
-        GLint inverseViewProjection, eye, zenith, horizon, cloudColor, clouds;
+        GLint inverseViewProjection, eye, zenith, horizon, cloudColor, clouds, pixels;
     } sky_{};
     InstancedRenderer instanced_;
     std::vector<const InstancedMesh*> instancedQueue_;

@@ -11,22 +11,29 @@ namespace engine {
 
 namespace {
 
+// A rounded image's pixel takes its place from the centre and the half size of the rectangle inside its
+// corners' arcs, worked out at the corners; a texture's pixel its coordinate. A whole vector and a pair,
+// as the copies' and the sky's pixels take theirs: a software GL builds a routine per layout of a pixel
+// shader's inputs at each launch, and these share one.
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec2 uScreen;
 uniform vec4 uRect;
-out vec2 vLocal;
+uniform float uRadius;
+out vec4 vShape;
 out vec2 vUv;
 void main() {
     vec2 pixel = uRect.xy + aCorner * uRect.zw;
-    vLocal = (aCorner - 0.5) * uRect.zw;
+    vec2 halfSize = uRect.zw * 0.5;
+    float r = min(uRadius, min(halfSize.x, halfSize.y));
+    vShape = vec4((aCorner - 0.5) * uRect.zw, halfSize - vec2(r));
     vUv = vec2(aCorner.x, 1.0 - aCorner.y);
     gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kFragment = R"(
-in vec2 vLocal;
+in vec4 vShape;
 in vec2 vUv;
 uniform vec4 uRect;
 uniform vec4 uColor;
@@ -39,9 +46,8 @@ void main() {
     if (uTextured > 0.5) {
         colour *= texture(uTexture, vUv);
     } else {
-        vec2 halfSize = uRect.zw * 0.5;
-        float r = min(uRadius, min(halfSize.x, halfSize.y));
-        vec2 q = abs(vLocal) - (halfSize - vec2(r));
+        float r = min(uRadius, min(uRect.z, uRect.w) * 0.5);
+        vec2 q = abs(vShape.xy) - vShape.zw;
         float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
         colour.a *= clamp(0.5 - d, 0.0, 1.0);
     }
