@@ -131,7 +131,7 @@ TEST_F(SceneBatchesTest, PrimingTheProgramsAheadDrawsNothingAndTheNextFrameIsDra
     };
 
     const std::vector<std::uint8_t> before = drawFrame();
-    EXPECT_EQ(renderer.prepareAhead([] { return true; }), 4) << "every prime (the surfaces, the figures, the copies, the shadows) is made while it is worth it";
+    EXPECT_EQ(renderer.prepareAhead([] { return true; }), 5) << "every prime (the surfaces, the figures, the textured and the plain copies, the shadows) is made while it is worth it";
     EXPECT_TRUE(pixels() == before) << "the primes cover no pixel";
     EXPECT_TRUE(drawFrame() == before) << "what the primes leave bound changes nothing drawn after them";
     EXPECT_EQ(renderer.prepareAhead([] { return false; }), 0) << "none is made once the frame is drawn";

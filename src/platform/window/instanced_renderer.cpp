@@ -120,6 +120,7 @@ InstancedRenderer::~InstancedRenderer() {
     for (Program& p : programs_)
         if (p.program) glDeleteProgram(p.program);
     if (figureSampler_) glDeleteSamplers(1, &figureSampler_);
+    if (plainSampler_) glDeleteSamplers(1, &plainSampler_);
 }
 
 void InstancedRenderer::release(Batch& batch) {
@@ -191,10 +192,11 @@ void InstancedRenderer::prime(Kind kind, const MeshBuffers& mesh, GLuint texture
     InstancedMesh::Instance none;
     none.scale = Vec3(0.0f);
     upload(batch, {none}, mesh);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     if (kind == Kind::Figures) glBindSampler(0, figureSampler());
+    if (!texture) glBindSampler(0, plainSampler());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-    if (kind == Kind::Figures) glBindSampler(0, 0);
+    glBindSampler(0, 0);
     release(batch);
     current_ = 0;
 }
@@ -281,10 +283,23 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
     }
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     if (figures) glBindSampler(0, figureSampler());
+    if (!texture) glBindSampler(0, plainSampler());
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(copies.instances.size()));
-    if (figures) glBindSampler(0, 0);
+    if (figures || !texture) glBindSampler(0, 0);
+}
+
+GLuint InstancedRenderer::plainSampler() {
+    if (plainSampler_) return plainSampler_;
+    // The white texture's nearest texel, without levels: a plain copy's pixel pays for one read, where the
+    // filters of a painted texture would make it pay for eight.
+    glGenSamplers(1, &plainSampler_);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return plainSampler_;
 }
 
 GLuint InstancedRenderer::figureSampler() {

@@ -33,12 +33,12 @@ public:
     void begin(const glm::mat4& viewProjection, const lighting::FrameLight& light, float seconds);
     // `texture`: the material's, 0 for none.
     void draw(const InstancedMesh& copies, const MeshBuffers& mesh, GLuint texture);
-    // Each kind of draw has a program that does only its own work per pixel: a texture tile (white under
-    // plain copies), or a grid of hopping figures.
+    // Each kind of draw has a program that does only its own work per pixel: a texture tile (under plain
+    // copies one white texel, read without filtering), or a grid of hopping figures.
     enum class Kind { Textured, Figures };
-    // Builds the kind's program and draws with it, in the state of its real draws, one copy of the mesh
-    // with size nought, which covers no pixel: the GL driver then has made what a first draw of that kind
-    // needs (SceneRenderer::prepareAhead).
+    // Builds the kind's program and draws with it, in the state of its real draws (`texture` 0: a plain
+    // copy's), one copy of the mesh with size nought, which covers no pixel: the GL driver then has made
+    // what a first draw of that kind needs (SceneRenderer::prepareAhead).
     void prime(Kind kind, const MeshBuffers& mesh, GLuint texture);
     // Builds the programs of every kind not built yet; whether all of them are.
     bool buildAll();
@@ -68,13 +68,14 @@ private:
     Program* built(Kind kind);
     const Program* use(Kind kind);
     GLuint figureSampler();
+    GLuint plainSampler();
     void upload(Batch& batch, const InstancedMesh& copies, const MeshBuffers& mesh);
     void upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies, const MeshBuffers& mesh);
     static void release(Batch& batch);
 
     std::array<Program, 2> programs_{};
     GLuint current_ = 0;
-    GLuint figureSampler_ = 0;
+    GLuint figureSampler_ = 0, plainSampler_ = 0;
     GLuint white_ = 0;
     glm::mat4 viewProjection_{1.0f};
     lighting::FrameLight light_;

@@ -134,8 +134,10 @@ void main() {
         float star = step(0.9965, hash(cell)) * smoothstep(0.15, 0.5, up) * (1.0 - density);
         colour += vec3(star * uClouds.z * (0.5 + 0.5 * hash(cell + 1.3)));
     }
-    // Up to half a step of eight bits either way, so the gradient's steps do not show as bands.
-    colour += (hash(floor(vPixel)) - 0.5) / 255.0;
+    // Up to half a step of eight bits either way, so the gradient's steps do not show as bands: an
+    // interleaved gradient noise, a few multiplications where the hash would take a sine.
+    float dither = fract(52.9829189 * fract(dot(floor(vPixel), vec2(0.06711056, 0.00583715))));
+    colour += (dither - 0.5) / 255.0;
     outColor = vec4(colour, 1.0);
 }
 )";
@@ -280,10 +282,11 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     };
     // The surfaces' program first: its pixels take inputs of a layout of their own, whose set-up routine a
     // software GL builds at each launch; the copies' programs share the sky's and the UI's.
-    const std::array<std::function<void()>, 4> primes = {
+    const std::array<std::function<void()>, 5> primes = {
         [&] { lit(LitKind::PlainUnlit); },
         [&] { instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); },
         [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); },
+        [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, 0); },
         [&] {
             // The shadows' state.
             glEnable(GL_BLEND);
