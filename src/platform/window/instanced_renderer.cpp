@@ -108,6 +108,16 @@ constexpr std::array<const char*, 2> kNames = {"instanced", "instanced figures"}
 
 constexpr int kFloatsPerCopy = 12;
 
+GLuint repeatingSampler(GLint minFilter, GLint magFilter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magFilter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return sampler;
+}
+
 std::uint64_t keyOf(const Component& c) {
     const Handle h = c.object().handle();
     return (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
@@ -291,26 +301,16 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
 }
 
 GLuint InstancedRenderer::plainSampler() {
-    if (plainSampler_) return plainSampler_;
     // The white texture's nearest texel, without levels: a plain copy's pixel pays for one read, where the
     // filters of a painted texture would make it pay for eight.
-    glGenSamplers(1, &plainSampler_);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (!plainSampler_) plainSampler_ = repeatingSampler(GL_NEAREST, GL_NEAREST);
     return plainSampler_;
 }
 
 GLuint InstancedRenderer::figureSampler() {
-    if (figureSampler_) return figureSampler_;
     // From the nearer of two levels, not a blend of both: a crowd's many small shapes hide the step
     // from one level to the next, and a software rasteriser then reads half as many texels.
-    glGenSamplers(1, &figureSampler_);
-    glSamplerParameteri(figureSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(figureSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(figureSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(figureSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (!figureSampler_) figureSampler_ = repeatingSampler(GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR);
     return figureSampler_;
 }
 
