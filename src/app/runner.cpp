@@ -28,6 +28,8 @@ namespace {
 constexpr std::int64_t kWaitSceneLimit = 100000;
 // The frames whose swap ZINTARO_START_TIMES marks: the launch scene's and the home menu's first.
 constexpr std::int64_t kMarkedFrames = 3;
+// A window's launch refreshes the settings' backup once the home menu is shown, off the start's path.
+constexpr std::int64_t kFramesBeforeSettingsBackup = 3;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
@@ -183,7 +185,8 @@ bool Runner::setUp() {
         options_.dataDir.empty() ? engine::device::defaultDataDirectory() : std::filesystem::path(options_.dataDir);
     engine::device::setDataDirectory(dataDir);
     engine::device::setHeadless(options_.headless);
-    engine::settings::open(dataDir);
+    engine::settings::open(dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen
+                                                      : engine::settings::BackupRefresh::Later);
 
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
@@ -290,6 +293,7 @@ bool Runner::runFrame() {
     ++framesRun_;
     scriptTapsThisFrame_ = 0;
     if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
+    if (framesRun_ == kFramesBeforeSettingsBackup) engine::settings::refreshPendingBackup();
     if (tape_.failed()) {
         std::fprintf(stderr, "zintaro: replay of \"%s\" %s\n", options_.replay.c_str(), tape_.failure().c_str());
         failed_ = true;

@@ -316,7 +316,10 @@ sqlite3* openInMemory() {
 }
 
 // The file store with its recovery; null when no file can be used at all.
-sqlite3* openFileStore(const fs::path& directory) {
+// The backup that open left for refreshPendingBackup; empty when there is none.
+fs::path pendingBackup;
+
+sqlite3* openFileStore(const fs::path& directory, BackupRefresh refresh) {
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (ec || !fs::is_directory(directory, ec)) {
@@ -362,7 +365,10 @@ sqlite3* openFileStore(const fs::path& directory) {
         closeDatabase(db);
         return memory;
     }
-    refreshBackup(db, backupFile);
+    if (refresh == BackupRefresh::AtOpen)
+        refreshBackup(db, backupFile);
+    else
+        pendingBackup = backupFile;
     return db;
 }
 
@@ -443,10 +449,10 @@ bool readyToWrite(std::optional<std::string_view> key) {
 
 }  // namespace
 
-bool open(const fs::path& dataDirectory) {
+bool open(const fs::path& dataDirectory, BackupRefresh refresh) {
     close();
     writesFailing = false;
-    database = openFileStore(dataDirectory);
+    database = openFileStore(dataDirectory, refresh);
     // A new store, its refreshed backup or a recovery's moves are worth keeping like any write.
     device::persistData();
     if (database && prepareStatements(database, statements)) {
@@ -455,6 +461,7 @@ bool open(const fs::path& dataDirectory) {
     }
     if (database) log::error(std::string("settings: the store's statements cannot be prepared: ") + sqlite3_errmsg(database));
     closeDatabase(database);
+    pendingBackup.clear();  // the backup stays the last good store's, never a copy of the memory's
     log::error("settings: keeping settings in memory for this launch");
     database = openInMemory();
     if (database && !prepareStatements(database, statements)) closeDatabase(database);
@@ -462,7 +469,17 @@ bool open(const fs::path& dataDirectory) {
     return false;
 }
 
+void refreshPendingBackup() {
+    if (pendingBackup.empty()) return;
+    if (database) {
+        refreshBackup(database, pendingBackup);
+        device::persistData();
+    }
+    pendingBackup.clear();
+}
+
 void close() {
+    refreshPendingBackup();
     finalizeStatements(statements);
     closeDatabase(database);
 }

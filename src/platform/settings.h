@@ -15,7 +15,14 @@ namespace engine::settings {
 // is corrupt never stops the game: the bad file is moved aside, the last good backup is used when
 // there is one, else the store starts empty. Returns false only when nothing could be opened at all,
 // in which case values live in memory for this launch.
-bool open(const std::filesystem::path& dataDirectory);
+//
+// Once the store has passed its check, its backup ("settings.db.bak") is refreshed from it: at once, or
+// with BackupRefresh::Later at refreshPendingBackup() or close(), whichever comes first. A window's launch
+// leaves it until its first frames are shown, since the copy and its sync take several milliseconds.
+enum class BackupRefresh { AtOpen, Later };
+bool open(const std::filesystem::path& dataDirectory, BackupRefresh refresh = BackupRefresh::AtOpen);
+// Refreshes the backup that open left for later; nothing to do when there is none.
+void refreshPendingBackup();
 void close();
 bool isOpen();
 

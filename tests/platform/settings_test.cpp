@@ -253,6 +253,38 @@ TEST_F(SettingsTest, AGarbageFileGivesBackTheLastGoodBackup) {
     EXPECT_EQ(settings::getText("LastScene"), "inicio");
 }
 
+// A window's launch leaves the backup's refresh until its first frames are shown: until then the backup
+// is the one the last launch left, still good for a recovery, and the refresh (or the close of a launch
+// that quits before it) brings it up to the store.
+TEST_F(SettingsTest, ABackupLeftForLaterIsTheLastLaunchsUntilItIsRefreshed) {
+    ASSERT_TRUE(settings::open(dataDir));
+    settings::setInt("record", 12);
+    settings::close();
+    const fs::path backupFile = storeFile.string() + ".bak";
+    for (const bool quitsEarly : {false, true}) {
+        SCOPED_TRACE(quitsEarly ? "quits before the refresh" : "refreshed after its first frames");
+        ASSERT_TRUE(settings::open(dataDir));  // a launch before, which backs up what the store holds
+        settings::close();
+        const std::string lastLaunchs = readBytes(backupFile);
+        ASSERT_FALSE(lastLaunchs.empty());
+
+        ASSERT_TRUE(settings::open(dataDir, settings::BackupRefresh::Later));
+        settings::setInt("record", quitsEarly ? 40 : 30);
+        EXPECT_TRUE(readBytes(backupFile) == lastLaunchs) << "nothing is written to the backup at the open";
+        if (!quitsEarly) {
+            settings::refreshPendingBackup();
+            EXPECT_FALSE(readBytes(backupFile) == lastLaunchs) << "the refresh brings the backup up to the store";
+        }
+        settings::close();
+        // The refreshed backup is what a spoiled store falls back on.
+        makeGarbage(storeFile);
+        ASSERT_TRUE(settings::open(dataDir));
+        EXPECT_EQ(settings::getInt("record"), quitsEarly ? 40 : 30);
+        settings::close();
+        for (const fs::path& aside : keptAside()) fs::remove(aside);
+    }
+}
+
 // A store that is not a working database of ours, whatever its size, gives back the backup, and
 // the backup itself is left as it was.
 struct StoreOverAGoodBackup {
