@@ -36,12 +36,6 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 }
 
 bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
-    // The labels' fonts are looked up and read beside the window's opening, which mostly waits.
-#ifdef __EMSCRIPTEN__
-    std::future<FontFiles> fonts = std::async(std::launch::deferred, readFontFiles);
-#else
-    std::future<FontFiles> fonts = std::async(std::launch::async, readFontFiles);
-#endif
     // Touches and the mouse stay apart: SDL would otherwise mirror each into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -81,6 +75,14 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         return false;
     }
     start_times::mark("window");
+    // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
+    // opening they held it back more than they gained: its loading of the GL driver and a font lookup
+    // then map files and fault in pages of one address space at once.
+#ifdef __EMSCRIPTEN__
+    std::future<FontFiles> fonts = std::async(std::launch::deferred, readFontFiles);
+#else
+    std::future<FontFiles> fonts = std::async(std::launch::async, readFontFiles);
+#endif
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
