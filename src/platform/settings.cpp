@@ -315,10 +315,10 @@ sqlite3* openInMemory() {
     return db;
 }
 
-// The file store with its recovery; null when no file can be used at all.
 // The backup that open left for refreshPendingBackup; empty when there is none.
 fs::path pendingBackup;
 
+// The file store with its recovery; null when no file can be used at all.
 sqlite3* openFileStore(const fs::path& directory, BackupRefresh refresh) {
     std::error_code ec;
     fs::create_directories(directory, ec);

@@ -135,6 +135,7 @@ TEST_F(ProgramCacheTest, ABadOrOutdatedFileCostsOnlyABuildAndIsReplaced) {
     };
     const std::vector<Case> cases = {
         {"a byte of the binary changed", [](std::vector<char>& b) { b.back() ^= 0x5a; }, "is damaged"},
+        {"the binary's format changed", [](std::vector<char>& b) { b[24] ^= 0x01; }, "is damaged"},
         {"cut short", [](std::vector<char>& b) { b.resize(b.size() / 2); }, "is damaged"},
         {"empty", [](std::vector<char>& b) { b.clear(); }, nullptr},
         {"another file's first bytes", [](std::vector<char>& b) { b[0] = 'X'; }, nullptr},
@@ -169,7 +170,12 @@ TEST_F(ProgramCacheTest, ABinaryTheGlRefusesIsBuiltAgain) {
     constexpr std::size_t kHeader = 8 + 8 + 8 + 4 + 4;
     ASSERT_GT(content.size(), kHeader);
     for (std::size_t i = kHeader; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    // FNV-1a over the header's format field, then the binary.
     std::uint64_t checksum = 14695981039346656037u;
+    for (std::size_t i = 24; i < 28; ++i) {
+        checksum ^= static_cast<unsigned char>(content[i]);
+        checksum *= 1099511628211u;
+    }
     for (std::size_t i = kHeader; i < content.size(); ++i) {
         checksum ^= static_cast<unsigned char>(content[i]);
         checksum *= 1099511628211u;

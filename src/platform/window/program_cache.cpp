@@ -1,5 +1,5 @@
-// The kept programs' files: a header (what it is, the sources' key, the driver's binary format, the
-// binary's length and checksum) and the binary, written beside and renamed over.
+// The kept programs' files: a header (what it is, the sources' key, a checksum of the format and the
+// binary, the driver's binary format, the binary's length) and the binary, written beside and renamed over.
 #include "platform/window/program_cache.h"
 
 #include <unistd.h>
@@ -36,12 +36,20 @@ fs::path keptFolder;
 bool toldUnwritable = false;
 int binaryFormats = -1;  // the driver's count, asked once
 
+constexpr std::uint64_t kFnvStart = 14695981039346656037u;
+
 std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes) {
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211u;
     }
     return hash;
+}
+
+// Over the binary's format too, so that a damaged format is never handed to the GL.
+std::uint64_t checksumOf(std::uint32_t format, const std::vector<char>& binary) {
+    const std::uint64_t withFormat = fnv1a(kFnvStart, std::string_view(reinterpret_cast<const char*>(&format), sizeof format));
+    return fnv1a(withFormat, std::string_view(binary.data(), binary.size()));
 }
 
 std::string_view glText(GLenum which) {
@@ -80,7 +88,7 @@ void keepProgramsIn(const fs::path& folder) {
 bool keepingPrograms() { return !keptFolder.empty() && driverKeepsBinaries(); }
 
 std::uint64_t programKey(std::string_view vertexSource, std::string_view fragmentSource) {
-    std::uint64_t hash = 14695981039346656037u;
+    std::uint64_t hash = kFnvStart;
     for (const std::string_view part : {glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION), vertexSource,
                                         std::string_view("\n--\n"), fragmentSource})
         hash = fnv1a(fnv1a(hash, part), std::string_view("\0", 1));
@@ -109,7 +117,7 @@ GLuint loadKeptProgram(std::string_view name, std::uint64_t key) {
     }
     std::fclose(in);
     if (!ours) return 0;
-    if (!whole || fnv1a(14695981039346656037u, std::string_view(binary.data(), binary.size())) != header.checksum) {
+    if (!whole || checksumOf(header.format, binary) != header.checksum) {
         log::info("renderer: the kept " + std::string(name) + " program is damaged; it is built again");
         return 0;
     }
@@ -140,8 +148,8 @@ void keepProgram(std::string_view name, std::uint64_t key, GLuint program) {
     glGetProgramBinary(program, length, &written, &format, binary.data());
     if (written <= 0) return;
     binary.resize(static_cast<std::size_t>(written));
-    Header header{kMagic, key, fnv1a(14695981039346656037u, std::string_view(binary.data(), binary.size())),
-                  static_cast<std::uint32_t>(format), static_cast<std::uint32_t>(binary.size())};
+    Header header{kMagic, key, checksumOf(static_cast<std::uint32_t>(format), binary), static_cast<std::uint32_t>(format),
+                  static_cast<std::uint32_t>(binary.size())};
 
     std::error_code error;
     fs::create_directories(keptFolder, error);
