@@ -267,15 +267,6 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     const glm::mat4 nothing = glm::scale(glm::mat4(1.0f), Vec3(0.0f));
     const GpuMesh& box = meshes_[static_cast<std::size_t>(Mesh::Box)];
     const InstancedRenderer::MeshBuffers boxBuffers{box.vertexBuffer, box.indexBuffer, box.indexCount};
-    auto solid = [] {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE0);
-    };
     auto lit = [&](LitKind kind) {
         queue(kDiscMesh, kind, 0.0f, nothing, Color(1.0f), 0, Vec2(0.0f), Vec2(1.0f));
         flushQueue(false);
@@ -288,10 +279,7 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
         [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); },
         [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, 0); },
         [&] {
-            // The shadows' state.
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+            seeThroughState();
             lit(LitKind::Shadow);
         },
     };
@@ -301,7 +289,7 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
         currentProgram_ = 0;
         boundTexture_ = 0;
         frontFace_ = 0;
-        solid();
+        solidState();
         prime();
         ++primed;
     }
@@ -312,6 +300,22 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     boundTexture_ = 0;
     frontFace_ = 0;
     return primed;
+}
+
+void SceneRenderer::solidState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::seeThroughState() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
 }
 
 bool SceneRenderer::buildPrograms() {
@@ -685,12 +689,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     currentProgram_ = 0;
     boundTexture_ = 0;
     frontFace_ = 0;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
+    solidState();
 
     // The copies first: the stands they make hide much of the pitch, whose hidden pixels the depth test
     // then skips.
@@ -719,9 +718,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     drawSky(viewProjection, eye, look, Vec2(static_cast<float>(width), static_cast<float>(height)));
 
     // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    seeThroughState();
     for (const Drawable& d : drawables_) {
         const bool meshShadow = d.mesh && d.mesh->castsShadow;
         if (!meshShadow && !d.figure) continue;

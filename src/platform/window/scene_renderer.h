@@ -129,6 +129,10 @@ private:
     Remembered& remember(const GameObject& object);
     void forgetUnseen();
     bool buildLit();
+    // The GL state of the solid world's draws, and of the see-through ones after it (shadows, transparent
+    // materials, streaks); the primes take the same, so the driver makes for them what the draws use.
+    static void solidState();
+    static void seeThroughState();
     // The lit program in use for the kind, with this frame's view and light; false when it does not build.
     bool useLit(LitKind kind);
     // Scenery takes no rim light (and skips its cost); figures take it in full.
