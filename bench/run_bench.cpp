@@ -16,7 +16,7 @@
 
 #include "app/run_tape.h"
 #include "platform/engine.h"
-#include "platform/physics_memory.h"
+#include "platform/physics/physics_memory.h"
 #include "play/personaje.h"
 #include "replay/autopilot.h"
 #include "replay/run_modes.h"

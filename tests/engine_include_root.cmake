@@ -1,7 +1,7 @@
 # Compiles two one-line files with nothing but the engine's include root: an engine header must be
 # found, a game header must not be.
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/engine.cpp "#include \"platform/ref.h\"\n")
+file(WRITE ${WORK}/engine.cpp "#include \"platform/core/ref.h\"\n")
 file(WRITE ${WORK}/game.cpp "#include \"common/stored_keys.h\"\n")
 execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${ROOT} ${WORK}/engine.cpp
                 RESULT_VARIABLE engine_result ERROR_VARIABLE engine_error)

@@ -1,9 +1,9 @@
 // Building dump records from the world; components describe themselves through listFields.
 #include "app/dump.h"
 
-#include "platform/fields.h"
-#include "platform/settings.h"
-#include "platform/time.h"
+#include "platform/core/fields.h"
+#include "platform/storage/settings.h"
+#include "platform/core/time.h"
 
 namespace zintaro::app {
 

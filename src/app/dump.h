@@ -1,8 +1,8 @@
 // The dump record: the scene, the time scale, every stored setting and every object with its fields.
 #pragma once
 
-#include "platform/trace.h"
-#include "platform/world.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
 
 namespace zintaro::app {
 

@@ -7,7 +7,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "platform/start_times.h"
+#include "platform/core/start_times.h"
 
 namespace zintaro::app {
 

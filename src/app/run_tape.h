@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "replay/run_record.h"
 
 namespace zintaro::app {

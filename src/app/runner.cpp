@@ -16,10 +16,10 @@
 #include "art/art.h"
 #include "localisation/kit_lines.h"
 #include "platform/engine.h"
-#include "platform/null_window.h"
-#include "platform/presentation.h"
-#include "platform/side_world.h"
-#include "platform/start_times.h"
+#include "platform/render/null_window.h"
+#include "platform/render/presentation.h"
+#include "platform/core/side_world.h"
+#include "platform/core/start_times.h"
 #include "replay/run_modes.h"
 
 namespace zintaro::app {

@@ -11,8 +11,8 @@
 #include "app/options.h"
 #include "app/run_tape.h"
 #include "app/script.h"
-#include "platform/backend.h"
-#include "platform/world.h"
+#include "platform/render/backend.h"
+#include "platform/core/world.h"
 #include "replay/state_hash.h"
 
 namespace zintaro::app {

@@ -10,8 +10,8 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "platform/device.h"
-#include "platform/log.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
 

@@ -3,7 +3,7 @@
 #include "art/art.h"
 
 #include "common/stored_keys.h"
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 
 namespace zintaro::art {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 
 namespace zintaro::art {
 

@@ -3,9 +3,9 @@
 
 #include <cassert>
 
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/random.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
 
 namespace zintaro {
 

@@ -1,9 +1,9 @@
 // The menu idle-animation picker carried by every character model; the run's line-up removes it.
 #pragma once
 
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace zintaro {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "characters/data_integer.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/xml.h"
+#include "platform/core/log.h"
+#include "platform/storage/resources.h"
+#include "platform/storage/xml.h"
 
 namespace zintaro {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/character_roster.h"
-#include "platform/animation.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "characters/animaciones_inicio.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 #include "play/personaje_animator_script.h"
 
 namespace zintaro {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/render.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/render/render.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 

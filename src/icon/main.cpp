@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "icon/icon_painter.h"
-#include "platform/png.h"
+#include "platform/storage/png.h"
 
 namespace {
 

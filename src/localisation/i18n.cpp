@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "localisation/i18n_dictionary.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace zintaro {
 

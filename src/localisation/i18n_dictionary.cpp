@@ -3,10 +3,10 @@
 
 #include <pugixml.hpp>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/xml.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
+#include "platform/storage/resources.h"
+#include "platform/storage/xml.h"
 
 namespace zintaro {
 

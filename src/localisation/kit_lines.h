@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 
 namespace zintaro {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/animation.h"
+#include "platform/animation/animation.h"
 
 namespace zintaro::controladores {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/side_world.h"
+#include "platform/core/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_record.h"
 

@@ -2,7 +2,7 @@
 // and the state carried over from the run it continues.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "replay/run_record.h"
 
 namespace zintaro {

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/device.h"
-#include "platform/log.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
 
 namespace zintaro::run_store {
 

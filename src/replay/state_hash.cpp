@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/fields.h"
-#include "platform/time.h"
+#include "platform/audio/audio.h"
+#include "platform/core/fields.h"
+#include "platform/core/time.h"
 
 namespace zintaro {
 

@@ -3,8 +3,8 @@
 
 #include <type_traits>
 
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace zintaro {
 

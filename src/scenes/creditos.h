@@ -1,7 +1,7 @@
 // The credits scene "creditos".
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 void registerCreditosScene(engine::World& world);

@@ -2,7 +2,7 @@
 // for looking at the figures (front, back, slide tackle, falls) without playing a run to them.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 void registerFigurasScene(engine::World& world);

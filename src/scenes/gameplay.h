@@ -1,7 +1,7 @@
 // The run scene "gameplay" and the templates it shares with other scenes.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 

@@ -1,7 +1,7 @@
 // Every scene of the game, registered with the world by name.
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 void registerScenes(engine::World& world);

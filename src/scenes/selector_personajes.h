@@ -1,7 +1,7 @@
 // The character selector scene "selectorPersonajes".
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 void registerSelectorPersonajesScene(engine::World& world);

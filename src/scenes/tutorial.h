@@ -1,7 +1,7 @@
 // The tutorial scene "Tutorial".
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace zintaro {
 

@@ -3,7 +3,7 @@
 
 #include "common/stored_keys.h"
 #include "platform/kits/kit_config.h"
-#include "platform/number_text.h"
+#include "platform/core/number_text.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
 #include "run/record_line.h"

@@ -13,7 +13,7 @@
 #include "characters/personaje_data.h"
 #include "characters/roster_models.h"
 #include "platform/engine.h"
-#include "platform/xml.h"
+#include "platform/storage/xml.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

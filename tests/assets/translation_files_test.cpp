@@ -10,7 +10,7 @@
 
 #include "localisation/i18n.h"
 #include "platform/engine.h"
-#include "platform/xml.h"
+#include "platform/storage/xml.h"
 #include "scenes/gameplay_fixture.h"
 #include "scenes/logo.h"
 #include "scenes/scene_list.h"

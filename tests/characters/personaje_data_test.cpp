@@ -5,7 +5,7 @@
 
 #include "characters/personaje_data.h"
 #include "characters/temporary_assets.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 using zintaro::PersonajeData;
 using zintaro::fixtures::TemporaryAssets;

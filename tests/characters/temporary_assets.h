@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/storage/resources.h"
 
 namespace zintaro::fixtures {
 

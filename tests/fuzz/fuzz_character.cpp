@@ -2,7 +2,7 @@
 #include "characters/data_integer.h"
 #include "characters/personaje_data.h"
 #include "fuzz_files.h"
-#include "platform/resources.h"
+#include "platform/storage/resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path assets = fuzz::scratch() / "assets";

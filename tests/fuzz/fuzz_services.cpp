@@ -1,7 +1,7 @@
 // Fuzz target: the kits' configuration file, and the form checks on raw values.
 #include "fuzz_files.h"
 #include "platform/kits/kit_config.h"
-#include "platform/resources.h"
+#include "platform/storage/resources.h"
 
 namespace config = engine::kits::config;
 

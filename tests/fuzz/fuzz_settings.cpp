@@ -1,7 +1,7 @@
 // Fuzz target: the settings store opened on a file of any bytes, beside a good backup when the
 // input's size is odd; the store must open, take a write and keep it across a restart.
 #include "fuzz_files.h"
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 
 namespace {
 

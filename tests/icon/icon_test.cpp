@@ -8,7 +8,7 @@
 #include <string>
 
 #include "icon/icon_painter.h"
-#include "platform/png.h"
+#include "platform/storage/png.h"
 
 namespace fs = std::filesystem;
 using zintaro::icon::Shape;

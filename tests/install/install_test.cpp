@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/storage/png.h"
 
 namespace fs = std::filesystem;
 

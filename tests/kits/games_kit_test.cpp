@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "kits/kit_test_fixture.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/local_games_kit.h"
 

@@ -5,8 +5,8 @@
 
 #include "characters/temporary_assets.h"
 #include "localisation/i18n_dictionary.h"
-#include "platform/device.h"
-#include "platform/log.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
 
 using zintaro::I18NDictionary;
 using zintaro::fixtures::TemporaryAssets;

@@ -8,9 +8,9 @@
 #include "art/art.h"
 #include "localisation/i18n_dictionary.h"
 #include "localisation/kit_lines.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/kits/kit_config.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

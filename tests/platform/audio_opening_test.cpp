@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_opening.h"
+#include "platform/audio/audio_opening.h"
 #include "platform/engine.h"
 
 using namespace engine;

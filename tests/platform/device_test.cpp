@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
+#include "platform/core/trace.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

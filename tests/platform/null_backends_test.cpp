@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/null_audio.h"
-#include "platform/null_window.h"
-#include "platform/world.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/audio/null_audio.h"
+#include "platform/render/null_window.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/number_text.h"
+#include "platform/core/number_text.h"
 
 namespace {
 

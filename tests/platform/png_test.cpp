@@ -10,8 +10,8 @@
 #include <iterator>
 #include <random>
 
-#include "platform/log.h"
-#include "platform/png.h"
+#include "platform/core/log.h"
+#include "platform/storage/png.h"
 
 namespace {
 

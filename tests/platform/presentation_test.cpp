@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/animation.h"
-#include "platform/presentation.h"
-#include "platform/world.h"
+#include "platform/animation/animation.h"
+#include "platform/render/presentation.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/storage/resources.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

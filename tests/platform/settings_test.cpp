@@ -8,10 +8,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/trace.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
+#include "platform/storage/settings.h"
+#include "platform/core/trace.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

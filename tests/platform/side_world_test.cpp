@@ -7,17 +7,17 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/effects.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/settings.h"
-#include "platform/side_world.h"
-#include "platform/time.h"
-#include "platform/trace.h"
-#include "platform/world.h"
+#include "platform/audio/audio.h"
+#include "platform/device/device.h"
+#include "platform/render/effects.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/storage/settings.h"
+#include "platform/core/side_world.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // it must, and a plain "does not fit" below half the size.
 #include <gtest/gtest.h>
 
-#include "platform/text_fit.h"
+#include "platform/ui/text_fit.h"
 
 namespace {
 

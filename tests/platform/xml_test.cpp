@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/xml.h"
+#include "platform/storage/xml.h"
 
 namespace {
 

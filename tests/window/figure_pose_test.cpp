@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "platform/window/figure_pose.h"
 
 namespace {

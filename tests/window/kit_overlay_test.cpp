@@ -14,7 +14,7 @@
 #include "picture_checks.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"

@@ -1,7 +1,7 @@
 // What a screenshot shows, in counts of pixels: grass green, near-white text.
 #pragma once
 
-#include "platform/png.h"
+#include "platform/storage/png.h"
 
 namespace window_test {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/window/gl.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/offscreen_frame.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 #include "platform/window/sdl_audio.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "platform/window/figure_pose.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <poll.h>
 
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 
 namespace window_test {
 

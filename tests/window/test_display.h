@@ -6,7 +6,7 @@
 #include <sys/types.h>
 
 #include "platform/window/window_backend.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace window_test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "picture_checks.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"

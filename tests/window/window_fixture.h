@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/png.h"
+#include "platform/storage/png.h"
 #include "platform/window/window_backend.h"
 
 namespace window_test {

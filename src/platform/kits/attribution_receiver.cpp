@@ -2,7 +2,7 @@
 #include "platform/kits/attribution_receiver.h"
 
 #include "platform/kits/kit_support.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace engine::kits {
 

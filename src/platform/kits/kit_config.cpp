@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/trace.h"
+#include "platform/core/log.h"
+#include "platform/storage/resources.h"
+#include "platform/core/trace.h"
 
 namespace engine::kits::config {
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/trace.h"
-#include "platform/world.h"
+#include "platform/device/device.h"
+#include "platform/core/log.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
 
 namespace engine::kits {
 

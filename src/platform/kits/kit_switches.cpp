@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 
 namespace engine::kits {
 

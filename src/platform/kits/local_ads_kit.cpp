@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "platform/kits/kit_support.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace engine::kits {
 

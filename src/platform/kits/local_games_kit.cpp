@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "platform/kits/kit_support.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/core/log.h"
+#include "platform/core/trace.h"
 
 namespace engine::kits {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/analytics_kit.h"
 #include "platform/kits/attribution_kit.h"
@@ -17,7 +17,7 @@
 #include "platform/kits/local_games_kit.h"
 #include "platform/kits/mediation_kit.h"
 #include "platform/kits/social_kit.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace engine::kits {
 

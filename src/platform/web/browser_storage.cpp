@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 // Module.zintaroStorage: 0 loading, 1 ready, -1 failed.
 EM_JS(void, zintaroMountStorage, (const char* folder), {

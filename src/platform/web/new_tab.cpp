@@ -1,7 +1,7 @@
 // Handing a checked web address to the browser build's browser: a new tab, with no hold on this page.
 #include <emscripten.h>
 
-#include "platform/device_browser.h"
+#include "platform/device/device_browser.h"
 
 EM_JS(void, zintaroOpenTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 

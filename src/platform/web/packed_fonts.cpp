@@ -1,5 +1,5 @@
 // The font files of the browser build: DejaVu Sans, packed into the assets at build time.
-#include "platform/resources.h"
+#include "platform/storage/resources.h"
 #include "platform/window/text_cache.h"
 
 namespace engine {

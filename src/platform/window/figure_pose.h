@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/presentation.h"
-#include "platform/render.h"
+#include "platform/core/math.h"
+#include "platform/render/presentation.h"
+#include "platform/render/render.h"
 
 namespace engine::figure {
 
-// Which pose an animator asks for is the game's pose table (platform/presentation.h).
+// Which pose an animator asks for is the game's pose table (platform/render/presentation.h).
 using presentation::Pose;
 
 enum class Part {

@@ -1,7 +1,7 @@
 // The font files of the desktop: fontconfig's best match for a pattern.
 #include <fontconfig/fontconfig.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/window/text_cache.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/window/program_cache.h"
 
 namespace engine::gl {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ref.h"
-#include "platform/trace.h"
+#include "platform/core/ref.h"
+#include "platform/core/trace.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 

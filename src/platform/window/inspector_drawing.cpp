@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "platform/window/inspector.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/mesh_shapes.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 #include "platform/window/scene_lighting.h"
 
 namespace engine {

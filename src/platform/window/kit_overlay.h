@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/ui.h"
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 

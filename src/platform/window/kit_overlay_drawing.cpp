@@ -10,8 +10,8 @@
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_config.h"
-#include "platform/presentation.h"
-#include "platform/time.h"
+#include "platform/render/presentation.h"
+#include "platform/core/time.h"
 #include "platform/window/kit_overlay.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 
 namespace engine::mip_chain {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace engine::gl {
 

@@ -4,7 +4,7 @@
 
 #include "platform/window/gl.h"
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace engine::lighting {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <future>
 
-#include "platform/presentation.h"
-#include "platform/start_times.h"
+#include "platform/render/presentation.h"
+#include "platform/core/start_times.h"
 #include "platform/window/gl_anisotropy.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/mip_chain.h"

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/effects.h"
+#include "platform/render/effects.h"
 #include "platform/engine.h"
-#include "platform/presentation.h"
+#include "platform/render/presentation.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/instanced_renderer.h"
 #include "platform/window/mesh_shapes.h"
@@ -167,7 +167,7 @@ private:
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     // `pixels`: the frame's size.
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look, Vec2 pixels);
-    // Bursts and trails (platform/effects.h), drawn with the streaks' buffers.
+    // Bursts and trails (platform/render/effects.h), drawn with the streaks' buffers.
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);
     void drawStreakBuffer(const Color& color);
 

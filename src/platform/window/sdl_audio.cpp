@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio_mixer.h"
-#include "platform/object.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/object.h"
+#include "platform/core/log.h"
+#include "platform/render/presentation.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "platform/audio_opening.h"
+#include "platform/audio/audio_opening.h"
 
 namespace engine {
 

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
 
 namespace engine {
 

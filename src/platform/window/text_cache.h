@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text_fit.h"
-#include "platform/ui.h"
+#include "platform/ui/text_fit.h"
+#include "platform/ui/ui.h"
 
 struct _TTF_Font;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace engine::ui_layout {
 

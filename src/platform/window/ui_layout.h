@@ -1,7 +1,7 @@
 // UI layout: where each canvas element lands on the screen, in drawing order, and which buttons a
 // touch at a pixel would hit.
 //
-// A canvas's reference size is scaled as engine::canvasScale says (platform/ui.h). The canvas itself covers the whole screen,
+// A canvas's reference size is scaled as engine::canvasScale says (platform/ui/ui.h). The canvas itself covers the whole screen,
 // so elements anchored to an edge or corner stay at that edge on any shape of screen; on a screen
 // taller than wide an element with a portrait placement takes that one instead.
 //
@@ -11,10 +11,10 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui.h"
+#include "platform/core/world.h"
 
 namespace engine::ui_layout {
 

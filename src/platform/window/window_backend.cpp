@@ -8,11 +8,11 @@
 #include <future>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/png.h"
-#include "platform/start_times.h"
+#include "platform/device/device.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/storage/png.h"
+#include "platform/core/start_times.h"
 #include "platform/window/program_cache.h"
 #include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"

@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/backend.h"
-#include "platform/ref.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/render/backend.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/offscreen_frame.h"

@@ -4,10 +4,10 @@
 // inspector's own keys are its alone.
 #include <SDL.h>
 
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/window/window_backend.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace engine {
 

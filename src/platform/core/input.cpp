@@ -1,0 +1,178 @@
+// Input state, advanced once per frame from the queued events.
+#include "platform/core/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <string>
+#include <utility>
+
+namespace engine::input {
+
+namespace {
+
+struct Queued {
+    enum Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
+    int finger = 0;
+    Vec2 position{0.0f};
+    Key key = Key::Escape;
+};
+
+}  // namespace
+
+// Everything the input holds for one world; a second world's is parked beside the live one.
+struct Parked::State {
+    std::vector<Touch> touches;
+    std::vector<Queued> queued;
+    std::vector<Queued> afterNextFrame;
+    std::array<bool, static_cast<int>(Key::Count)> held{};
+    std::array<bool, static_cast<int>(Key::Count)> wentDown{};
+    std::array<bool, static_cast<int>(Key::Count)> wentUp{};
+    int width = 1280;
+    int height = 720;
+};
+
+namespace {
+
+Parked::State live;
+std::vector<Touch>& touches = live.touches;
+std::vector<Queued>& queued = live.queued;
+std::vector<Queued>& afterNextFrame = live.afterNextFrame;
+std::array<bool, static_cast<int>(Key::Count)>& held = live.held;
+std::array<bool, static_cast<int>(Key::Count)>& wentDown = live.wentDown;
+std::array<bool, static_cast<int>(Key::Count)>& wentUp = live.wentUp;
+int& width = live.width;
+int& height = live.height;
+float density = 0.0f;  // the screen's, shared by every world
+
+constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
+    "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
+
+Touch* findTouch(int finger) {
+    for (Touch& t : touches)
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended) return &t;
+    return nullptr;
+}
+
+std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+
+}  // namespace
+
+int touchCount() { return static_cast<int>(touches.size()); }
+const Touch& touch(int i) {
+    assert(i >= 0 && i < touchCount());
+    return touches[static_cast<std::size_t>(i)];
+}
+bool keyDown(Key key) { return wentDown[index(key)]; }
+bool keyUp(Key key) { return wentUp[index(key)]; }
+bool keyHeld(Key key) { return held[index(key)]; }
+int screenWidth() { return width; }
+int screenHeight() { return height; }
+void setScreenSize(int w, int h) {
+    width = w;
+    height = h;
+}
+float screenDensity() { return density; }
+void setScreenDensity(float dotsPerInch) { density = dotsPerInch > 0.0f ? dotsPerInch : 0.0f; }
+
+bool keyFromName(std::string_view name, Key& key) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "back" || lower == "esc") lower = "escape";
+    if (lower == "p" || lower == "start") lower = "pause";
+    for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+        if (lower == kKeyNames[i]) {
+            key = static_cast<Key>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* keyName(Key key) { return kKeyNames[static_cast<std::size_t>(index(key))]; }
+
+void queueTouchDown(int finger, Vec2 p) { queued.push_back({Queued::TouchDown, finger, p, Key::Escape}); }
+void queueTouchMove(int finger, Vec2 p) { queued.push_back({Queued::TouchMove, finger, p, Key::Escape}); }
+void queueTouchUp(int finger) { queued.push_back({Queued::TouchUp, finger, Vec2(0.0f), Key::Escape}); }
+void queueTap(int finger, Vec2 p) {
+    queueTouchDown(finger, p);
+    afterNextFrame.push_back({Queued::TouchUp, finger, p, Key::Escape});
+}
+void queueKeyDown(Key key) { queued.push_back({Queued::KeyDown, 0, Vec2(0.0f), key}); }
+void queueKeyUp(Key key) { queued.push_back({Queued::KeyUp, 0, Vec2(0.0f), key}); }
+void queueKeyPress(Key key) {
+    queueKeyDown(key);
+    afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
+}
+
+Parked::Parked() : state_(std::make_unique<State>()) {}
+Parked::~Parked() = default;
+
+void swapParked(Parked& parked) { std::swap(live, *parked.state_); }
+
+namespace loop {
+
+void applyQueued() {
+    // Last frame's ended touches leave the list; the others are now held still.
+    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches) t.phase = TouchPhase::Stationary;
+    wentDown.fill(false);
+    wentUp.fill(false);
+
+    for (const Queued& q : queued) {
+        switch (q.kind) {
+            case Queued::TouchDown:
+                if (Touch* t = findTouch(q.finger)) {
+                    t->position = q.position;
+                } else {
+                    touches.push_back({q.finger, q.position, TouchPhase::Began});
+                }
+                break;
+            case Queued::TouchMove:
+                if (Touch* t = findTouch(q.finger)) {
+                    t->position = q.position;
+                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                }
+                break;
+            case Queued::TouchUp:
+                if (Touch* t = findTouch(q.finger)) {
+                    // A touch that began in this very frame still reads as began; it ends next frame.
+                    if (t->phase == TouchPhase::Began) {
+                        afterNextFrame.push_back(q);
+                    } else {
+                        t->phase = TouchPhase::Ended;
+                    }
+                }
+                break;
+            case Queued::KeyDown:
+                if (!held[index(q.key)]) wentDown[index(q.key)] = true;
+                held[index(q.key)] = true;
+                break;
+            case Queued::KeyUp:
+                if (held[index(q.key)]) wentUp[index(q.key)] = true;
+                held[index(q.key)] = false;
+                break;
+        }
+    }
+    queued.swap(afterNextFrame);
+    afterNextFrame.clear();
+}
+
+void discardQueuedExcept(int firstFinger, int fingers) {
+    std::erase_if(queued, [firstFinger, fingers](const Queued& q) {
+        const bool touch = q.kind == Queued::TouchDown || q.kind == Queued::TouchMove || q.kind == Queued::TouchUp;
+        return !touch || q.finger < firstFinger || q.finger >= firstFinger + fingers;
+    });
+}
+
+void reset() {
+    touches.clear();
+    queued.clear();
+    afterNextFrame.clear();
+    held.fill(false);
+    wentDown.fill(false);
+    wentUp.fill(false);
+}
+
+}  // namespace loop
+}  // namespace engine::input

@@ -1,0 +1,42 @@
+// A presentation backend: the window, its input and drawing. Headless runs use the null one
+// (platform/render/null_window.h); the SDL2/OpenGL one is platform/window/window_backend.h.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Moves window and device events into the input queue (and pauses the world on focus loss);
+    // false once the player has closed the window.
+    virtual bool pollEvents(World& world) = 0;
+    // Draws the world; called at the rendering step of each frame.
+    virtual void render(World& world) = 0;
+    // Shows the drawn frame.
+    virtual void present() = 0;
+    // Saves the last drawn frame as a PNG.
+    virtual bool saveScreenshot(const std::filesystem::path& file) = 0;
+    // Real seconds since the previous call.
+    virtual double frameSeconds() = 0;
+};
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title;
+    bool fullscreen = false;
+    // Frames kept readable after they are shown (a screenshot of the last one): drawn offscreen and
+    // copied to the window, which costs a copy of the screen per frame.
+    bool keepLastFrame = false;
+};
+
+// The SDL2/OpenGL backend; null (with a log line) when no window can be opened.
+std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options);
+
+}  // namespace engine
