@@ -10,6 +10,8 @@ packages=(
   libbullet-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev libglm-dev
   libfontconfig-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The layout check of the test script.
+  clang-format
   xvfb xauth
   dpkg-dev file desktop-file-utils appstream
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.

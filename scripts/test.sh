@@ -5,6 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+bash scripts/setup.sh --packages
+
+# Every C++ file keeps the layout .clang-format gives; a changed line that does not fails here.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+echo "test: every C++ file keeps the project's layout"
+
 bash scripts/setup.sh build -DZINTARO_WERROR=ON
 (cd build && ctest -j "$jobs" --output-on-failure)
 
