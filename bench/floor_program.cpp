@@ -38,7 +38,8 @@ int main(int, char**) {
     SDL_GL_SwapWindow(window);
     // The same mark as the game's ZINTARO_START_TIMES=1, so that the start benchmark reads both alike.
     if (const char* on = std::getenv("ZINTARO_START_TIMES"); on && std::string_view(on) == "1") {
-        const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+        const auto wall =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
         const long long micros = static_cast<long long>(wall.count());
         std::fprintf(stderr, "start: frame 1 floor (at %lld.%06lld)\n", micros / 1000000, micros % 1000000);
     }

@@ -56,10 +56,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "replay bench: the replay did not start\n");
             return 1;
         }
-        std::printf("what happened: a run of %lld frames (%.1f s of play, %d m) played again in %.0f ms of replaying "
-                    "(once to its fall, once to three seconds before it), over %d program frames, %.0f ms in all\n",
-                    static_cast<long long>(run->endFrame + 1), static_cast<double>(run->endFrame + 1) / 60.0,
-                    run->metres, whatHappened->preparadoEn(), programFrames, ms);
+        std::printf(
+            "what happened: a run of %lld frames (%.1f s of play, %d m) played again in %.0f ms of replaying "
+            "(once to its fall, once to three seconds before it), over %d program frames, %.0f ms in all\n",
+            static_cast<long long>(run->endFrame + 1), static_cast<double>(run->endFrame + 1) / 60.0, run->metres,
+            whatHappened->preparadoEn(), programFrames, ms);
     }
     if (argc > 2) {
         std::error_code ec;

@@ -264,16 +264,17 @@ int main(int argc, char** argv) {
     std::string levelText;
     for (const auto& [level, f] : levels) {
         char line[480];
-        std::snprintf(line, sizeof line,
-                      "%s{\"level\":%.2f,\"frames\":%zu,\"frame_mean_us\":%.2f,\"frame_p99_us\":%.2f,"
-                      "\"allocations_per_frame\":%.4f,\"worst_frame_allocations\":%zu,"
-                      "\"allocations_per_frame_without_check\":%.4f,\"worst_frame_allocations_without_check\":%zu}",
-                      levelText.empty() ? "" : ",", static_cast<double>(level), f.micros.size(), mean(f.micros),
-                      percentile99(f.micros),
-                      f.micros.empty() ? 0.0 : static_cast<double>(f.allocations) / static_cast<double>(f.micros.size()),
-                      f.worstFrameAllocations,
-                      f.plainFrames ? static_cast<double>(f.plainAllocations) / static_cast<double>(f.plainFrames) : 0.0,
-                      f.worstPlainFrameAllocations);
+        std::snprintf(
+            line, sizeof line,
+            "%s{\"level\":%.2f,\"frames\":%zu,\"frame_mean_us\":%.2f,\"frame_p99_us\":%.2f,"
+            "\"allocations_per_frame\":%.4f,\"worst_frame_allocations\":%zu,"
+            "\"allocations_per_frame_without_check\":%.4f,\"worst_frame_allocations_without_check\":%zu}",
+            levelText.empty() ? "" : ",", static_cast<double>(level), f.micros.size(), mean(f.micros),
+            percentile99(f.micros),
+            f.micros.empty() ? 0.0 : static_cast<double>(f.allocations) / static_cast<double>(f.micros.size()),
+            f.worstFrameAllocations,
+            f.plainFrames ? static_cast<double>(f.plainAllocations) / static_cast<double>(f.plainFrames) : 0.0,
+            f.worstPlainFrameAllocations);
         levelText += line;
     }
     std::printf(
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
         kRuns, runsFallen, static_cast<double>(totalMetres) / kRuns, frames,
         playSeconds > 0 ? static_cast<double>(frames) / playSeconds : 0.0, levelText.c_str(), mean(hashMicros),
         hashMicros.empty() ? 0.0 : static_cast<double>(hashAllocations) / static_cast<double>(hashMicros.size()),
-        replayVerdict.c_str(), replayChecks, replayFramesPerSecond, static_cast<double>(physicsMemory.bytesCarved) / 1024.0,
-        physicsMemory.systemAllocations);
+        replayVerdict.c_str(), replayChecks, replayFramesPerSecond,
+        static_cast<double>(physicsMemory.bytesCarved) / 1024.0, physicsMemory.systemAllocations);
     return replayVerdict == "equal" ? 0 : 1;
 }

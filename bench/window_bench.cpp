@@ -32,7 +32,8 @@ std::string summary(const char* name, std::vector<double> values) {
     std::sort(values.begin(), values.end());
     auto at = [&](std::size_t percent) { return values[std::min(values.size() - 1, values.size() * percent / 100)]; };
     char text[160];
-    std::snprintf(text, sizeof text, "\"%s\":{\"median\":%.2f,\"p90\":%.2f,\"p99\":%.2f}", name, at(50), at(90), at(99));
+    std::snprintf(text, sizeof text, "\"%s\":{\"median\":%.2f,\"p90\":%.2f,\"p99\":%.2f}", name, at(50), at(90),
+                  at(99));
     return text;
 }
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
         settings.keepLastFrame = false;  // as the game draws when no screenshot is asked for
         auto backend = engine::WindowBackend::open(options, settings);
         if (!backend) {
-            std::fprintf(stderr, "window bench: no window (run it on a display, e.g. xvfb-run -a -s \"-screen 0 %dx%dx24\")\n",
+            std::fprintf(stderr,
+                         "window bench: no window (run it on a display, e.g. xvfb-run -a -s \"-screen 0 %dx%dx24\")\n",
                          width, height);
             return 1;
         }
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
         for (int f = 0; f < frames + warmUp; ++f) {
             zintaro::ControladorJuego* j = controller();
             if (j && j->pause && f % 30 == 0) engine::input::queueTap(0, engine::Vec2(300.0f, 360.0f));
-            if (chance(taps) == 0) engine::input::queueTap(0, engine::Vec2(chance(taps) % 2 ? 1000.0f : 280.0f, 360.0f));
+            if (chance(taps) == 0)
+                engine::input::queueTap(0, engine::Vec2(chance(taps) % 2 ? 1000.0f : 280.0f, 360.0f));
             // A run that has ended is played again, so the measured frames are frames of a run.
             if (j && !j->unaVez && f % 120 == 0) world.loadScene("gameplay");
 

@@ -2,8 +2,8 @@
 #include "app/dump.h"
 
 #include "platform/core/fields.h"
-#include "platform/storage/settings.h"
 #include "platform/core/time.h"
+#include "platform/storage/settings.h"
 
 namespace zintaro::app {
 
@@ -34,8 +34,10 @@ Json objectRecord(const engine::GameObject& o) {
 Json settingsRecord() {
     Json s = Json::object();
     for (const auto& e : engine::settings::all()) {
-        if (e.isText) s[e.key] = e.textValue;
-        else s[e.key] = e.intValue;
+        if (e.isText)
+            s[e.key] = e.textValue;
+        else
+            s[e.key] = e.intValue;
     }
     return s;
 }

@@ -19,9 +19,7 @@ bool parseDouble(const std::string& text, double& out) {
     std::size_t used = 0;
     try {
         out = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
     return used == text.size() && std::isfinite(out);
 }
 

@@ -128,8 +128,8 @@ void RunTape::beforeFrame(engine::World& world) {
         seenLoads_ = world.scenesLoaded();
         if (inRun_ && !runEnded_) {
             if (mode_ == Mode::Replay)
-                fail("the run scene was left at frame " + std::to_string(frame_) + ", before the recorded end at frame " +
-                     std::to_string(replay_.endFrame));
+                fail("the run scene was left at frame " + std::to_string(frame_) +
+                     ", before the recorded end at frame " + std::to_string(replay_.endFrame));
             endRecording(false);
         }
         inRun_ = world.sceneName() == kRunScene && (mode_ == Mode::Record || first);
@@ -152,8 +152,8 @@ void RunTape::beforeFrame(engine::World& world) {
            finger < kReplayFinger + kReplayFingers) {
         const RunInput& in = replay_.inputs[nextInput_];
         if (in.step != step_)
-            fail("drifted at step " + std::to_string(step_) + ": tap " + std::to_string(nextInput_ + 1) +
-                 " of frame " + std::to_string(frame_) + " was recorded at step " + std::to_string(in.step));
+            fail("drifted at step " + std::to_string(step_) + ": tap " + std::to_string(nextInput_ + 1) + " of frame " +
+                 std::to_string(frame_) + " was recorded at step " + std::to_string(in.step));
         engine::input::queueTap(finger++, engine::Vec2(in.x, in.y));
         ++nextInput_;
     }
@@ -210,8 +210,8 @@ void RunTape::afterFrame(engine::World& world) {
     const std::int64_t done = frame_ - 1;
     const bool ended = !j->unaVez;
     if (ended && (done != replay_.endFrame || !replay_.fell)) {
-        fail("drifted at step " + std::to_string(step_) + ": the run ended at frame " + std::to_string(done) + " with " +
-             std::to_string(j->puntos) + " m; the recording " +
+        fail("drifted at step " + std::to_string(step_) + ": the run ended at frame " + std::to_string(done) +
+             " with " + std::to_string(j->puntos) + " m; the recording " +
              (replay_.fell ? "ends at frame " + std::to_string(replay_.endFrame) : std::string("never fell")));
         runEnded_ = true;
         return;

@@ -58,17 +58,17 @@ private:
 
     Mode mode_ = Mode::Off;
     std::int64_t seenLoads_ = -1;
-    bool inRun_ = false;       // the current scene is a run scene being recorded or replayed
+    bool inRun_ = false;  // the current scene is a run scene being recorded or replayed
     bool runEnded_ = false;
     // Whether the run being recorded is stored when it ends: decided as it starts, since a run for
     // show puts the recording back on as it leaves.
     bool keep_ = false;
-    std::int64_t frame_ = 0;   // frames of the run scene completed
-    std::int64_t step_ = 0;    // fixed steps of the run scene completed
+    std::int64_t frame_ = 0;  // frames of the run scene completed
+    std::int64_t step_ = 0;   // fixed steps of the run scene completed
     int lastMetres_ = 0;
     std::int64_t stepAtFrameStart_ = 0;
-    RunRecord tape_;           // being recorded
-    RunRecord replay_;         // being replayed
+    RunRecord tape_;    // being recorded
+    RunRecord replay_;  // being replayed
     std::size_t nextInput_ = 0;
     std::size_t nextCheck_ = 0;
     std::int64_t checksSoFar_ = 0;

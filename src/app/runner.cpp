@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -15,11 +15,11 @@
 #include "app/scene_registry.h"
 #include "art/art.h"
 #include "localisation/kit_lines.h"
+#include "platform/core/side_world.h"
+#include "platform/core/start_times.h"
 #include "platform/engine.h"
 #include "platform/render/null_window.h"
 #include "platform/render/presentation.h"
-#include "platform/core/side_world.h"
-#include "platform/core/start_times.h"
 #include "replay/run_modes.h"
 
 namespace zintaro::app {
@@ -131,8 +131,10 @@ bool Runner::setUp() {
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
     if (!engine::resources::useFirstHoldingAssets(candidates)) {
         std::string lookedIn;
-        for (const std::filesystem::path& folder : candidates) lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
-        std::fprintf(stderr, "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
+        for (const std::filesystem::path& folder : candidates)
+            lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+        std::fprintf(stderr,
+                     "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
                      std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
         status_ = kExitBadInput;
         return false;
@@ -185,8 +187,8 @@ bool Runner::setUp() {
         options_.dataDir.empty() ? engine::device::defaultDataDirectory() : std::filesystem::path(options_.dataDir);
     engine::device::setDataDirectory(dataDir);
     engine::device::setHeadless(options_.headless);
-    engine::settings::open(dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen
-                                                      : engine::settings::BackupRefresh::Later);
+    engine::settings::open(
+        dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
 
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
@@ -387,9 +389,18 @@ bool Runner::execute(const Command& c) {
             }
             return true;
         }
-        case Kind::Pause: needScene(); world_->setPaused(true); return true;
-        case Kind::Resume: needScene(); world_->setPaused(false); return true;
-        case Kind::Load: needScene(); world_->loadScene(c.name); return true;
+        case Kind::Pause:
+            needScene();
+            world_->setPaused(true);
+            return true;
+        case Kind::Resume:
+            needScene();
+            world_->setPaused(false);
+            return true;
+        case Kind::Load:
+            needScene();
+            world_->loadScene(c.name);
+            return true;
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
@@ -414,8 +425,7 @@ int Runner::run() {
             if (streamed_) engine::trace::flush();
         }
     } else {
-        while (runFrame()) {
-        }
+        while (runFrame()) {}
     }
     if (failed_) return status_;
     if (!sceneBuilt_) buildFirstScene();

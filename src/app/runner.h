@@ -11,8 +11,8 @@
 #include "app/options.h"
 #include "app/run_tape.h"
 #include "app/script.h"
-#include "platform/render/backend.h"
 #include "platform/core/world.h"
+#include "platform/render/backend.h"
 #include "replay/state_hash.h"
 
 namespace zintaro::app {
@@ -58,7 +58,7 @@ private:
     RunTape tape_;
     std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
     bool replayReported_ = false;
-    double lag_ = 0.0;                     // windowed: real time behind (+) or ahead (-) of game time
+    double lag_ = 0.0;  // windowed: real time behind (+) or ahead (-) of game time
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -

@@ -34,8 +34,10 @@ Words splitWords(const std::string& line, std::size_t& commentAt) {
         if (line[i] == '"') {
             ++i;
             while (i < line.size() && line[i] != '"') word += line[i++];
-            if (i >= line.size()) w.unterminatedQuote = true;
-            else ++i;
+            if (i >= line.size())
+                w.unterminatedQuote = true;
+            else
+                ++i;
         } else {
             while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
         }
@@ -56,9 +58,7 @@ bool toFloat(const std::string& s, float& out) {
         std::size_t used = 0;
         out = std::stof(s, &used);
         return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 // What a verb's words are, in order, and where each goes in the command.
@@ -120,7 +120,9 @@ const std::vector<Verb>& verbs() {
         {"key-down", K::KeyDown, {Arg::KeyName}, "a key name"},
         {"key-up", K::KeyUp, {Arg::KeyName}, "a key name"},
         {"press", K::Press, {Arg::ObjectName}, "an object name"},
-        {"call", K::Call, {Arg::Object, Arg::Type, Arg::Operation, Arg::OptionalInt32},
+        {"call",
+         K::Call,
+         {Arg::Object, Arg::Type, Arg::Operation, Arg::OptionalInt32},
          "OBJECT TYPE OP [INT] (quote names with blanks)"},
         {"pause", K::Pause, {}, "no arguments"},
         {"resume", K::Resume, {}, "no arguments"},
@@ -203,7 +205,8 @@ ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
             case Arg::Type: c.text = word; break;
             case Arg::Operation: c.operation = word; break;
             case Arg::Int32:
-                if (!toInt64(word, n) || !inInt32(n)) return bad(quoted + " stores a 32-bit integer, not \"" + word + "\"");
+                if (!toInt64(word, n) || !inInt32(n))
+                    return bad(quoted + " stores a 32-bit integer, not \"" + word + "\"");
                 c.number = n;
                 break;
             case Arg::OptionalInt32:

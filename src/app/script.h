@@ -14,13 +14,29 @@ namespace zintaro::app {
 
 struct Command {
     enum class Kind {
-        Set, SetText, Wait, WaitSteps, WaitScene, Tap, TouchDown, TouchUp, Key, KeyDown, KeyUp,
-        Press, Call, Pause, Resume, Load, Dump, Quit
+        Set,
+        SetText,
+        Wait,
+        WaitSteps,
+        WaitScene,
+        Tap,
+        TouchDown,
+        TouchUp,
+        Key,
+        KeyDown,
+        KeyUp,
+        Press,
+        Call,
+        Pause,
+        Resume,
+        Load,
+        Dump,
+        Quit
     };
     Kind kind = Kind::Dump;
     int line = 0;
-    std::string name;   // key, scene, object
-    std::string text;   // set-text value, component type
+    std::string name;  // key, scene, object
+    std::string text;  // set-text value, component type
     std::string operation;
     std::int64_t number = 0;
     std::optional<int> argument;

@@ -10,8 +10,8 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "platform/device/device.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
 
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         if (!tag.empty()) options.lang = engine::device::languageFromLocale(tag);
     }
     if (options.dataDir.empty()) options.dataDir = kDataFolder;
-    engine::log::info("web: zintaro " ZINTARO_VERSION ", language " + (options.lang.empty() ? "English" : options.lang));
+    engine::log::info("web: zintaro " ZINTARO_VERSION ", language " +
+                      (options.lang.empty() ? "English" : options.lang));
 
     engine::web::startLoadingStorage(options.dataDir);
     engine::web::watchBackGesture();

@@ -40,7 +40,9 @@ engine::presentation::AchievementTitles achievementTitles() {
         const std::string amount = groupedDigits(slot.amount, ",");
         switch (slot.kind) {
             case AchievementSlot::Kind::RunMetres: titles.bySlot.push_back("Run " + amount + " metres"); break;
-            case AchievementSlot::Kind::TotalMetres: titles.bySlot.push_back("Run " + amount + " metres in total"); break;
+            case AchievementSlot::Kind::TotalMetres:
+                titles.bySlot.push_back("Run " + amount + " metres in total");
+                break;
             case AchievementSlot::Kind::Characters:
                 titles.bySlot.push_back("Unlock " + amount + (slot.amount == 1 ? " character" : " characters"));
                 break;

@@ -1,10 +1,10 @@
 // The game's sounds, synthesised at start so that no sound file ships: each clip is a few
 // oscillators, noise and envelopes, mixed down to stereo.
-#include "art/art.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "art/art.h"
 
 namespace zintaro::art {
 
@@ -44,7 +44,8 @@ Clip toClip(const Mono& mono, float gain) {
 }
 
 // A drum-like hit: a sine whose pitch falls quickly, with a little noise for the contact.
-void addThud(Mono& out, std::size_t start, double startHz, double endHz, double seconds, float noiseAmount, float level) {
+void addThud(Mono& out, std::size_t start, double startHz, double endHz, double seconds, float noiseAmount,
+             float level) {
     Noise noise;
     double phase = 0.0;
     const auto n = static_cast<std::size_t>(seconds * kSampleRate);
@@ -149,7 +150,8 @@ Mono music() {
             for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
                 const double t = static_cast<double>(i) / kSampleRate;
                 const double saw = 2.0 * std::fmod(t * hz, 1.0) - 1.0;
-                out[start + i] += static_cast<float>(0.22 * (0.6 * saw + 0.4 * std::sin(kTau * hz * t)) * std::exp(-t * 5.0));
+                out[start + i] +=
+                    static_cast<float>(0.22 * (0.6 * saw + 0.4 * std::sin(kTau * hz * t)) * std::exp(-t * 5.0));
             }
         }
         // Chord stabs on beats 2 and 4 of each bar.
@@ -214,7 +216,8 @@ Mono crowd() {
         for (std::size_t i = 0; i < static_cast<std::size_t>(0.03 * kSampleRate) && start + i < out.size(); ++i) {
             const float n = noise.next();
             const float bright = n - claps(n);
-            out[start + i] += level * bright * static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate * 120.0));
+            out[start + i] +=
+                level * bright * static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate * 120.0));
         }
     }
     return closeLoop(std::move(out), fade);
@@ -250,12 +253,9 @@ Mono stadium() {
 
 std::vector<std::pair<std::string, std::function<Clip()>>> sounds() {
     return {
-        {"pase", [] { return toClip(kick(), 0.4f); }},
-        {"caida", [] { return toClip(fall(), 0.35f); }},
-        {"awww", [] { return toClip(groan(), 0.55f); }},
-        {"silbato", [] { return toClip(whistle(), 0.3f); }},
-        {"musica", [] { return toClip(music(), 0.3f); }},
-        {"publico", [] { return toClip(crowd(), 0.3f); }},
+        {"pase", [] { return toClip(kick(), 0.4f); }},         {"caida", [] { return toClip(fall(), 0.35f); }},
+        {"awww", [] { return toClip(groan(), 0.55f); }},       {"silbato", [] { return toClip(whistle(), 0.3f); }},
+        {"musica", [] { return toClip(music(), 0.3f); }},      {"publico", [] { return toClip(crowd(), 0.3f); }},
         {"ambiente", [] { return toClip(stadium(), 0.35f); }},
     };
 }

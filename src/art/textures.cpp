@@ -1,11 +1,11 @@
 // The textures the game's materials name, painted in code: one repeat of the pitch ("pitch": two broad
 // mown bands and the touchlines), the ball's panels ("ball"), the advertising boards ("boards", one
 // advertiser per row), the goal's netting ("net") and the spectators of the stands ("crowd").
-#include "art/art.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "art/art.h"
 
 namespace zintaro::art {
 
@@ -14,7 +14,8 @@ namespace {
 using Painted = engine::presentation::Texture;
 
 void put(Painted& p, int x, int y, float r, float g, float b, float a = 1.0f) {
-    std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* px =
+        &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
     px[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f + 0.5f);
     px[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f + 0.5f);
     px[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -47,7 +48,9 @@ float tilingNoise(float u, float v, int cellsU, int cellsV) {
 }
 
 // How much of a pixel `size` wide at `distance` from a line's middle the line of half width `half` covers.
-float coverage(float distance, float half, float size) { return std::clamp(0.5f + (half - distance) / size, 0.0f, 1.0f); }
+float coverage(float distance, float half, float size) {
+    return std::clamp(0.5f + (half - distance) / size, 0.0f, 1.0f);
+}
 
 // u across the pitch (kPitchRepeatAcross metres, the middle of the pitch at u = 0.5), v along it
 // (kPitchRepeatAlong metres: a light and a dark band, each as long as a mower's pass). The lines are
@@ -60,7 +63,8 @@ void pitch(Painted& p) {
         // The band edge, a few centimetres soft: the grass leans one way, then the other.
         const float alongMetres = v * kPitchRepeatAlong;
         const float half = 0.5f * kPitchRepeatAlong;
-        const float edge = std::min(std::abs(alongMetres - half), std::min(alongMetres, kPitchRepeatAlong - alongMetres));
+        const float edge =
+            std::min(std::abs(alongMetres - half), std::min(alongMetres, kPitchRepeatAlong - alongMetres));
         const float light = std::clamp(0.5f + (alongMetres < half ? 1.0f : -1.0f) * edge / 0.08f, 0.0f, 1.0f);
         for (int x = 0; x < p.width; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(p.width);
@@ -108,10 +112,11 @@ struct Rgb {
 void boards(Painted& p) {
     const int tileHeight = 32;
     start(p, 256, tileHeight * kBoardTiles);
-    const Rgb backs[kBoardTiles] = {{0.9f, 0.1f, 0.12f}, {0.08f, 0.2f, 0.65f}, {1.0f, 0.8f, 0.1f}, {0.1f, 0.55f, 0.3f},
-                                    {0.1f, 0.1f, 0.12f}, {0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.6f}, {0.92f, 0.92f, 0.95f}};
+    const Rgb backs[kBoardTiles] = {{0.9f, 0.1f, 0.12f},  {0.08f, 0.2f, 0.65f}, {1.0f, 0.8f, 0.1f},
+                                    {0.1f, 0.55f, 0.3f},  {0.1f, 0.1f, 0.12f},  {0.95f, 0.45f, 0.05f},
+                                    {0.55f, 0.15f, 0.6f}, {0.92f, 0.92f, 0.95f}};
     const Rgb marks[kBoardTiles] = {{1.0f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.2f}, {0.1f, 0.1f, 0.15f}, {1.0f, 1.0f, 1.0f},
-                                    {0.2f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.9f, 0.3f}, {0.85f, 0.1f, 0.15f}};
+                                    {0.2f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f},  {1.0f, 0.9f, 0.3f},  {0.85f, 0.1f, 0.15f}};
     for (int y = 0; y < p.height; ++y) {
         const int tile = y / tileHeight;
         // Across the face: 0 at the bottom of the board, 1 at the top (the box's v runs up its sides).
@@ -126,13 +131,15 @@ void boards(Painted& p) {
             const float dx = (local - 0.3f) * 4.0f, dy = (t - 0.5f) * 1.0f;
             switch (tile % 4) {
                 case 0: mark = dx * dx + dy * dy < 0.09f && dx * dx + dy * dy > 0.03f; break;  // a ring
-                case 1: mark = std::abs(std::fmod(local * 6.0f + t, 1.0f) - 0.5f) < 0.18f && local > 0.15f && local < 0.55f; break;
-                case 2: mark = std::abs(dx) + std::abs(dy) < 0.3f; break;  // a diamond
+                case 1:
+                    mark = std::abs(std::fmod(local * 6.0f + t, 1.0f) - 0.5f) < 0.18f && local > 0.15f && local < 0.55f;
+                    break;
+                case 2: mark = std::abs(dx) + std::abs(dy) < 0.3f; break;                     // a diamond
                 default: mark = std::abs(dy) < 0.12f && local > 0.1f && local < 0.6f; break;  // a bar
             }
             // A name-like block of strokes beside the mark.
-            const bool strokes = local > 0.6f && local < 0.92f && std::abs(t - 0.5f) < 0.2f &&
-                                 std::fmod(local * 40.0f, 1.0f) < 0.6f;
+            const bool strokes =
+                local > 0.6f && local < 0.92f && std::abs(t - 0.5f) < 0.2f && std::fmod(local * 40.0f, 1.0f) < 0.6f;
             if (mark || strokes) c = m;
             if (t < 0.08f || t > 0.92f) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f};
             put(p, x, y, c.r, c.g, c.b);
@@ -145,7 +152,8 @@ void net(Painted& p) {
     start(p, 64, 64);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const float cx = std::abs(static_cast<float>(x % 16) - 7.5f), cy = std::abs(static_cast<float>(y % 16) - 7.5f);
+            const float cx = std::abs(static_cast<float>(x % 16) - 7.5f),
+                        cy = std::abs(static_cast<float>(y % 16) - 7.5f);
             const float cord = std::max(coverage(7.5f - cx, 1.0f, 1.0f), coverage(7.5f - cy, 1.0f, 1.0f));
             put(p, x, y, 1.0f, 1.0f, 1.0f, cord);
         }
@@ -159,8 +167,8 @@ void net(Painted& p) {
 void crowd(Painted& p) {
     constexpr int kCell = 32;
     start(p, kCell * kCrowdColumns, kCell * kCrowdTiles);
-    const Rgb shirts[] = {{0.85f, 0.1f, 0.12f}, {0.92f, 0.92f, 0.94f}, {0.75f, 0.08f, 0.1f}, {0.9f, 0.9f, 0.9f},
-                          {0.15f, 0.2f, 0.55f}, {0.95f, 0.8f, 0.15f}, {0.12f, 0.12f, 0.14f}, {0.45f, 0.47f, 0.5f},
+    const Rgb shirts[] = {{0.85f, 0.1f, 0.12f}, {0.92f, 0.92f, 0.94f}, {0.75f, 0.08f, 0.1f},  {0.9f, 0.9f, 0.9f},
+                          {0.15f, 0.2f, 0.55f}, {0.95f, 0.8f, 0.15f},  {0.12f, 0.12f, 0.14f}, {0.45f, 0.47f, 0.5f},
                           {0.2f, 0.5f, 0.25f},  {0.95f, 0.5f, 0.1f}};
     const Rgb skins[] = {{0.93f, 0.76f, 0.62f}, {0.8f, 0.6f, 0.45f}, {0.55f, 0.38f, 0.26f}, {0.36f, 0.25f, 0.18f}};
     const Rgb hairs[] = {{0.1f, 0.07f, 0.05f}, {0.35f, 0.22f, 0.1f}, {0.75f, 0.6f, 0.3f}, {0.5f, 0.5f, 0.5f}};
@@ -168,7 +176,9 @@ void crowd(Painted& p) {
     for (int row = 0; row < kCrowdTiles; ++row)
         for (int column = 0; column < kCrowdColumns; ++column) {
             const int who = row * 31 + column;
-            auto pick = [&](int salt, int count) { return static_cast<int>(hash(who, salt) * static_cast<float>(count)); };
+            auto pick = [&](int salt, int count) {
+                return static_cast<int>(hash(who, salt) * static_cast<float>(count));
+            };
             const Rgb shirt = shirts[pick(1, 10)], skin = skins[pick(2, 4)], hair = hairs[pick(3, 4)];
             const bool armsUp = hash(who, 4) < 0.2f;
             const bool empty = hash(who, 6) < 0.07f;
@@ -188,7 +198,8 @@ void crowd(Painted& p) {
                 if (y > 0.15f && y < 0.22f && std::abs(mx) < 0.04f) c = skin;
                 const float hx = mx / 0.085f, hy = (y - 0.26f) / 0.095f;
                 if (hx * hx + hy * hy < 1.0f) c = hy > 0.35f || (longHair && std::abs(hx) > 0.75f) ? hair : skin;
-                if (armsUp && y > 0.08f && y < 0.4f && std::abs(std::abs(mx) - 0.17f) < 0.032f) c = y > 0.36f ? skin : shirt;
+                if (armsUp && y > 0.08f && y < 0.4f && std::abs(std::abs(mx) - 0.17f) < 0.032f)
+                    c = y > 0.36f ? skin : shirt;
                 return c;
             };
             for (int y = 0; y < kCell; ++y)
@@ -216,7 +227,11 @@ std::vector<std::pair<std::string, std::function<engine::presentation::Texture()
             return p;
         };
     };
-    return {{"pitch", painted(pitch)}, {"ball", painted(ball)}, {"boards", painted(boards)}, {"net", painted(net)}, {"crowd", painted(crowd)}};
+    return {{"pitch", painted(pitch)},
+            {"ball", painted(ball)},
+            {"boards", painted(boards)},
+            {"net", painted(net)},
+            {"crowd", painted(crowd)}};
 }
 
 }  // namespace zintaro::art

@@ -26,17 +26,17 @@ constexpr float kBallAhead = 0.32f;
 constexpr float kFacingCamera = 180.0f;
 
 // The routine's beats within one turn, in seconds.
-constexpr float kFaceFront = 0.6f;     // the holder brings the ball round in front of itself
-constexpr float kJuggleStart = 2.6f;   // ... looks about until here, then keeps the ball up
-constexpr float kJuggleBeat = 0.6f;    // a touch every beat, feet taking turns (the pose's own beat)
+constexpr float kFaceFront = 0.6f;    // the holder brings the ball round in front of itself
+constexpr float kJuggleStart = 2.6f;  // ... looks about until here, then keeps the ball up
+constexpr float kJuggleBeat = 0.6f;   // a touch every beat, feet taking turns (the pose's own beat)
 constexpr int kJuggleTouches = 4;
-constexpr float kFaceEachOther = 5.0f; // both turn to each other
-constexpr float kKick = 5.6f;          // the holder passes...
-constexpr float kKickContact = 0.2f;   // ... the foot meets the ball this long into the kick
+constexpr float kFaceEachOther = 5.0f;  // both turn to each other
+constexpr float kKick = 5.6f;           // the holder passes...
+constexpr float kKickContact = 0.2f;    // ... the foot meets the ball this long into the kick
 constexpr float kKickEnds = 6.0f;
-constexpr float kBallArrives = 6.7f;   // ... and the ball rolls to the partner's feet
-constexpr float kContactHeight = 0.4f; // the ball's centre where a raised foot meets it
-constexpr float kJuggleRise = 0.45f;   // how high it goes between two touches
+constexpr float kBallArrives = 6.7f;    // ... and the ball rolls to the partner's feet
+constexpr float kContactHeight = 0.4f;  // the ball's centre where a raised foot meets it
+constexpr float kJuggleRise = 0.45f;    // how high it goes between two touches
 
 float wrapDegrees(float d) {
     while (d > 180.0f) d -= 360.0f;

@@ -41,7 +41,8 @@ PersonajeData::PersonajeData(std::int32_t k) {
         fault = "its root element is not data";
     else
         for (const char* element : {"data/id", "data/name", "data/singleMts", "data/totalMts", "data/share"})
-            if (fault.empty() && !engine::xml::firstElementByPath(doc, element)) fault = std::string("it has no ") + element;
+            if (fault.empty() && !engine::xml::firstElementByPath(doc, element))
+                fault = std::string("it has no ") + element;
     if (!fault.empty()) {
         engine::log::error("Can't load character " + std::to_string(k) + " XML file " + path + ": " + fault);
         return;

@@ -7,9 +7,9 @@
 #include "characters/animaciones_inicio.h"
 #include "characters/home_pair.h"
 #include "characters/personaje_data.h"
+#include "common/stored_keys.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
-#include "common/stored_keys.h"
 #include "platform/storage/settings.h"
 
 namespace zintaro {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
-#include "platform/render/render.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 
 namespace zintaro {
 

@@ -69,8 +69,8 @@ void seleccionar::onStart() {
 
 void seleccionar::cargaIzquierda() {
     if (personajeSeleccionadoIzquierda) engine::scene::destroy(*personajeSeleccionadoIzquierda);
-    engine::GameObject& preview =
-        engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexIzquierda)], posicionIzquierda, rotacion);
+    engine::GameObject& preview = engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexIzquierda)],
+                                                             posicionIzquierda, rotacion);
     preview.setName("PersonajeIzquierda");
     personajeSeleccionadoIzquierda = preview;
     RellenarTexto(0, indexIzquierda);
@@ -79,7 +79,8 @@ void seleccionar::cargaIzquierda() {
 
 void seleccionar::cargaDerecha() {
     if (personajeSeleccionadoDerecha) engine::scene::destroy(*personajeSeleccionadoDerecha);
-    engine::GameObject& preview = engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexDerecha)], posicionDerecha, rotacion);
+    engine::GameObject& preview =
+        engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexDerecha)], posicionDerecha, rotacion);
     preview.setName("PersonajeDerecha");
     personajeSeleccionadoDerecha = preview;
     RellenarTexto(1, indexDerecha);

@@ -14,6 +14,8 @@ void CargarEscena::listFields(engine::Fields& f) const {
     f.add("conTeclaAtras", conTeclaAtras);
 }
 
-void CargarEscena::listOperations(engine::Operations& ops) { ops.add("Cargar", [this] { Cargar(); }); }
+void CargarEscena::listOperations(engine::Operations& ops) {
+    ops.add("Cargar", [this] { Cargar(); });
+}
 
 }  // namespace zintaro

@@ -97,11 +97,10 @@ void HomeController::placeOver(engine::GameObject& panel, const engine::GameObje
 
 void HomeController::flyInStep() {
     engine::GameObject& camObject = cam->object();
-    const bool arrived =
-        glm::distance(gameplayCamPos, camObject.position()) < kArrivalMargin &&
-        std::fabs(gameplayCamField - cam->fieldOfView) < kArrivalMargin &&
-        std::fabs(engine::toEulerDegrees(gameplayCamRot).x - engine::toEulerDegrees(camObject.rotation()).x) <
-            kArrivalMargin;
+    const bool arrived = glm::distance(gameplayCamPos, camObject.position()) < kArrivalMargin &&
+                         std::fabs(gameplayCamField - cam->fieldOfView) < kArrivalMargin &&
+                         std::fabs(engine::toEulerDegrees(gameplayCamRot).x -
+                                   engine::toEulerDegrees(camObject.rotation()).x) < kArrivalMargin;
     if (arrived) {
         // The run is asked for on every frame until it replaces this scene; the load happens once.
         camObject.get<Inicio>()->Retry();

@@ -18,7 +18,8 @@ void Inicio::onStart() {
     engine::time::setTimeScale(1.0f);
 
     musicaPrincipal = engine::scene::find("Musica de fondo(Clone)");
-    if (!musicaPrincipal) musicaPrincipal = engine::scene::instantiate(*prefbmusica, engine::Vec3(0.0f), engine::identityRotation());
+    if (!musicaPrincipal)
+        musicaPrincipal = engine::scene::instantiate(*prefbmusica, engine::Vec3(0.0f), engine::identityRotation());
 
     if (record) record->text = recordText(engine::settings::getInt(keys::kRecord));
     if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));

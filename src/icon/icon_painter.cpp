@@ -78,8 +78,8 @@ struct BallPattern {
 
     std::array<float, 5> angles{};
     std::array<Point, 5> outerCentres{};
-    std::array<std::array<Point, 2>, 5> seams{};        // middle pentagon's corner to an outer one's
-    std::array<std::array<Point, 2>, 5> sideSeams{};    // between neighbouring outer pentagons
+    std::array<std::array<Point, 2>, 5> seams{};      // middle pentagon's corner to an outer one's
+    std::array<std::array<Point, 2>, 5> sideSeams{};  // between neighbouring outer pentagons
 
     BallPattern() {
         for (std::size_t k = 0; k < 5; ++k) {
@@ -189,10 +189,13 @@ std::vector<std::uint8_t> paint(int size, Shape shape) {
             Colour sum;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
-                    const Point p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) /
-                                          static_cast<float>(size) - 0.5f,
-                                  (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) /
-                                          static_cast<float>(size) - 0.5f};
+                    const Point p{
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) /
+                                static_cast<float>(size) -
+                            0.5f,
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) /
+                                static_cast<float>(size) -
+                            0.5f};
                     const Colour c = sample(p, shape);
                     sum.r += c.r * weight;
                     sum.g += c.g * weight;
@@ -200,7 +203,9 @@ std::vector<std::uint8_t> paint(int size, Shape shape) {
                     sum.a += c.a * weight;
                 }
             }
-            std::uint8_t* out = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            std::uint8_t* out =
+                rgba.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             const float alpha = std::min(sum.a, 1.0f);
             const float unpremultiply = alpha > 0.0f ? 1.0f / alpha : 0.0f;
             out[0] = toByte(sum.r * unpremultiply);

@@ -3,8 +3,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/xml.h"
 

@@ -43,7 +43,9 @@ std::string achievementSlotInPlayersLanguage(std::size_t slot) {
     switch (s.kind) {
         case art::AchievementSlot::Kind::RunMetres: key = "kitRunMetresText"; break;
         case art::AchievementSlot::Kind::TotalMetres: key = "kitRunTotalText"; break;
-        case art::AchievementSlot::Kind::Characters: key = s.amount == 1 ? "kitUnlockOneText" : "kitUnlockManyText"; break;
+        case art::AchievementSlot::Kind::Characters:
+            key = s.amount == 1 ? "kitUnlockOneText" : "kitUnlockManyText";
+            break;
     }
     std::string title = I18NDictionary::Get(key).value_or("");
     const std::size_t at = title.find("{0}");

@@ -31,11 +31,10 @@ const Controller& pelota() {
 }
 
 const Controller& defensa() {
-    static const Controller c = make({"Defensa",
-                                      {"Correr", "Tirarse", "Win"},
-                                      {{"Tirarse", Kind::Bool, 0.0f},
-                                       {"Win", Kind::Bool, 0.0f},
-                                       {"Tirarse_valor", Kind::Int, 0.0f}}});
+    static const Controller c =
+        make({"Defensa",
+              {"Correr", "Tirarse", "Win"},
+              {{"Tirarse", Kind::Bool, 0.0f}, {"Win", Kind::Bool, 0.0f}, {"Tirarse_valor", Kind::Int, 0.0f}}});
     return c;
 }
 

@@ -93,6 +93,8 @@ void ControladorEnem::listFields(engine::Fields& f) const {
     f.add("MaxEnemyPool", MaxEnemyPool);
 }
 
-void ControladorEnem::listOperations(engine::Operations& ops) { ops.add("iniciaLista", [this] { iniciaLista(); }); }
+void ControladorEnem::listOperations(engine::Operations& ops) {
+    ops.add("iniciaLista", [this] { iniciaLista(); });
+}
 
 }  // namespace zintaro

@@ -26,7 +26,8 @@ ControladorInputs::Taps ControladorInputs::tapsThisFrame(bool everyFinger) {
 
 void ControladorInputs::onFrame() {
     // While the fall is played again in its place the back key is the replay's: it ends the replay only.
-    if (engine::input::keyDown(engine::input::Key::Escape) && !engine::SideWorld::shown()) engine::scene::load("inicio");
+    if (engine::input::keyDown(engine::input::Key::Escape) && !engine::SideWorld::shown())
+        engine::scene::load("inicio");
     const Taps taps = tapsThisFrame(dosPulgares);
     const int half = engine::input::screenWidth() / 2;
     for (int i = 0; i < taps.count; ++i) {

@@ -63,8 +63,8 @@ void controlpase::colocarPelota(float haciaX) {
     // Team-mates at the same x leave nothing to glide: the ball is there at once.
     const float elapsed = static_cast<float>(engine::time::time()) - startTime;
     const float t = journeyLength > 0.0f ? elapsed * _Velocidad_de_Pase / journeyLength : 1.0f;
-    _Pelota->setPosition(engine::lerp(engine::Vec3(direccion, Ypelota, Zpelota),
-                                      engine::Vec3(haciaX, Ypelota, Zpelota), t));
+    _Pelota->setPosition(
+        engine::lerp(engine::Vec3(direccion, Ypelota, Zpelota), engine::Vec3(haciaX, Ypelota, Zpelota), t));
 }
 
 void controlpase::onFrame() {

@@ -11,12 +11,16 @@ namespace zintaro::formation {
 Lanes afterTap(Lanes lanes, int side) {
     if (side < 0) {
         if (lanes.left == 0 && lanes.right == 1) return lanes;
-        if (lanes.left == 1) lanes.left = 0;
-        else lanes.right = 1;
+        if (lanes.left == 1)
+            lanes.left = 0;
+        else
+            lanes.right = 1;
     } else if (side > 0) {
         if (lanes.left == 1 && lanes.right == 2) return lanes;
-        if (lanes.right == 1) lanes.right = 2;
-        else lanes.left = 1;
+        if (lanes.right == 1)
+            lanes.right = 2;
+        else
+            lanes.left = 1;
     }
     return lanes;
 }

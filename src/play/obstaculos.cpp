@@ -30,8 +30,10 @@ void fijarVelocidad(float v, QuienCelebra quien) {
         if (!e) return;
         e->velocidad = 0.0f;
         engine::Animator* celebra = nullptr;
-        if (quien == QuienCelebra::ElRegistrado) celebra = e->animator.get();
-        else if (e->animator) celebra = o.getInChildren<engine::Animator>();
+        if (quien == QuienCelebra::ElRegistrado)
+            celebra = e->animator.get();
+        else if (e->animator)
+            celebra = o.getInChildren<engine::Animator>();
         if (celebra) celebra->setBool("Win", true);
     });
 }

@@ -17,8 +17,8 @@ public:
     float duracionEstela = 0.3f;  // game seconds the trail keeps growing behind the ball
     float anchoEstela = 0.34f;
     engine::Color colorEstela{1.0f, 0.98f, 0.85f, 1.0f};
-    float duracionPatada = 0.3f;   // game seconds of the kick pose
-    float alcancePatada = 0.9f;    // the ball must be this close (across) to a runner for it to kick
+    float duracionPatada = 0.3f;  // game seconds of the kick pose
+    float alcancePatada = 0.9f;   // the ball must be this close (across) to a runner for it to kick
 
     // State.
     int ultimoCarril = 0;

@@ -17,12 +17,13 @@ namespace {
 bool autopilotBefore = false;
 // The button of the menu over the show that ended it, to press on the home menu.
 std::string pressOnReturn;
-}
+}  // namespace
 
 bool playerInputThisFrame() {
     for (int i = 0; i < engine::input::touchCount(); ++i) {
         const engine::input::Touch& t = engine::input::touch(i);
-        if (t.fingerId != Autopilot::kFinger && t.fingerId != kWatchFinger && t.phase == engine::input::TouchPhase::Began)
+        if (t.fingerId != Autopilot::kFinger && t.fingerId != kWatchFinger &&
+            t.phase == engine::input::TouchPhase::Began)
             return true;
     }
     for (int k = 0; k < static_cast<int>(engine::input::Key::Count); ++k)

@@ -173,10 +173,10 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
         } else if (key == "continued" && (n == 1 || n == 10)) {
             ok = toFlag(w[1], r.continued) && (r.continued == (n == 10));
             if (ok && r.continued)
-                ok = toInt(w[2], r.carriedMetres) && toFloat(w[3], r.carriedLevel) && toFloat(w[4], r.carriedStadium.x) &&
-                     toFloat(w[5], r.carriedStadium.y) && toFloat(w[6], r.carriedStadium.z) &&
-                     toFloat(w[7], r.carriedGoal.x) && toFloat(w[8], r.carriedGoal.y) &&
-                     toFloat(w[9], r.carriedGoal.z) && toFloat(w[10], r.carriedLine);
+                ok = toInt(w[2], r.carriedMetres) && toFloat(w[3], r.carriedLevel) &&
+                     toFloat(w[4], r.carriedStadium.x) && toFloat(w[5], r.carriedStadium.y) &&
+                     toFloat(w[6], r.carriedStadium.z) && toFloat(w[7], r.carriedGoal.x) &&
+                     toFloat(w[8], r.carriedGoal.y) && toFloat(w[9], r.carriedGoal.z) && toFloat(w[10], r.carriedLine);
         } else if (key == "offer-used" && n == 1) {
             ok = toFlag(w[1], r.offerUsed);
         } else if (key == "tap" && n == 5) {
@@ -245,8 +245,8 @@ ParsedRun unpack(std::string_view bytes, std::string_view programVersion) {
         result.error = "the recorded run is empty";
         return result;
     }
-    const unsigned header = static_cast<unsigned char>(bytes[0]) * 256u +
-                            (bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0u);
+    const unsigned header =
+        static_cast<unsigned char>(bytes[0]) * 256u + (bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0u);
     if ((header >> 8 & 0x0fu) != 8u || header % 31u != 0u) {
         result.error = "not a recorded run of this game (neither its text nor its packed form)";
         return result;

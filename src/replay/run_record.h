@@ -33,7 +33,7 @@ struct RunRecord {
     // Checks are taken after every this many fixed steps of the run scene, from the first on.
     static constexpr std::int64_t kCheckInterval = 50;
 
-    std::string gameVersion;  // the program that recorded it; another version is refused
+    std::string gameVersion;     // the program that recorded it; another version is refused
     std::int64_t startedAt = 0;  // seconds since 1970, when the run scene opened
     std::uint32_t seed = 0;
     // The game clock and its part of a fixed step when the run scene opened.

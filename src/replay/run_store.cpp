@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 
 namespace zintaro::run_store {
 
@@ -50,7 +50,8 @@ void prune() {
     std::set<std::filesystem::path> keep;
     for (std::size_t i = 0; i < all.size() && i < kKeepLast; ++i) keep.insert(all[i].file);
     std::vector<Entry> byMetres = all;
-    std::stable_sort(byMetres.begin(), byMetres.end(), [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
+    std::stable_sort(byMetres.begin(), byMetres.end(),
+                     [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
     for (std::size_t i = 0; i < byMetres.size() && i < kKeepBest; ++i) keep.insert(byMetres[i].file);
     for (const Entry& e : all) {
         if (keep.count(e.file)) continue;
@@ -145,8 +146,10 @@ ParsedRun load(const std::filesystem::path& file) {
     bytes << in.rdbuf();
     const std::string content = bytes.str();
     // A friend's shared text saved to a file reads as well.
-    const bool shared = !content.empty() && content.find_first_not_of(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_ \r\n\t") == std::string::npos;
+    const bool shared =
+        !content.empty() &&
+        content.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_ \r\n\t") ==
+            std::string::npos;
     if (shared) return fromShareText(content, ZINTARO_VERSION);
     return unpack(content, ZINTARO_VERSION);
 }

@@ -1,8 +1,8 @@
 // Hashing the world's objects, transforms and listed fields after each fixed step.
 #include "replay/state_hash.h"
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "platform/audio/audio.h"

@@ -75,8 +75,8 @@ void beginWatching(const RunRecord& run) {
     w.hadCarried = false;
     if (datosEntrePartidas* d = carriedState()) {
         w.hadCarried = true;
-        w.carried = {d->nivel, d->puntos, d->posicion_porteria, d->posicion_estadio, d->retryUnaVez, d->posicionLinea,
-                     d->vuelveGameOver};
+        w.carried = {d->nivel,       d->puntos,        d->posicion_porteria, d->posicion_estadio,
+                     d->retryUnaVez, d->posicionLinea, d->vuelveGameOver};
         putBackCarriedState(run, *d);
     }
 
@@ -106,8 +106,12 @@ void WatchRun::onCreate() {
 
 void WatchRun::queueTapsOf(std::int64_t runFrame) {
     const RunRecord& run = current().run;
-    const float sx = run.screenWidth > 0 ? static_cast<float>(engine::input::screenWidth()) / static_cast<float>(run.screenWidth) : 1.0f;
-    const float sy = run.screenHeight > 0 ? static_cast<float>(engine::input::screenHeight()) / static_cast<float>(run.screenHeight) : 1.0f;
+    const float sx = run.screenWidth > 0
+                         ? static_cast<float>(engine::input::screenWidth()) / static_cast<float>(run.screenWidth)
+                         : 1.0f;
+    const float sy = run.screenHeight > 0
+                         ? static_cast<float>(engine::input::screenHeight()) / static_cast<float>(run.screenHeight)
+                         : 1.0f;
     while (nextInput_ < run.inputs.size() && run.inputs[nextInput_].frame <= runFrame) {
         const RunInput& in = run.inputs[nextInput_++];
         if (in.frame == runFrame) engine::input::queueTap(kWatchFinger, engine::Vec2(in.x * sx, in.y * sy));
@@ -162,6 +166,8 @@ void WatchRun::listFields(engine::Fields& f) const {
     f.add("trasCaida", trasCaida);
 }
 
-void WatchRun::listOperations(engine::Operations& ops) { ops.add("terminar", [this] { terminar(); }); }
+void WatchRun::listOperations(engine::Operations& ops) {
+    ops.add("terminar", [this] { terminar(); });
+}
 
 }  // namespace zintaro

@@ -110,7 +110,8 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
                 r.mesh = engine::Mesh::Box;
                 r.material.color = color;
                 r.material.unlit = true;
-                follows_.push_back({engine::Ref<engine::GameObject>(edge), engine::Ref<engine::GameObject>(target), offset});
+                follows_.push_back(
+                    {engine::Ref<engine::GameObject>(edge), engine::Ref<engine::GameObject>(target), offset});
             }
         }
     }
@@ -235,7 +236,8 @@ void WhatHappened::beforeDrawing() {
         engine::GameObject* o = was.object.get();
         if (!o || o == camera_.get()) continue;
         engine::MeshRenderer* r = o->get<engine::MeshRenderer>();
-        drawnOver_.push_back({was.object, o->localPosition(), o->localRotation(), r ? r->material.textureOffset : engine::Vec2(0.0f)});
+        drawnOver_.push_back(
+            {was.object, o->localPosition(), o->localRotation(), r ? r->material.textureOffset : engine::Vec2(0.0f)});
         // A jump (an obstacle taken back to the far end) is shown as a jump.
         if (glm::length(o->localPosition() - was.position) < kLongestGlide) {
             o->setLocalPosition(glm::mix(was.position, o->localPosition(), between));
@@ -299,7 +301,8 @@ void WhatHappened::onFrame() {
     if (!j) return;
     // The window's shape as the live world has it (the replayed world keeps the recording's).
     if (engine::input::screenHeight() > 0)
-        screenAspect_ = static_cast<float>(engine::input::screenWidth()) / static_cast<float>(engine::input::screenHeight());
+        screenAspect_ =
+            static_cast<float>(engine::input::screenWidth()) / static_cast<float>(engine::input::screenHeight());
     if (reproduciendo && phase_ != Phase::Playing) {
         if (replay_) prepare();
         return;
@@ -358,6 +361,8 @@ void WhatHappened::listFields(engine::Fields& f) const {
     f.add("reproduciendo", reproduciendo);
 }
 
-void WhatHappened::listOperations(engine::Operations& ops) { ops.add("verQuePaso", [this] { verQuePaso(); }); }
+void WhatHappened::listOperations(engine::Operations& ops) {
+    ops.add("verQuePaso", [this] { verQuePaso(); });
+}
 
 }  // namespace zintaro

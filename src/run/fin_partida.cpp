@@ -56,7 +56,8 @@ void ControladorJuego::finPartida() {
         m->loop = false;
     }
     empiezaCuentaAtras = true;
-    if (puntos <= kMetrosTutorial && engine::settings::getInt(keys::kTutorial) <= kMaxRedireccionesTutorial) saltaTuto();
+    if (puntos <= kMetrosTutorial && engine::settings::getInt(keys::kTutorial) <= kMaxRedireccionesTutorial)
+        saltaTuto();
     if (ControladorEnem* spawner = controEnem.get()) spawner->ACTIVADO = false;
 
     nivel = -1.0f;

@@ -130,8 +130,8 @@ void GolpeCaida::mover(float dt) {
     // Worked out every frame, so a window turned or resized keeps the fall in view.
     const engine::Camera* lente = c->get<engine::Camera>();
     const float alto = static_cast<float>(std::max(1, engine::input::screenHeight()));
-    const Vista vista = vistaCaida(static_cast<float>(engine::input::screenWidth()) / alto,
-                                   lente ? lente->fieldOfView : 60.0f);
+    const Vista vista =
+        vistaCaida(static_cast<float>(engine::input::screenWidth()) / alto, lente ? lente->fieldOfView : 60.0f);
     tiempoEncuadre = std::min(duracionEncuadre, tiempoEncuadre + dt);
     const float t = duracionEncuadre > 0.0f ? suave(tiempoEncuadre / duracionEncuadre) : 1.0f;
     engine::Vec3 posicion = glm::mix(posicionCamara, vista.posicion, t);

@@ -31,7 +31,7 @@ public:
     // continue offer's own use of the time scale is never undone by it.
     float duracionParon = 0.1f;
     int milisegundosVibracion = 80;
-    float duracionEncuadre = 0.6f;  // real seconds of the glide to the fall's view
+    float duracionEncuadre = 0.6f;      // real seconds of the glide to the fall's view
     float inclinacionEncuadre = 38.0f;  // degrees the fall's view looks down
     // The share of the screen's smaller half-angle that the fall (runner and obstacle) takes up.
     float llenadoEncuadre = 0.34f;
@@ -66,7 +66,7 @@ private:
 
     // What the view keeps in the picture: the fallen runner standing and lying, and the obstacle.
     engine::Vec3 caidoEn_{0.0f};
-    float carrilEn_ = 0.0f;  // x of the lane the runner was heading for
+    float carrilEn_ = 0.0f;     // x of the lane the runner was heading for
     float haciaCaida_ = -1.0f;  // along z: -1 toward the camera (on the back), +1 face down
     engine::Vec3 obstaculoEn_{0.0f};
     bool hayObstaculo_ = false;

@@ -24,7 +24,7 @@ sonidoFondo* interruptorSonido() {
 
 // The run's own sources, as the sound switch silences them.
 constexpr std::array<const char*, 4> kFuentesDeLaPartida = {"Main Camera", "ControladorInputs", "ControladorJuegoo",
-                                                          "ControladorPersonajes"};
+                                                            "ControladorPersonajes"};
 
 bool corriendo(const ControladorJuego& j) {
     const Personaje* d = j.personajeD.get();
@@ -162,7 +162,8 @@ void PausaPartida::onFrame() {
     // Nothing to pause once the run has ended: the end's own screens take over.
     if (!enPausa && quedaCuenta <= 0.0f)
         if (const ControladorJuego* j = juego.get())
-            if (engine::GameObject* b = botonPausa.get(); b && b->activeSelf() != corriendo(*j)) b->setActive(corriendo(*j));
+            if (engine::GameObject* b = botonPausa.get(); b && b->activeSelf() != corriendo(*j))
+                b->setActive(corriendo(*j));
 }
 
 void PausaPartida::listFields(engine::Fields& f) const {

@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::GameObject> panel;       // resume, home, sound
     engine::Ref<engine::GameObject> conSonido;   // the sound button's two faces: the one for the current state shows
     engine::Ref<engine::GameObject> sinSonido;
-    engine::Ref<engine::Label> cuenta;           // the count before the run moves again
+    engine::Ref<engine::Label> cuenta;              // the count before the run moves again
     engine::Ref<engine::GameObject> botonReanudar;  // breathes while the panel shows
     engine::Ref<engine::Label> titulo;              // fades gently in and out while the panel shows
     float segundosCuenta = 3.0f;

@@ -27,6 +27,8 @@ void sonidoFondo::listFields(engine::Fields& f) const {
     f.add("unaVez", unaVez);
 }
 
-void sonidoFondo::listOperations(engine::Operations& ops) { ops.add("cambiaSonido", [this] { cambiaSonido(); }); }
+void sonidoFondo::listOperations(engine::Operations& ops) {
+    ops.add("cambiaSonido", [this] { cambiaSonido(); });
+}
 
 }  // namespace zintaro

@@ -51,7 +51,8 @@ void construirCreditos(World& w) {
     GameObject& canvas = scene_ui::canvas(w, "Canvas");
     // A dark pitch green behind the whole screen, and a darker column under the lines, so the yellow
     // and white read on it anywhere.
-    engine::Image& backdrop = image(w, "fondoCreditos", canvas, Vec2(0.5f), Vec2(800.0f), {}, Color(0.05f, 0.2f, 0.1f, 1.0f));
+    engine::Image& backdrop =
+        image(w, "fondoCreditos", canvas, Vec2(0.5f), Vec2(800.0f), {}, Color(0.05f, 0.2f, 0.1f, 1.0f));
     backdrop.object().get<engine::UIRect>()->stretch = true;
     backdrop.cornerRadius = 0.0f;
     // As tall as any screen can be in the canvas's units.
@@ -61,7 +62,8 @@ void construirCreditos(World& w) {
     // The block starts with its first lines on screen, so there is something to read at once, and
     // climbs out through the top.
     const float height = kLineGap * static_cast<float>(std::size(kLineas));
-    GameObject& block = element(w, "todos2", canvas, Vec2(0.5f, 0.8f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
+    GameObject& block =
+        element(w, "todos2", canvas, Vec2(0.5f, 0.8f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
     float y = height * 0.5f - kLineGap * 0.5f;
     for (const Linea& l : kLineas) {
         fixedText(w, l.key, block, Vec2(0.5f), Vec2(0.0f, y), l.english, l.fontSize, l.color, 760.0f);

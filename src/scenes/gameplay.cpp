@@ -20,10 +20,10 @@
 #include "run/golpe_caida.h"
 #include "run/level_table.h"
 #include "run/pausa_partida.h"
-#include "run/vida_espera.h"
 #include "run/sonido_fondo.h"
-#include "scenes/pitch_parts.h"
+#include "run/vida_espera.h"
 #include "scenes/attract_overlay.h"
+#include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
 #include "services/games_service_buttons.h"
@@ -106,8 +106,10 @@ void construirGameplay(World& w) {
     GameObject& stadium = w.create("estadio");
     stadium.setLocalPosition(kPosicionEstadioInicial);
     box(w, "grada", &stadium, Vec3(-0.93f, -6.0f, 10.0f), Vec3(44.0f, 10.0f, 6.0f), Color(0.55f, 0.55f, 0.6f, 1.0f));
-    box(w, "gradaIzquierda", &stadium, Vec3(-16.0f, -7.0f, -20.0f), Vec3(6.0f, 8.0f, 50.0f), Color(0.5f, 0.5f, 0.56f, 1.0f));
-    box(w, "gradaDerecha", &stadium, Vec3(14.0f, -7.0f, -20.0f), Vec3(6.0f, 8.0f, 50.0f), Color(0.5f, 0.5f, 0.56f, 1.0f));
+    box(w, "gradaIzquierda", &stadium, Vec3(-16.0f, -7.0f, -20.0f), Vec3(6.0f, 8.0f, 50.0f),
+        Color(0.5f, 0.5f, 0.56f, 1.0f));
+    box(w, "gradaDerecha", &stadium, Vec3(14.0f, -7.0f, -20.0f), Vec3(6.0f, 8.0f, 50.0f),
+        Color(0.5f, 0.5f, 0.56f, 1.0f));
     GameObject& goal = w.create("porteria");
     goal.setLocalPosition(kPosicionPorteriaInicial);
     const Color white(1.0f);
@@ -117,7 +119,8 @@ void construirGameplay(World& w) {
     // The stadium's stands take the plain boxes' place; they keep rising with the run, and the floodlight
     // towers rise with them until the stands are up.
     for (GameObject* plain : stadium.children()) replacesPlainStand(*plain);
-    zintaro::stadium(w, {&stadium, Vec3(kPosicionEstadioInicial.x, kAlturaFinalEstadio, kPosicionEstadioInicial.z), &goal});
+    zintaro::stadium(
+        w, {&stadium, Vec3(kPosicionEstadioInicial.x, kAlturaFinalEstadio, kPosicionEstadioInicial.z), &goal});
 
     volumenesDeslizamiento(w);
 
@@ -172,7 +175,7 @@ void construirGameplay(World& w) {
     GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
 
     engine::Image& overlay = image(w, "fondo_gameover", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f),
-                                    Color(0.0f, 0.0f, 0.0f, 0.55f));
+                                   Color(0.0f, 0.0f, 0.0f, 0.55f));
     overlay.object().get<engine::UIRect>()->stretch = true;
     overlay.cornerRadius = 0.0f;
 
@@ -181,7 +184,8 @@ void construirGameplay(World& w) {
     engine::Label& score = label(w, "marcador", canvas, Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), "", 60.0f);
 
     const Color hint = currentPalette().hint;
-    engine::Image& tapLeft = image(w, "tapIzquierda", canvas, Vec2(0.25f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
+    engine::Image& tapLeft =
+        image(w, "tapIzquierda", canvas, Vec2(0.25f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
     textoFijo(w, "tapHintText", tapLeft.object(), "Tap here", 34.0f);
     engine::Image& tapRight = image(w, "tapDerecha", canvas, Vec2(0.75f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
     textoFijo(w, "tapHintText", tapRight.object(), "Tap here", 34.0f);
@@ -208,7 +212,8 @@ void construirGameplay(World& w) {
         image(w, "panelRetry", offerBack.object(), top, Vec2(640.0f, 250.0f), {}, Color(0.08f, 0.2f, 0.12f, 0.92f));
     place(offerPanel, top, top, Vec2(0.0f, -110.0f));
     placeInPortrait(offerPanel, top, top, Vec2(0.0f, -110.0f), Vec2(660.0f, 300.0f));
-    engine::Label& question = textoFijo(w, "continueQuestion", offerPanel.object(), "Continue?", 56.0f, Vec2(0.0f, 75.0f));
+    engine::Label& question =
+        textoFijo(w, "continueQuestion", offerPanel.object(), "Continue?", 56.0f, Vec2(0.0f, 75.0f));
     placeInPortrait(question, centre, centre, Vec2(0.0f, 90.0f));
     engine::Button& retry = button(w, "botonRetry", offer, top, Vec2(440.0f, 90.0f), Vec2(0.0f, -250.0f), game,
                                    "continuar", "watchVideoText", "Watch a video");
@@ -231,13 +236,13 @@ void construirGameplay(World& w) {
     // in rows below them (tall).
     GameObject& over = fullLayer(w, "_Game_over_Parent", canvas);
     over.add<engine::Animator>().setController(controladores::menuGameOver());
-    engine::Image& title = image(w, "gameover", over, Vec2(0.5f, 0.88f), Vec2(560.0f, 110.0f), {},
-                                 Color(0.85f, 0.12f, 0.12f, 1.0f));
+    engine::Image& title =
+        image(w, "gameover", over, Vec2(0.5f, 0.88f), Vec2(560.0f, 110.0f), {}, Color(0.85f, 0.12f, 0.12f, 1.0f));
     placeInPortrait(title, top, centre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
     // Wide: the best and the distance side by side under the title, as on a tall screen.
-    engine::Label& best = label(w, "recordActual", over, Vec2(0.5f, 0.7f), Vec2(-160.0f, 0.0f), "", 44.0f,
-                                Color(1.0f), 300.0f);
+    engine::Label& best =
+        label(w, "recordActual", over, Vec2(0.5f, 0.7f), Vec2(-160.0f, 0.0f), "", 44.0f, Color(1.0f), 300.0f);
     placeInPortrait(best, top, centre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
     engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(0.0f, -46.0f),
@@ -273,8 +278,7 @@ void construirGameplay(World& w) {
         sideButton("ranking", bottomLeft, 170.0f, gamesService, "MostrarRanking", "rankingText", "Ranking");
     engine::Button& achievements =
         sideButton("logros", bottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
-    engine::Button& shareButton =
-        sideButton("share", bottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
+    engine::Button& shareButton = sideButton("share", bottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
     // Tall: rows of four under "Play again" ("Watch" ends the first).
     const Vec2 rowOfFour(170.0f, 80.0f);
     placeInPortrait(tutorialButton, top, centre, Vec2(-270.0f, -515.0f), rowOfFour);
@@ -284,8 +288,8 @@ void construirGameplay(World& w) {
     placeInPortrait(rankingButton, top, centre, Vec2(90.0f, -615.0f), rowOfFour);
     placeInPortrait(moreGames, top, centre, Vec2(270.0f, -615.0f), rowOfFour);
     // Wide: Exit, "What happened?" and Watch in one column down the top right.
-    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -60.0f), game,
-                                   "salir", "exitText", "Exit");
+    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -60.0f),
+                                   game, "salir", "exitText", "Exit");
     placeInPortrait(close, top, centre, Vec2(270.0f, -55.0f), rowOfFour);
 
     // The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
@@ -295,8 +299,8 @@ void construirGameplay(World& w) {
     engine::Button& pauseButton = scene_ui::symbolButton(w, "botonPausa", canvas, Vec2(1.0f, 1.0f), Vec2(88.0f, 88.0f),
                                                          Vec2(-62.0f, -62.0f), pausa, "Pausar", "II");
     pausa.botonPausa = pauseButton.object();
-    engine::Image& blocker = image(w, "bloqueoPausa", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f),
-                                   Color(0.0f, 0.0f, 0.0f, 0.45f));
+    engine::Image& blocker =
+        image(w, "bloqueoPausa", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f), Color(0.0f, 0.0f, 0.0f, 0.45f));
     blocker.object().get<engine::UIRect>()->stretch = true;
     blocker.cornerRadius = 0.0f;
     blocker.object().add<engine::Button>();  // bound to nothing: it only keeps touches off the pitch
@@ -305,20 +309,20 @@ void construirGameplay(World& w) {
                                       Color(0.08f, 0.2f, 0.12f, 0.95f));
     pausePanel.cornerRadius = 28.0f;
     pausa.titulo = textoFijo(w, "pausedText", pausePanel.object(), "Paused", 56.0f, Vec2(0.0f, 165.0f));
-    pausa.botonReanudar = button(w, "botonReanudar", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 96.0f), Vec2(0.0f, 55.0f), pausa,
-           "Reanudar", "resumeText", "Resume", 40.0f)
+    pausa.botonReanudar = button(w, "botonReanudar", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 96.0f),
+                                 Vec2(0.0f, 55.0f), pausa, "Reanudar", "resumeText", "Resume", 40.0f)
                               .object();
     const Color plain(0.92f, 0.92f, 0.95f, 1.0f);
     button(w, "botonInicioPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f), Vec2(0.0f, -55.0f), pausa,
            "IrAInicio", "homeText", "Home", 32.0f, std::nullopt, plain);
-    pausa.conSonido = button(w, "conSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f),
-                             Vec2(0.0f, -150.0f), pausa, "CambiarSonido", "soundOnText", "Sound on", 32.0f,
-                             std::nullopt, plain)
-                          .object();
-    pausa.sinSonido = button(w, "sinSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f),
-                             Vec2(0.0f, -150.0f), pausa, "CambiarSonido", "soundOffText", "Sound off", 32.0f,
-                             std::nullopt, plain)
-                          .object();
+    pausa.conSonido =
+        button(w, "conSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f), Vec2(0.0f, -150.0f), pausa,
+               "CambiarSonido", "soundOnText", "Sound on", 32.0f, std::nullopt, plain)
+            .object();
+    pausa.sinSonido =
+        button(w, "sinSonidoPausa", pausePanel.object(), Vec2(0.5f), Vec2(380.0f, 80.0f), Vec2(0.0f, -150.0f), pausa,
+               "CambiarSonido", "soundOffText", "Sound off", 32.0f, std::nullopt, plain)
+            .object();
     pausa.panel = pausePanel.object();
     engine::Label& count = label(w, "cuentaPausa", blocker.object(), Vec2(0.5f), {}, "", 180.0f);
     count.bold = true;
@@ -338,8 +342,8 @@ void construirGameplay(World& w) {
     // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
     RunSharing& sharing = over.add<RunSharing>();
     sharing.juego = game;
-    sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -55.0f),
-                                  sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
+    sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
+                                  Vec2(120.0f, -55.0f), sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
     sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
                                   Vec2(120.0f, -155.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
     sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -255.0f),
@@ -364,14 +368,14 @@ void construirGameplay(World& w) {
                                       "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
     place(*whatHappened.botonOferta, bottomLeft, bottomLeft, Vec2(40.0f, 40.0f));
     placeInPortrait(*whatHappened.botonOferta, top, centre, Vec2(-160.0f, -480.0f));
-    whatHappened.botonGameOver = button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f),
-                                        Vec2(-130.0f, -160.0f), whatHappened, "verQuePaso", "whatHappenedText",
-                                        "What happened?", 24.0f);
+    whatHappened.botonGameOver =
+        button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -160.0f), whatHappened,
+               "verQuePaso", "whatHappenedText", "What happened?", 24.0f);
     placeInPortrait(*whatHappened.botonGameOver, top, centre, Vec2(-270.0f, -615.0f), rowOfFour);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(),
-             sharing.watchButton.get(), sharing.mensaje.get(),
-             whatHappened.botonOferta.get(), whatHappened.botonGameOver.get()})
+             sharing.watchButton.get(), sharing.mensaje.get(), whatHappened.botonOferta.get(),
+             whatHappened.botonGameOver.get()})
         ocultar(*c);
 
     // Everything of the run's end starts hidden; the controller shows what each outcome needs.

@@ -3,8 +3,8 @@
 #include "scenes/inicio.h"
 
 #include "characters/home_pair.h"
-#include "characters/roster_models.h"
 #include "characters/preview_turn.h"
+#include "characters/roster_models.h"
 #include "characters/seleccionar.h"
 #include "frontend/control_first_time.h"
 #include "frontend/equals_text.h"
@@ -149,12 +149,12 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     fixedText(w, "chooseCharactersText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -105.0f), "Choose your pair", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 760.0f);
     fixedText(w, "bestText", panel, Vec2(0.5f, 1.0f), Vec2(-110.0f, -160.0f), "Best", 22.0f, Color(1.0f), 200.0f);
-    selector.recordText = label(w, "recordSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(-110.0f, -192.0f), "", 34.0f,
-                                Color(1.0f), 200.0f);
+    selector.recordText =
+        label(w, "recordSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(-110.0f, -192.0f), "", 34.0f, Color(1.0f), 200.0f);
     fixedText(w, "totalDistanceText", panel, Vec2(0.5f, 1.0f), Vec2(110.0f, -160.0f), "Total", 22.0f, Color(1.0f),
               200.0f);
-    selector.totalText = label(w, "totalSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(110.0f, -192.0f), "", 34.0f,
-                               Color(1.0f), 200.0f);
+    selector.totalText =
+        label(w, "totalSeleccion", panel, Vec2(0.5f, 1.0f), Vec2(110.0f, -192.0f), "", 34.0f, Color(1.0f), 200.0f);
 
     GameObject& sides = fullLayer(w, "paneles", panel);
     home.leftPart = sidePanel(w, "leftPart", sides, selector, true);
@@ -174,8 +174,8 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     // The shadow, drawn first, copies whatever the title ends up saying in the player's language.
     engine::Label& shadow =
         label(w, "tituloSombra", panel, Vec2(0.5f, 0.86f), Vec2(5.0f, -5.0f), "", 110.0f, Color(0, 0, 0, 0.55f));
-    engine::Label& title = fixedText(w, "titleText", panel, Vec2(0.5f, 0.86f), {}, "Zintaro", 110.0f,
-                                     Color(1.0f, 0.86f, 0.2f, 1.0f));
+    engine::Label& title =
+        fixedText(w, "titleText", panel, Vec2(0.5f, 0.86f), {}, "Zintaro", 110.0f, Color(1.0f, 0.86f, 0.2f, 1.0f));
     shadow.object().add<EqualsText>()._A_copiar = title;
 
     menu.record = label(w, "record", panel, Vec2(0.5f, 0.745f), {}, "", 36.0f);

@@ -80,7 +80,8 @@ runtexture& pitch(World& w) {
 
 GameObject& recordLine(World& w) {
     GameObject& line = w.create("linea");
-    box(w, "lineaRecord", &line, Vec3(-1.593582f, 0.0f, 0.0f), Vec3(6.0f, 0.02f, 0.15f), Color(1.0f, 0.95f, 0.2f, 1.0f));
+    box(w, "lineaRecord", &line, Vec3(-1.593582f, 0.0f, 0.0f), Vec3(6.0f, 0.02f, 0.15f),
+        Color(1.0f, 0.95f, 0.2f, 1.0f));
     return line;
 }
 

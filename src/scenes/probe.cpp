@@ -36,7 +36,8 @@ public:
             engine::log::info("probe: pressed");
         });
         ops.addWithInt("remember", [this](int v) { last = v; });
-        ops.addWithInt("timeScale", [](int percent) { engine::time::setTimeScale(static_cast<float>(percent) / 100.0f); });
+        ops.addWithInt("timeScale",
+                       [](int percent) { engine::time::setTimeScale(static_cast<float>(percent) / 100.0f); });
         ops.add("store", [this] { engine::settings::setInt("probe.frames", frames); });
     }
 };

@@ -35,9 +35,9 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
               Color(1.0f, 0.86f, 0.2f, 1.0f), 600.0f);
 
     const Row rows[SettingsPanel::kSettings] = {{"reducedMotionText", "Reduced motion"},
-                                                 {"colourBlindText", "Colour-blind colours"},
-                                                 {"twoThumbsText", "Two-thumb play"},
-                                                 {"ghostText", "Ghost"}};
+                                                {"colourBlindText", "Colour-blind colours"},
+                                                {"twoThumbsText", "Two-thumb play"},
+                                                {"ghostText", "Ghost"}};
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
                                                    "switchGhost"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
@@ -45,18 +45,18 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;
-        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, 72.0f),
-                                        Vec2(-115.0f, y), settings, "Cambiar", "onText", "On", 28.0f, i);
+        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, 72.0f), Vec2(-115.0f, y),
+                                        settings, "Cambiar", "onText", "On", 28.0f, i);
         // The caption made with the button says "On"; its twin says "Off", one of them shown at a time.
         SettingsSwitch& sw = settings.switches[static_cast<std::size_t>(i)];
         sw.face = toggle.object().get<engine::Image>();
         sw.onCaption = *toggle.object().children().front();
-        sw.offCaption = fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText,
-                                        captionWidth(170.0f))
-                            .object();
+        sw.offCaption =
+            fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText, captionWidth(170.0f))
+                .object();
     }
-    button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f), Vec2(0.0f, 60.0f), settings,
-           "Cerrar", "backText", "Back", 28.0f);
+    button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f), Vec2(0.0f, 60.0f), settings, "Cerrar",
+           "backText", "Back", 28.0f);
     return settings;
 }
 

@@ -91,15 +91,16 @@ InstancedMesh& seating(World& w, const char* name, const Seating& s, std::vector
         const float top = static_cast<float>(row + 1) * s.rise;
         for (int i = 0; i < s.sections; ++i) {
             InstancedMesh::Instance face;
-            face.offset = s.along * (piece * (static_cast<float>(i) + 0.5f)) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) +
-                          up * (0.5f * (bottom + top));
+            face.offset = s.along * (piece * (static_cast<float>(i) + 0.5f)) +
+                          s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) + up * (0.5f * (bottom + top));
             // The plane is 10 x 10.
             face.scale = Vec3(piece / 10.0f, 1.0f, (top - bottom) / 10.0f);
             c.instances.push_back(face);
         }
         // The row's step: the first from the ground up, the others a slab as thick as the rise, which is all
         // that shows of them; boxes down to the ground would stack hidden fronts behind every row.
-        const float stepTop = s.front.y + static_cast<float>(row) * s.rise, stepBottom = row == 0 ? 0.0f : stepTop - s.rise;
+        const float stepTop = s.front.y + static_cast<float>(row) * s.rise,
+                    stepBottom = row == 0 ? 0.0f : stepTop - s.rise;
         addBox(concrete,
                s.front + s.along * (0.5f * s.length) + s.back * ((static_cast<float>(row) + 0.5f) * kRowDepth) +
                    up * (0.5f * (stepTop + stepBottom) - s.front.y),
@@ -113,7 +114,8 @@ InstancedMesh& seating(World& w, const char* name, const Seating& s, std::vector
 // negative along, so that the pitch's scroll brings the grass toward the runners.
 void fitPitch(engine::MeshRenderer& grass) {
     const Vec3 size = grass.object().lossyScale() * 10.0f;  // the plane is 10 x 10
-    grass.material.textureScale = Vec2(std::abs(size.x) / art::kPitchRepeatAcross, -std::abs(size.z) / art::kPitchRepeatAlong);
+    grass.material.textureScale =
+        Vec2(std::abs(size.x) / art::kPitchRepeatAcross, -std::abs(size.z) / art::kPitchRepeatAlong);
 }
 
 // The first step's height: the first row's heads just clear the boards.
@@ -125,20 +127,22 @@ void sideStands(World& w, engine::MeshRenderer* pitch, std::vector<InstancedMesh
     InstancedMesh& lamps = batch(w, "focosTejado", nullptr, Vec3(0.0f));
     lamps.material.unlit = true;
     for (const float side : {-1.0f, 1.0f}) {
-        InstancedMesh& people =
-            seating(w, side < 0.0f ? "publicoIzquierda" : "publicoDerecha",
-                    {Vec3(side * kStandFrontX, kFirstStep, kSideStart), Vec3(0, 0, 1), Vec3(side, 0, 0), length,
-                     static_cast<int>(kSideRows), kSideRise, 8},
-                    concrete, step);
+        InstancedMesh& people = seating(w, side < 0.0f ? "publicoIzquierda" : "publicoDerecha",
+                                        {Vec3(side * kStandFrontX, kFirstStep, kSideStart), Vec3(0, 0, 1),
+                                         Vec3(side, 0, 0), length, static_cast<int>(kSideRows), kSideRise, 8},
+                                        concrete, step);
         people.scrollWith = pitch;
         people.scrollRepeat = art::kPitchRepeatAlong;
         people.wrapLength = length;
         const float back = kStandFrontX + kSideRows * kRowDepth;
-        addBox(concrete, Vec3(side * (back + 0.4f), 5.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(0.8f, 11.0f, length), wall);
+        addBox(concrete, Vec3(side * (back + 0.4f), 5.5f, (kSideStart + kSideEnd) * 0.5f), Vec3(0.8f, 11.0f, length),
+               wall);
         // A roof over the upper rows, with a row of lamps along its front edge.
-        addBox(concrete, Vec3(side * (back - 3.6f), 10.9f, (kSideStart + kSideEnd) * 0.5f), Vec3(8.8f, 0.35f, length), roof);
+        addBox(concrete, Vec3(side * (back - 3.6f), 10.9f, (kSideStart + kSideEnd) * 0.5f), Vec3(8.8f, 0.35f, length),
+               roof);
         for (float z = kSideStart + 4.0f; z < kSideEnd; z += 7.0f)
-            addBox(lamps, Vec3(side * (back - 7.9f), 10.62f, z), Vec3(0.9f, 0.22f, 2.2f), Color(1.0f, 0.97f, 0.86f, 1.0f));
+            addBox(lamps, Vec3(side * (back - 7.9f), 10.62f, z), Vec3(0.9f, 0.22f, 2.2f),
+                   Color(1.0f, 0.97f, 0.86f, 1.0f));
         // The stand's far end, where it meets the end stand: a wall that hides where the crowd comes round.
         addBox(concrete, Vec3(side * (kStandFrontX + 10.5f), 5.5f, kSideEnd + 0.2f), Vec3(21.0f, 11.0f, 0.8f), wall);
     }
@@ -193,10 +197,13 @@ void floodlights(World& w, const StadiumOptions& options) {
             const float px = x * (z > 40.0f ? 26.0f : 27.0f);
             // Standing on the ground when the scenery has risen; below it until then.
             addBox(steel, Vec3(px, 9.0f, z), Vec3(0.9f, 36.0f, 0.9f), grey);
-            addBox(steel, Vec3(px - x * 0.6f, 26.5f, z - 0.3f), Vec3(6.2f, 4.2f, 0.5f), grey * 0.7f + Color(0, 0, 0, 0.3f));
+            addBox(steel, Vec3(px - x * 0.6f, 26.5f, z - 0.3f), Vec3(6.2f, 4.2f, 0.5f),
+                   grey * 0.7f + Color(0, 0, 0, 0.3f));
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c)
-                    addBox(lamps, Vec3(px - x * 0.6f + (static_cast<float>(c) - 1.5f) * 1.4f, 25.2f + static_cast<float>(r) * 1.3f, z - 0.6f),
+                    addBox(lamps,
+                           Vec3(px - x * 0.6f + (static_cast<float>(c) - 1.5f) * 1.4f,
+                                25.2f + static_cast<float>(r) * 1.3f, z - 0.6f),
                            Vec3(1.1f, 1.0f, 0.2f), Color(1.0f, 0.98f, 0.9f, 1.0f));
         }
 }

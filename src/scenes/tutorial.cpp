@@ -10,8 +10,8 @@
 #include "play/colour_palette.h"
 #include "scenes/gameplay.h"
 #include "scenes/pitch_parts.h"
-#include "scenes/stadium.h"
 #include "scenes/scene_ui.h"
+#include "scenes/stadium.h"
 #include "tutorial/controlador_enem1.h"
 #include "tutorial/controlador_juego1.h"
 #include "tutorial/pulso_tap.h"
@@ -42,7 +42,8 @@ engine::Label& textoFijo(World& w, const char* key, GameObject& parent, const ch
     return scene_ui::fixedText(w, key, parent, Vec2(0.5f), offset, english, fontSize, color, 700.0f);
 }
 
-engine::Image& imagen(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset, Color color) {
+engine::Image& imagen(World& w, const char* name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 offset,
+                      Color color) {
     engine::Image& i = scene_ui::image(w, name, parent, anchor, size, offset, color);
     i.cornerRadius = 14.0f;
     return i;
@@ -64,7 +65,8 @@ engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float an
     hint.cornerRadius = 60.0f;
     hint.object().add<engine::Animator>().setController(controladorTap());
     hint.object().add<PulsoTap>();
-    engine::Image& ring = imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, currentPalette().hintRing);
+    engine::Image& ring =
+        imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, currentPalette().hintRing);
     ring.cornerRadius = 52.0f;
     textoFijo(w, "tapHintText", hint.object(), "Tap here", 38.0f, {}, Color(0.08f, 0.2f, 0.12f, 1.0f));
     return hint;
@@ -149,15 +151,16 @@ void construirTutorial(World& w) {
     // header with the previous score and the record side by side, Play down the right-hand side and the
     // sharing buttons down the left, above the hints; on a tall one all of it stands above the runners.
     const Vec2 top(0.5f, 1.0f), centre(0.5f);
-    engine::Image& card = imagen(w, "puntuacionFinal", canvas, top, Vec2(780.0f, 250.0f), {},
-                                 Color(0.06f, 0.22f, 0.12f, 0.94f));
+    engine::Image& card =
+        imagen(w, "puntuacionFinal", canvas, top, Vec2(780.0f, 250.0f), {}, Color(0.06f, 0.22f, 0.12f, 0.94f));
     card.cornerRadius = 28.0f;
     scene_ui::place(card, top, top, Vec2(0.0f, -128.0f));
     scene_ui::placeInPortrait(card, top, centre, Vec2(0.0f, -350.0f), Vec2(700.0f, 430.0f));
     engine::Label& finalScore = card.object().add<engine::Label>();
     finalScore.fontSize = 48.0f;
     finalScore.bold = true;
-    engine::Label& tackled = textoFijo(w, "tackledText", card.object(), "Tackled!", 52.0f, Vec2(0.0f, 80.0f), kAmarillo);
+    engine::Label& tackled =
+        textoFijo(w, "tackledText", card.object(), "Tackled!", 52.0f, Vec2(0.0f, 80.0f), kAmarillo);
     scene_ui::placeInPortrait(tackled, centre, centre, Vec2(0.0f, 150.0f));
     const Vec2 column(370.0f, 44.8f);
     engine::Label& previous =
@@ -172,8 +175,8 @@ void construirTutorial(World& w) {
 
     // Wide: Play low on the right, the sharing buttons on the left, all above the hints' row.
     const Vec2 bottomRight(1.0f, 0.0f), bottomLeft(0.0f, 0.0f);
-    engine::Button& retry = boton(w, "botonRetry", canvas, bottomRight, Vec2(260.0f, 90.0f), Vec2(-150.0f, 240.0f), game,
-                                  "Retry", "playGameText", "Play");
+    engine::Button& retry = boton(w, "botonRetry", canvas, bottomRight, Vec2(260.0f, 90.0f), Vec2(-150.0f, 240.0f),
+                                  game, "Retry", "playGameText", "Play");
     const Vec2 share(220.0f, 80.0f);
     const Color shareColour(0.55f, 0.8f, 0.98f, 1.0f);
     engine::Button& microblog = boton(w, "tweet", canvas, bottomLeft, share, Vec2(130.0f, 315.0f), game,

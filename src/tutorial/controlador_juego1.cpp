@@ -2,8 +2,8 @@
 #include "tutorial/controlador_juego1.h"
 
 #include "common/stored_keys.h"
-#include "platform/kits/kit_config.h"
 #include "platform/core/number_text.h"
+#include "platform/kits/kit_config.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"
 #include "run/record_line.h"
@@ -250,23 +250,22 @@ void ControladorJuego1::Retry() { engine::scene::load("gameplay"); }
 // address goes only through the device's opener, which takes nothing but http and https.
 void ControladorJuego1::ShareToMicroblog(const std::string& /*textToDisplay*/) {
     namespace config = engine::kits::config;
-    const std::string post = "¡¡Acabo de conseguir una puntuación de " + std::to_string(puntos) + " metros en Zintaro. !!";
+    const std::string post =
+        "¡¡Acabo de conseguir una puntuación de " + std::to_string(puntos) + " metros en Zintaro. !!";
     engine::device::openURL(config::text(config::kShareMicroblogIntent) + "?text=" + engine::device::escapeURL(post) +
                             "&lang=" + engine::device::escapeURL("es"));
 }
 
 void ControladorJuego1::ShareToSocialFeed(const std::string& linkParameter, const std::string& nameParameter,
-                                          const std::string& captionParameter,
-                                          const std::string& descriptionParameter,
-                                          const std::string& pictureParameter,
-                                          const std::string& redirectParameter) {
+                                          const std::string& captionParameter, const std::string& descriptionParameter,
+                                          const std::string& pictureParameter, const std::string& redirectParameter) {
     namespace config = engine::kits::config;
     using engine::device::escapeURL;
-    engine::device::openURL(config::text(config::kShareFeedDialog) + "?app_id=" +
-                            escapeURL(config::text(config::kShareSocialAppId)) + "&link=" + escapeURL(linkParameter) +
-                            "&name=" + escapeURL(nameParameter) + "&caption=" + escapeURL(captionParameter) +
-                            "&description=" + escapeURL(descriptionParameter) + "&picture=" +
-                            escapeURL(pictureParameter) + "&redirect_uri=" + escapeURL(redirectParameter));
+    engine::device::openURL(
+        config::text(config::kShareFeedDialog) + "?app_id=" + escapeURL(config::text(config::kShareSocialAppId)) +
+        "&link=" + escapeURL(linkParameter) + "&name=" + escapeURL(nameParameter) +
+        "&caption=" + escapeURL(captionParameter) + "&description=" + escapeURL(descriptionParameter) +
+        "&picture=" + escapeURL(pictureParameter) + "&redirect_uri=" + escapeURL(redirectParameter));
 }
 
 void ControladorJuego1::CompartirEnRedSocial() {

@@ -43,8 +43,8 @@ protected:
     ProgramResult launch(const std::string& args, const std::filesystem::path& data,
                          const std::string& input = "/dev/null", const std::string& program = ZINTARO_PROGRAM) {
         const std::filesystem::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string cmd = program + " " + args + " --data-dir " + data.string() + " >" + out.string() +
-                                " 2>" + err.string() + " <" + input;
+        const std::string cmd = program + " " + args + " --data-dir " + data.string() + " >" + out.string() + " 2>" +
+                                err.string() + " <" + input;
         const int raw = std::system(cmd.c_str());
         ProgramResult r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -178,7 +178,8 @@ TEST_F(ProgramTest, WithoutItsAssetsTheProgramStopsAtOnceSayingWhereItLooked) {
         std::vector<fs::path> named;  // folders the line names
     };
     const std::vector<Case> cases = {
-        {"env -u ZINTARO_ASSETS XDG_DATA_DIRS=" + data.string(), {lone / "assets", dir / "lone/share/zintaro", data / "zintaro"}},
+        {"env -u ZINTARO_ASSETS XDG_DATA_DIRS=" + data.string(),
+         {lone / "assets", dir / "lone/share/zintaro", data / "zintaro"}},
         {"env ZINTARO_ASSETS=" + bare.string(), {bare}},
     };
     for (const Case& c : cases) {
@@ -192,7 +193,8 @@ TEST_F(ProgramTest, WithoutItsAssetsTheProgramStopsAtOnceSayingWhereItLooked) {
         for (const fs::path& folder : c.named) EXPECT_NE(r.err.find(folder.string()), std::string::npos) << folder;
     }
     // Given its assets, the same copy runs.
-    Result r = run("--headless --frames 2", "/dev/null", "env ZINTARO_ASSETS=" + fs::path(ZINTARO_ASSETS_SOURCE).string() + " " + copy);
+    Result r = run("--headless --frames 2", "/dev/null",
+                   "env ZINTARO_ASSETS=" + fs::path(ZINTARO_ASSETS_SOURCE).string() + " " + copy);
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

@@ -196,7 +196,8 @@ TEST_F(RunReplayTest, TheHomeScreensShowRunIsNeverStoredHoweverItEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         const fs::path data = dir / ("data-show-" + std::to_string(&c - cases));
-        const std::string script = std::string("set tutorial 3\nwait-scene inicio\nwait-scene gameplay\nwait 300\n") + c.ending;
+        const std::string script =
+            std::string("set tutorial 3\nwait-scene inicio\nwait-scene gameplay\nwait 300\n") + c.ending;
         const Result r = run("--headless --script " + write("show.txt", script).string(), data);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_FALSE(fs::exists(data / "runs")) << "the show was stored as a run of the player's";

@@ -1,8 +1,9 @@
 // Script lines: what each command takes, and the messages for bad lines.
+#include "app/script.h"
+
 #include <gtest/gtest.h>
 
 #include "app/options.h"
-#include "app/script.h"
 
 using namespace zintaro::app;
 
@@ -15,15 +16,23 @@ struct GoodLine {
 
 TEST(Script, GoodLinesParse) {
     const GoodLine cases[] = {
-        {"set record 12", Command::Kind::Set},          {"set-text LastScene inicio", Command::Kind::SetText},
-        {"wait 10", Command::Kind::Wait},               {"wait-steps 3", Command::Kind::WaitSteps},
-        {"wait-scene gameplay", Command::Kind::WaitScene}, {"tap 100 200", Command::Kind::Tap},
-        {"touch-down 1 2", Command::Kind::TouchDown},   {"touch-up", Command::Kind::TouchUp},
-        {"key escape", Command::Kind::Key},             {"key-down left", Command::Kind::KeyDown},
-        {"key-up right", Command::Kind::KeyUp},         {"press play", Command::Kind::Press},
+        {"set record 12", Command::Kind::Set},
+        {"set-text LastScene inicio", Command::Kind::SetText},
+        {"wait 10", Command::Kind::Wait},
+        {"wait-steps 3", Command::Kind::WaitSteps},
+        {"wait-scene gameplay", Command::Kind::WaitScene},
+        {"tap 100 200", Command::Kind::Tap},
+        {"touch-down 1 2", Command::Kind::TouchDown},
+        {"touch-up", Command::Kind::TouchUp},
+        {"key escape", Command::Kind::Key},
+        {"key-down left", Command::Kind::KeyDown},
+        {"key-up right", Command::Kind::KeyUp},
+        {"press play", Command::Kind::Press},
         {"call ControladorJuegoo ControladorJuego continuar", Command::Kind::Call},
-        {"pause", Command::Kind::Pause},                {"resume", Command::Kind::Resume},
-        {"load inicio", Command::Kind::Load},           {"dump", Command::Kind::Dump},
+        {"pause", Command::Kind::Pause},
+        {"resume", Command::Kind::Resume},
+        {"load inicio", Command::Kind::Load},
+        {"dump", Command::Kind::Dump},
         {"quit  # the end", Command::Kind::Quit},
     };
     for (const GoodLine& c : cases) {

@@ -1,6 +1,8 @@
 // "What happened?" in the program: the fall played again from the run's recording in a world of its
 // own, its frames equal to the live run's, the live run waiting and going on afterwards, nothing of
 // the player's touched.
+#include "replay/what_happened.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,7 +22,6 @@
 #include "replay/autopilot.h"
 #include "replay/current_run.h"
 #include "replay/resimulation.h"
-#include "replay/what_happened.h"
 #include "run/controlador_juego.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +43,8 @@ Places placesIn(const engine::World& world) {
     for (const auto& o : world.objects()) {
         const std::string& n = o->name();
         if (o->isDestroyed()) continue;
-        if (n == "personajeIzq" || n == "personajeDer" || n == "Pelota" || n == "Enem1(Clone)" || n == "Cono Prefab(Clone)")
+        if (n == "personajeIzq" || n == "personajeDer" || n == "Pelota" || n == "Enem1(Clone)" ||
+            n == "Cono Prefab(Clone)")
             places.push_back({n, o->position(), o->activeInHierarchy()});
     }
     return places;
@@ -51,8 +53,8 @@ Places placesIn(const engine::World& world) {
 std::string describe(const Places& places) {
     std::ostringstream out;
     for (const Placed& p : places)
-        out << p.name << (p.active ? "" : " (off)") << " at " << p.position.x << ' ' << p.position.y << ' ' << p.position.z
-            << "; ";
+        out << p.name << (p.active ? "" : " (off)") << " at " << p.position.x << ' ' << p.position.y << ' '
+            << p.position.z << "; ";
     return out.str();
 }
 
@@ -149,8 +151,8 @@ protected:
             const auto it = live.find(shownFrame);
             if (it == live.end()) continue;
             ++compared;
-            EXPECT_EQ(replayed, it->second) << "frame " << shownFrame << "\nreplayed: " << describe(replayed)
-                                            << "\nlive: " << describe(it->second);
+            EXPECT_EQ(replayed, it->second)
+                << "frame " << shownFrame << "\nreplayed: " << describe(replayed) << "\nlive: " << describe(it->second);
             if (replayed != it->second) break;
         }
         return compared;
@@ -290,7 +292,8 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(run->continued);
     ASSERT_NO_FATAL_FAILURE(steerIntoAFall("the continued run falls too"));
-    ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy()) << "a second fall goes to the game-over screen";
+    ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy())
+        << "a second fall goes to the game-over screen";
     EXPECT_FALSE(whatHappened().botonOferta->object().activeInHierarchy());
     // The replayed fall reaches the game-over screen too, which reports the run: not from in there.
     const auto storedBefore = engine::settings::all();

@@ -13,9 +13,10 @@ TEST(GameAchievementTitles, EverySlotIsNamedAfterWhatItRewards) {
         const char* id;
         const char* title;
     };
-    for (const Case c : {Case{"Achievement01", "Signed in"}, Case{"slot0", "Run 20 metres"}, Case{"slot8", "Run 10,000 metres"},
-                         Case{"slot9", "Run 100 metres in total"}, Case{"slot17", "Run 100,000 metres in total"},
-                         Case{"slot18", "Unlock 1 character"}, Case{"slot21", "Unlock 10 characters"}})
+    for (const Case c :
+         {Case{"Achievement01", "Signed in"}, Case{"slot0", "Run 20 metres"}, Case{"slot8", "Run 10,000 metres"},
+          Case{"slot9", "Run 100 metres in total"}, Case{"slot17", "Run 100,000 metres in total"},
+          Case{"slot18", "Unlock 1 character"}, Case{"slot21", "Unlock 10 characters"}})
         EXPECT_EQ(titles.titleFor(c.id, slots, 0), c.title) << c.id;
     EXPECT_EQ(titles.titleFor("unknown", slots, 2), "Achievement 3");
 }

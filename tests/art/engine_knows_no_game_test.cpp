@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 // Names that belong to the engine, its kits or the services they speak to, and that the game uses too.
 const std::set<std::string> kEngineNames{
-    "Untagged",                                 // the engine's tag of an object without one
-    "Canvas", "Label", "Button",                // engine types that the game names objects after
+    "Untagged",  // the engine's tag of an object without one
+    "Canvas",          "Label",
+    "Button",                                   // engine types that the game names objects after
     "Achievements",                             // the local games service's screen and the game's button
     "MediationEvents", "AttributionCallbacks",  // the receivers the kits send to, named as the kits require
     "share",                                    // the installed data folder; the game's share panel
@@ -119,8 +120,8 @@ TEST_F(EngineKnowsNoGame, NoStringOfTheEngineLayerNamesAThingOfTheGame) {
                 << entry.path().filename().string() << " names the game's \"" << name << "\"";
         for (const std::string& literal : stringLiterals(text.str()))
             for (const std::string& name : names)
-                EXPECT_FALSE(containsWord(literal, name))
-                    << entry.path().filename().string() << " names the game's \"" << name << "\" in \"" << literal << "\"";
+                EXPECT_FALSE(containsWord(literal, name)) << entry.path().filename().string() << " names the game's \""
+                                                          << name << "\" in \"" << literal << "\"";
     }
     EXPECT_GT(files, 20);
 }

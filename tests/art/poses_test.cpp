@@ -15,12 +15,12 @@ TEST(GamePoses, PoseComesFromTheParametersTheGameSetsThenTheState) {
     engine::World world;
     engine::GameObject& o = world.create("runner");
     engine::Animator& animator = o.add<engine::Animator>();
-    animator.setController(std::make_shared<const engine::AnimatorController>(engine::AnimatorController{
-        "c",
-        {"Correr", "CaidaEspaldas", "Tirarse"},
-        {{"Caida", engine::AnimatorParameter::Kind::Bool, 0},
-         {"CorrerConBalon", engine::AnimatorParameter::Kind::Bool, 0},
-         {"Pase", engine::AnimatorParameter::Kind::Float, 0}}}));
+    animator.setController(std::make_shared<const engine::AnimatorController>(
+        engine::AnimatorController{"c",
+                                   {"Correr", "CaidaEspaldas", "Tirarse"},
+                                   {{"Caida", engine::AnimatorParameter::Kind::Bool, 0},
+                                    {"CorrerConBalon", engine::AnimatorParameter::Kind::Bool, 0},
+                                    {"Pase", engine::AnimatorParameter::Kind::Float, 0}}}));
     struct Case {
         const char* state;
         bool caida, conBalon;
@@ -42,7 +42,8 @@ TEST(GamePoses, PoseComesFromTheParametersTheGameSetsThenTheState) {
         animator.setBool("CorrerConBalon", c.conBalon);
         animator.setFloat("Pase", c.pase);
         animator.speed = c.speed;
-        EXPECT_EQ(engine::presentation::choosePose(table, &animator), c.expected) << c.state << " caida " << c.caida << " pase " << c.pase;
+        EXPECT_EQ(engine::presentation::choosePose(table, &animator), c.expected)
+            << c.state << " caida " << c.caida << " pase " << c.pase;
     }
     EXPECT_EQ(engine::presentation::choosePose(table, nullptr), Pose::Idle);
 }

@@ -32,10 +32,10 @@ struct ClipCase {
 
 TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
     const std::map<std::string, Clip> made = madeClips();
-    for (const ClipCase c : {ClipCase{"pase", 0.1, 0.5, false}, ClipCase{"caida", 0.2, 1.0, false},
-                             ClipCase{"awww", 0.8, 3.0, false}, ClipCase{"silbato", 0.5, 2.0, false},
-                             ClipCase{"musica", 4.0, 20.0, true}, ClipCase{"publico", 3.0, 20.0, true},
-                             ClipCase{"ambiente", 3.0, 20.0, true}}) {
+    for (const ClipCase c :
+         {ClipCase{"pase", 0.1, 0.5, false}, ClipCase{"caida", 0.2, 1.0, false}, ClipCase{"awww", 0.8, 3.0, false},
+          ClipCase{"silbato", 0.5, 2.0, false}, ClipCase{"musica", 4.0, 20.0, true},
+          ClipCase{"publico", 3.0, 20.0, true}, ClipCase{"ambiente", 3.0, 20.0, true}}) {
         ASSERT_TRUE(made.count(c.name)) << c.name;
         const Clip& clip = made.at(c.name);
         EXPECT_GE(clip.seconds(), c.minSeconds) << c.name;
@@ -67,8 +67,8 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
 // What the mixer makes of the clips that sound together, summed as the device sums its channels.
 struct Voz {
     const char* clip;
-    double start;   // seconds
-    double every;   // seconds between plays; 0 for once (a loop plays round on its own)
+    double start;  // seconds
+    double every;  // seconds between plays; 0 for once (a loop plays round on its own)
 };
 
 int loudestSum(const std::map<std::string, Clip>& made, std::initializer_list<Voz> voices, double seconds,
@@ -104,8 +104,7 @@ TEST(GameSounds, WhatSoundsTogetherNeverClips) {
     const std::map<std::string, Clip> made = madeClips();
     constexpr int kRail = 32767;
     // A player tapping fast, for as long as the loops last and more.
-    EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.3}}, 27.0, {"musica", "publico", "ambiente"}),
-              kRail);
+    EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.3}}, 27.0, {"musica", "publico", "ambiente"}), kRail);
     // The end: a last pass, the fall, the groan from the controller's source in place of the stadium.
     EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.0}, {"caida", 0.03, 0.0}, {"awww", 0.04, 0.0}, {"silbato", 0.5, 0.0}},
                          4.0, {"musica", "publico"}),

@@ -40,16 +40,16 @@ TEST(PitchPainting, TouchlinesAndBandsWhereTheStadiumIsLaidOut) {
         float across, along;
         bool line;
     } cases[] = {
-        {"left touchline", -touchline, 1.0f, true},   {"right touchline", touchline, 7.0f, true},
-        {"middle", 0.0f, 1.0f, false},                {"inside the left line", -touchline + 0.3f, 4.0f, false},
+        {"left touchline", -touchline, 1.0f, true},
+        {"right touchline", touchline, 7.0f, true},
+        {"middle", 0.0f, 1.0f, false},
+        {"inside the left line", -touchline + 0.3f, 4.0f, false},
         {"outside the right line", touchline + 0.3f, 9.0f, false},
     };
     for (const auto& c : cases) {
         const std::uint8_t* p = at(pitch, c.across, c.along);
         EXPECT_EQ(white(p), c.line) << c.where;
-        if (!c.line) {
-            EXPECT_TRUE(grass(p)) << c.where;
-        }
+        if (!c.line) { EXPECT_TRUE(grass(p)) << c.where; }
     }
     // Each band a mower's pass of half the repeat: averaged across the pitch, the first half is the lighter.
     auto band = [&](float along) {
@@ -64,12 +64,14 @@ TEST(PitchPainting, TouchlinesAndBandsWhereTheStadiumIsLaidOut) {
 }
 
 TEST(PitchPainting, CrowdAndBoardTilesFillTheirTextures) {
-    for (const auto& [name, tiles] : std::map<std::string, int>{{"crowd", zintaro::art::kCrowdTiles}, {"boards", zintaro::art::kBoardTiles}}) {
+    for (const auto& [name, tiles] :
+         std::map<std::string, int>{{"crowd", zintaro::art::kCrowdTiles}, {"boards", zintaro::art::kBoardTiles}}) {
         const Texture t = painted(name);
         ASSERT_GT(t.width, 0) << name;
         EXPECT_EQ(t.height % tiles, 0) << name << ": rows of equal height";
         // Every row shows something different from the one before.
-        const std::size_t rowHeight = static_cast<std::size_t>(t.height / tiles), width = static_cast<std::size_t>(t.width);
+        const std::size_t rowHeight = static_cast<std::size_t>(t.height / tiles),
+                          width = static_cast<std::size_t>(t.width);
         for (std::size_t tile = 1; tile < static_cast<std::size_t>(tiles); ++tile) {
             std::size_t differ = 0;
             for (std::size_t y = 0; y < rowHeight; ++y)

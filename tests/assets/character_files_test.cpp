@@ -28,7 +28,8 @@ std::string readFile(const fs::path& file) {
 // An integer element parses when it reads as itself or is a plain zero; "250m" would read 0 silently.
 bool isInteger(const std::string& text) {
     static const std::regex number(R"(\s*[+-]?[0-9]+\s*)");
-    return std::regex_match(text, number) && (zintaro::dataFileInteger(text) != 0 || text.find_first_of("123456789") == std::string::npos);
+    return std::regex_match(text, number) &&
+           (zintaro::dataFileInteger(text) != 0 || text.find_first_of("123456789") == std::string::npos);
 }
 
 class CharacterFilesTest : public ::testing::Test {

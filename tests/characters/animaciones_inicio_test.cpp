@@ -1,9 +1,10 @@
 // The menu idle picker: pick, hold for 40 frames, back to 0, next pick after `time` + 1 frames.
+#include "characters/animaciones_inicio.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "characters/animaciones_inicio.h"
 #include "platform/engine.h"
 
 using namespace engine;

@@ -1,9 +1,10 @@
 // Roster entries: built-in characters, data files, missing files and what is read from a file.
+#include "characters/personaje_data.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "characters/personaje_data.h"
 #include "characters/temporary_assets.h"
 #include "platform/core/log.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 std::string dataFile(const std::string& id, const std::string& name, const std::string& single = "0",
                      const std::string& total = "0", const std::string& share = "0") {
-    return "<data><id>" + id + "</id><name>" + name + "</name><singleMts>" + single + "</singleMts><totalMts>" +
-           total + "</totalMts><share>" + share + "</share></data>";
+    return "<data><id>" + id + "</id><name>" + name + "</name><singleMts>" + single + "</singleMts><totalMts>" + total +
+           "</totalMts><share>" + share + "</share></data>";
 }
 
 class PersonajeDataTest : public ::testing::Test {
@@ -97,9 +98,11 @@ TEST_F(PersonajeDataTest, MalformedFileLogsAnErrorNamingItAndLeavesTheEntryAsFre
         {"truncated", good.substr(0, good.size() / 2)},
         {"empty", ""},
         {"random bytes", random},
-        {"another root", "<datos><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts>"
-                         "<share>3</share></datos>"},
-        {"an element missing", "<data><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts></data>"},
+        {"another root",
+         "<datos><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts>"
+         "<share>3</share></datos>"},
+        {"an element missing",
+         "<data><id>3</id><name>Tres</name><singleMts>1</singleMts><totalMts>2</totalMts></data>"},
         {"unclosed deep nesting", deep},
     };
     for (const auto& [what, text] : cases) {
@@ -108,7 +111,8 @@ TEST_F(PersonajeDataTest, MalformedFileLogsAnErrorNamingItAndLeavesTheEntryAsFre
         const PersonajeData entry(3);
         ASSERT_EQ(capture.lines().size(), 1u) << what;
         EXPECT_EQ(capture.lines()[0].level, engine::log::Level::Error) << what;
-        EXPECT_EQ(capture.lines()[0].text.rfind("Can't load character 3 XML file XMLDatosPersonajes/Character_3: ", 0), 0u)
+        EXPECT_EQ(capture.lines()[0].text.rfind("Can't load character 3 XML file XMLDatosPersonajes/Character_3: ", 0),
+                  0u)
             << what << ": " << capture.lines()[0].text;
         EXPECT_FALSE(entry.UnLocked()) << what;
         EXPECT_FALSE(entry.Name().has_value()) << what;

@@ -1,4 +1,6 @@
 // The run's line-up: the stored characters' models under the runners, playing the run's controller.
+#include "characters/personajes_en_juego.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "characters/animaciones_inicio.h"
 #include "characters/home_pair.h"
-#include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
 #include "platform/engine.h"
 
@@ -123,8 +124,8 @@ TEST_F(LineUpTest, AStoredPairTheRosterCannotRunIsRepairedAsTheHomeScreenRepairs
     const Case cases[] = {
         {42, 0, 1, 0},  // beyond the roster: the lowest id the other side does not run
         {0, -1, 0, 1},
-        {n, 0, 1, 0},   // one past the last
-        {3, 3, 3, 0},   // the same id twice: the right side takes the lowest other
+        {n, 0, 1, 0},  // one past the last
+        {3, 3, 3, 0},  // the same id twice: the right side takes the lowest other
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.storedLeft) + "," + std::to_string(c.storedRight));

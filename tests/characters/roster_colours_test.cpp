@@ -43,15 +43,18 @@ TEST(RosterColours, EveryKitStandsApartFromTheDefendersAndTheCones) {
     constexpr float kApart = 30.0f;
     engine::World world;
     const engine::Figure& defender = *world.instantiate(zintaro::plantillaEnem1()).get<engine::Figure>();
-    const engine::Color cone = world.instantiate(zintaro::plantillaConoPrefab()).get<engine::MeshRenderer>()->material.color;
+    const engine::Color cone =
+        world.instantiate(zintaro::plantillaConoPrefab()).get<engine::MeshRenderer>()->material.color;
     for (const engine::Template& model : zintaro::characterModels()) {
         const engine::Figure& kit = *world.instantiate(model).get<engine::Figure>();
         // The shirt is what the eye takes in first; the sleeves frame it.
         for (const auto& [part, colour] : {std::pair{"shirt", kit.shirt}, std::pair{"sleeves", kit.sleeves}}) {
-            EXPECT_GE(deltaE(colour, defender.shirt), kApart) << model.name << "'s " << part << " against the defenders";
+            EXPECT_GE(deltaE(colour, defender.shirt), kApart)
+                << model.name << "'s " << part << " against the defenders";
             EXPECT_GE(deltaE(colour, cone), kApart) << model.name << "'s " << part << " against the cones";
         }
-        EXPECT_GE(deltaE(kit.shirt, defender.patternColor), kApart) << model.name << "'s shirt against the defenders' hoops";
+        EXPECT_GE(deltaE(kit.shirt, defender.patternColor), kApart)
+            << model.name << "'s shirt against the defenders' hoops";
     }
 }
 
@@ -69,7 +72,8 @@ TEST(RosterColours, NumbersAndHoopsReadWithoutColour) {
         EXPECT_GE(lightnessApart(kit.numberColor, kit.shirt), kReadable) << model.name << "'s number on the shirt";
     }
     const engine::Figure& defender = *world.instantiate(zintaro::plantillaEnem1()).get<engine::Figure>();
-    EXPECT_EQ(defender.pattern, engine::Figure::Pattern::Hoops) << "the defenders' kit differs in pattern, not only colour";
+    EXPECT_EQ(defender.pattern, engine::Figure::Pattern::Hoops)
+        << "the defenders' kit differs in pattern, not only colour";
     EXPECT_GE(lightnessApart(defender.patternColor, defender.shirt), kReadable) << "the hoops on the shirt";
     EXPECT_GE(lightnessApart(defender.numberColor, defender.shirt), kReadable) << "the number on the shirt";
 }
@@ -84,7 +88,9 @@ std::pair<engine::Color, engine::Color> grassBands() {
         int count[2]{0, 0};
         for (int y = 0; y < t.height; ++y)
             for (int x = 0; x < t.width; ++x) {
-                const std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4];
+                const std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) +
+                                                 static_cast<std::size_t>(x)) *
+                                                4];
                 if (p[0] > 150) continue;  // chalk
                 const int band = y < t.height / 2 ? 0 : 1;
                 sum[band] += glm::dvec3(p[0], p[1], p[2]) / 255.0;
@@ -116,7 +122,8 @@ TEST(RosterColours, ConesReadOnTheGrassWithoutColour) {
         // The band is the part of the cone farthest from its body in lightness.
         engine::Color band = body;
         for (const engine::GameObject* part : cone.children())
-            if (const auto* r = part->get<engine::MeshRenderer>(); r && lightnessApart(r->material.color, body) > lightnessApart(band, body))
+            if (const auto* r = part->get<engine::MeshRenderer>();
+                r && lightnessApart(r->material.color, body) > lightnessApart(band, body))
                 band = r->material.color;
         for (const auto& [grass, colour] : {std::pair{"the light band", light}, std::pair{"the dark band", dark}}) {
             EXPECT_GE(lightnessApart(body, colour), kBodyApart) << "the cone's body against " << grass;

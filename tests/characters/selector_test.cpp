@@ -141,14 +141,11 @@ struct StoredPair {
 
 TEST_F(SelectorTest, StoredPairsTheArrowsCouldNotMakeAreRepairedAndStored) {
     const StoredPair cases[] = {
-        {2, 0, 2, 0, false},  // a pair of the list is shown as it is
-        {3, 1, 3, 1, false},
-        {0, 0, 0, 1, false},  // the fresh install's default, without a warning
-        {12, 3, 0, 3, true},  // an id beyond the list gives way to the lowest free one
-        {3, 12, 3, 0, true},
-        {0, 15, 0, 1, true},
-        {-1, 11, 0, 1, true},
-        {3, 3, 3, 0, true},  // equal ids: the left one stays
+        {2, 0, 2, 0, false},                        // a pair of the list is shown as it is
+        {3, 1, 3, 1, false},  {0, 0, 0, 1, false},  // the fresh install's default, without a warning
+        {12, 3, 0, 3, true},                        // an id beyond the list gives way to the lowest free one
+        {3, 12, 3, 0, true},  {0, 15, 0, 1, true},
+        {-1, 11, 0, 1, true}, {3, 3, 3, 0, true},  // equal ids: the left one stays
         {1, 1, 1, 0, true},
     };
     for (const StoredPair& c : cases) {
@@ -258,7 +255,8 @@ TEST_F(SelectorInHomeSceneTest, PreviewsFaceThePlayerAndAPickTurnsRoundOnce) {
         openSelection();
         frames(30);
         const float cos20 = std::cos(glm::radians(20.0f));
-        for (const GameObject* preview : {selector().personajeSeleccionadoIzquierda.get(), selector().personajeSeleccionadoDerecha.get()}) {
+        for (const GameObject* preview :
+             {selector().personajeSeleccionadoIzquierda.get(), selector().personajeSeleccionadoDerecha.get()}) {
             ASSERT_NE(preview, nullptr);
             EXPECT_GT(facingTheCamera(*preview), cos20) << preview->name() << " faces the player";
         }

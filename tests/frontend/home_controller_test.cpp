@@ -1,11 +1,12 @@
 // The home-state controller: which menu opens, the "LastScene" rule, the side panels, the fly-in and the reset.
+#include "frontend/home_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "frontend/front_end_fixture.h"
-#include "frontend/home_controller.h"
 #include "frontend/inicio.h"
 
 namespace {

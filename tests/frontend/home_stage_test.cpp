@@ -137,9 +137,7 @@ TEST_F(HomeStageTest, TheCameraSwaysOnTheHomeMenuOnlyAndNotAtAllWithReducedMotio
 }
 
 TEST_F(HomeStageTest, ThePairStandsInViewBetweenTheRecordsAndThePlayButtonOnEveryScreen) {
-    const struct {
-        int width, height;
-    } screens[] = {{1280, 720}, {800, 600}, {720, 1280}};
+    const struct { int width, height; } screens[] = {{1280, 720}, {800, 600}, {720, 1280}};
     for (const auto& s : screens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         engine::input::setScreenSize(s.width, s.height);
@@ -161,8 +159,10 @@ TEST_F(HomeStageTest, ThePairStandsInViewBetweenTheRecordsAndThePlayButtonOnEver
                 const engine::GameObject& figure = *engine::scene::find(name);
                 const float tall = 1.8f * figure.get<engine::Figure>()->height;
                 for (const float side : {-0.35f, 0.35f}) {
-                    const engine::Vec3 feet = lens.worldToScreenPoint(figure.position() + engine::Vec3(side, 0.0f, 0.0f));
-                    const engine::Vec3 head = lens.worldToScreenPoint(figure.position() + engine::Vec3(side, tall, 0.0f));
+                    const engine::Vec3 feet =
+                        lens.worldToScreenPoint(figure.position() + engine::Vec3(side, 0.0f, 0.0f));
+                    const engine::Vec3 head =
+                        lens.worldToScreenPoint(figure.position() + engine::Vec3(side, tall, 0.0f));
                     EXPECT_GT(feet.x, 0.0f) << name;
                     EXPECT_LT(feet.x, static_cast<float>(s.width)) << name;
                     EXPECT_GT(feet.y, playTop) << name << " above Play";

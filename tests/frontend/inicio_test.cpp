@@ -1,8 +1,9 @@
 // The main menu: record labels, the sound switch across scenes, its scene changes; the intro once per launch.
+#include "frontend/inicio.h"
+
 #include <gtest/gtest.h>
 
 #include "frontend/front_end_fixture.h"
-#include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
 
@@ -115,9 +116,9 @@ TEST_F(MainMenuTest, ItsOperationsLoadTheirScenes) {
         const char* lastScene;
         const char* goesTo;
     } cases[] = {
-        {"Retry", "inicio", "gameplay"},           {"creditos", "inicio", "creditos"},
-        {"OtraVez", "inicio", "Tutorial"},         {"selector", "inicio", "selectorPersonajes"},
-        {"Volver", "gameplay", "gameplay"},        {"Volver", "inicio", "inicio"},
+        {"Retry", "inicio", "gameplay"},    {"creditos", "inicio", "creditos"},
+        {"OtraVez", "inicio", "Tutorial"},  {"selector", "inicio", "selectorPersonajes"},
+        {"Volver", "gameplay", "gameplay"}, {"Volver", "inicio", "inicio"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);

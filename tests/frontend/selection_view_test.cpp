@@ -22,7 +22,8 @@ TEST_F(SelectionViewTest, BothDiscsStayWholeInThePictureOnEveryShapeOfScreen) {
             const engine::GameObject& disc = object(name);
             const float radius = 0.5f * disc.localScale().x;
             for (const float side : {-1.0f, 1.0f}) {
-                const engine::Vec3 edge = camera.worldToScreenPoint(disc.position() + engine::Vec3(side * radius, 0, 0));
+                const engine::Vec3 edge =
+                    camera.worldToScreenPoint(disc.position() + engine::Vec3(side * radius, 0, 0));
                 EXPECT_GE(edge.x, 0.0f) << name;
                 EXPECT_LE(edge.x, screen.x) << name;
             }

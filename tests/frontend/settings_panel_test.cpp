@@ -30,10 +30,10 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
         std::string_view key;
         int storedWhenOn;  // the ghost's key says it is hidden
     };
-    for (const Case c : {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
-                         Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
-                         Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1},
-                         Case{"switchGhost", zintaro::keys::kGhostOff, 0}}) {
+    for (const Case c :
+         {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
+          Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
+          Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1}, Case{"switchGhost", zintaro::keys::kGhostOff, 0}}) {
         SCOPED_TRACE(c.switchName);
         engine::settings::eraseAll();
         loadHome();

@@ -18,7 +18,8 @@ namespace fuzz {
 inline const std::filesystem::path& scratch() {
     static const std::filesystem::path folder = [] {
         engine::log::setEchoToStandardError(false);
-        std::filesystem::path f = std::filesystem::temp_directory_path() / ("zintaro-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::path f =
+            std::filesystem::temp_directory_path() / ("zintaro-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(f);
         std::filesystem::create_directories(f);
         return f;

@@ -10,11 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::resources::setAssetsDirectory(assets);
     fuzz::writeFile(assets / "config" / "services.json", fuzz::asText(data, size));
     config::reload();
-    for (const char* key : {config::kAttributionDevKey, config::kAttributionAppId, config::kAdsAppId,
-                            config::kAdsRewardedUnitId, config::kAdsInterstitialUnitId, config::kMediationAppKey,
-                            config::kAchievements, config::kOtherAchievements, config::kLeaderboards,
-                            config::kShareMicroblogIntent, config::kShareFeedDialog, config::kShareSocialAppId,
-                            config::kShareSite, config::kSharePicture, config::kShareSocialHome}) {
+    for (const char* key :
+         {config::kAttributionDevKey, config::kAttributionAppId, config::kAdsAppId, config::kAdsRewardedUnitId,
+          config::kAdsInterstitialUnitId, config::kMediationAppKey, config::kAchievements, config::kOtherAchievements,
+          config::kLeaderboards, config::kShareMicroblogIntent, config::kShareFeedDialog, config::kShareSocialAppId,
+          config::kShareSite, config::kSharePicture, config::kShareSocialHome}) {
         config::list(key);
         config::hasExpectedForm(key, {std::string(fuzz::asText(data, size))});
     }

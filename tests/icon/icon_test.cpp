@@ -20,7 +20,8 @@ struct Pixel {
 };
 
 Pixel at(const std::vector<std::uint8_t>& rgba, int size, int x, int y) {
-    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -85,7 +86,8 @@ TEST_F(IconProgram, WritesThePaintedIconAsPng) {
 TEST_F(IconProgram, BadCommandLinesExitWithTwoAndWriteNothing) {
     const fs::path out = dir / "icon.png";
     const std::string to = " --out " + out.string();
-    const std::vector<std::string> bad = {"--size 4" + to, "--size 12x" + to, to, "--size 32", "--size 32 --round" + to};
+    const std::vector<std::string> bad = {"--size 4" + to, "--size 12x" + to, to, "--size 32",
+                                          "--size 32 --round" + to};
     for (const std::string& args : bad) {
         EXPECT_EQ(run(args), 2) << args;
         EXPECT_FALSE(fs::exists(out)) << args;

@@ -70,7 +70,8 @@ TEST_F(InstalledGame, EveryFileIsInItsPlaceAndTheIconsHaveTheirSizes) {
     for (int size = 0; sizes >> size; ++count) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         engine::png::Picture icon;
-        ASSERT_TRUE(engine::png::read(prefix / "share/icons/hicolor" / folder / "apps" / (std::string(ZINTARO_APP_ID) + ".png"), icon))
+        ASSERT_TRUE(engine::png::read(
+            prefix / "share/icons/hicolor" / folder / "apps" / (std::string(ZINTARO_APP_ID) + ".png"), icon))
             << folder;
         EXPECT_EQ(icon.width, size);
         EXPECT_EQ(icon.height, size);
@@ -82,9 +83,11 @@ TEST_F(InstalledGame, EveryFileIsInItsPlaceAndTheIconsHaveTheirSizes) {
 // Started from another folder, with no other copy of the assets to be found, the installed program
 // finds its own: the labels of the first screens are translated, and nothing is reported missing.
 TEST_F(InstalledGame, StartsFromAnotherFolderWithTranslatedLabels) {
-    const Result r = shell("cd " + quoted(dir / "elsewhere") + " && printf 'wait 5\\ndump\\n' | env -u ZINTARO_ASSETS XDG_DATA_DIRS=" +
-                           quoted(dir / "no-data") + " " + quoted(prefix / "bin/zintaro") +
-                           " --headless --lang Spanish --scene logo --script - --trace - --data-dir " + quoted(dir / "data"));
+    const Result r =
+        shell("cd " + quoted(dir / "elsewhere") +
+              " && printf 'wait 5\\ndump\\n' | env -u ZINTARO_ASSETS XDG_DATA_DIRS=" + quoted(dir / "no-data") + " " +
+              quoted(prefix / "bin/zintaro") +
+              " --headless --lang Spanish --scene logo --script - --trace - --data-dir " + quoted(dir / "data"));
     ASSERT_EQ(r.status, 0) << r.out;
     std::map<std::string, std::string> labels;
     std::vector<std::string> problems;
@@ -127,8 +130,8 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
     if (!found("dpkg-shlibdeps") || !found("dpkg-deb") || !found("file"))
         GTEST_SKIP() << "dpkg-dev or file is not installed (scripts/setup.sh installs them)";
     const fs::path packages = dir / "packages";
-    const Result made = shell(std::string(CPACK_COMMAND) + " -G DEB --config " + quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") +
-                              " -B " + quoted(packages));
+    const Result made = shell(std::string(CPACK_COMMAND) + " -G DEB --config " +
+                              quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") + " -B " + quoted(packages));
     ASSERT_EQ(made.status, 0) << made.out;
     std::vector<fs::path> debs;
     for (const fs::directory_entry& entry : fs::directory_iterator(packages))
@@ -149,8 +152,7 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
     const std::vector<std::string> files = {"./usr/bin/zintaro", "./usr/share/zintaro/config/services.json",
                                             "./usr/share/applications/" + std::string(ZINTARO_APP_ID) + ".desktop",
                                             "./usr/share/man/man6/zintaro.6"};
-    for (const std::string& file : files)
-        EXPECT_NE(contents.out.find(file), std::string::npos) << file;
+    for (const std::string& file : files) EXPECT_NE(contents.out.find(file), std::string::npos) << file;
 }
 
 }  // namespace

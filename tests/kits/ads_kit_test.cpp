@@ -1,6 +1,7 @@
 // The local advertising kit: loading, the timed video and its six events, failures, early closes, interstitials.
-#include "kits/kit_test_fixture.h"
 #include "platform/kits/ads_kit.h"
+
+#include "kits/kit_test_fixture.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ TEST_P(AdsFailureTest, FailsAsConfigured) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdsFailureTest,
-    ::testing::Values(FailureCase{"fail_load", "kit.ads.failLoad", 1, false, {"failed_to_load:No fill"}},
-                      FailureCase{"never_loads", "kit.ads.loadDelayFrames", -1, false, {}},
-                      FailureCase{"show_before_loaded", "kit.ads.loadDelayFrames", -1, true,
-                                  {"failed_to_show:Ad not ready"}},
-                      FailureCase{"fail_show", "kit.ads.failShow", 1, false, {"loaded", "failed_to_show:Ad failed to show"}}),
+    ::testing::Values(
+        FailureCase{"fail_load", "kit.ads.failLoad", 1, false, {"failed_to_load:No fill"}},
+        FailureCase{"never_loads", "kit.ads.loadDelayFrames", -1, false, {}},
+        FailureCase{"show_before_loaded", "kit.ads.loadDelayFrames", -1, true, {"failed_to_show:Ad not ready"}},
+        FailureCase{"fail_show", "kit.ads.failShow", 1, false, {"loaded", "failed_to_show:Ad failed to show"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdsKitTest, ALoadDelayKeepsTheAdNotReadyForThoseFrames) {

@@ -1,4 +1,6 @@
 // The local games service: later-frame answers, the sign-in switch, stored progress and scores, its screens.
+#include "platform/kits/games_kit.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -7,7 +9,6 @@
 
 #include "kits/kit_test_fixture.h"
 #include "platform/device/device.h"
-#include "platform/kits/games_kit.h"
 #include "platform/kits/local_games_kit.h"
 
 namespace {
@@ -68,8 +69,7 @@ TEST_P(SignInTest, AnswersOnTheConfiguredLaterFrameNeverInsideTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignInTest,
-                         ::testing::Values(SignInCase{"accepted", 0, 0, 1, true},
-                                           SignInCase{"refused", 1, 0, 1, false},
+                         ::testing::Values(SignInCase{"accepted", 0, 0, 1, true}, SignInCase{"refused", 1, 0, 1, false},
                                            SignInCase{"slow", 0, 4, 4, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 

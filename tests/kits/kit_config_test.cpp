@@ -2,7 +2,6 @@
 #include <cstdlib>
 
 #include "characters/temporary_assets.h"
-
 #include "kits/kit_test_fixture.h"
 
 namespace {
@@ -26,11 +25,11 @@ protected:
 
 TEST_F(KitConfigTest, TheShippedFileHoldsAValueOfTheRightFormForEveryKey) {
     engine::log::Capture log;
-    for (const char* key : {config::kAttributionDevKey, config::kAttributionAppId, config::kAdsAppId,
-                            config::kAdsRewardedUnitId, config::kAdsInterstitialUnitId, config::kMediationAppKey,
-                            config::kAchievements, config::kShareMicroblogIntent, config::kShareFeedDialog,
-                            config::kShareSocialAppId, config::kShareSite, config::kSharePicture,
-                            config::kShareSocialHome}) {
+    for (const char* key :
+         {config::kAttributionDevKey, config::kAttributionAppId, config::kAdsAppId, config::kAdsRewardedUnitId,
+          config::kAdsInterstitialUnitId, config::kMediationAppKey, config::kAchievements,
+          config::kShareMicroblogIntent, config::kShareFeedDialog, config::kShareSocialAppId, config::kShareSite,
+          config::kSharePicture, config::kShareSocialHome}) {
         SCOPED_TRACE(key);
         const std::vector<std::string> value = config::list(key);
         ASSERT_FALSE(value.empty());
@@ -58,22 +57,20 @@ TEST_P(KitConfigFormTest, ChecksTheFormOfEachKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KitConfigFormTest,
-    ::testing::Values(FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ12", true},
-                      FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ1", false},
-                      FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ1-", false},
-                      FormCase{config::kAttributionAppId, "org.example.game", true},
-                      FormCase{config::kAttributionAppId, "game", false},
-                      FormCase{config::kAttributionAppId, "org..game", false},
-                      FormCase{config::kAdsAppId, "ca-app-pub-1234567890123456~1234567890", true},
-                      FormCase{config::kAdsAppId, "ca-app-pub-1234567890123456/1234567890", false},
-                      FormCase{config::kAdsRewardedUnitId, "ca-app-pub-1234567890123456/1234567890", true},
-                      FormCase{config::kAdsRewardedUnitId, "ca-app-pub-123/1", false},
-                      FormCase{config::kMediationAppKey, "89abCDef", true},
-                      FormCase{config::kMediationAppKey, "89abCDeg", false},
-                      FormCase{config::kShareMicroblogIntent, "https://example.org/intent/tweet", true},
-                      FormCase{config::kShareMicroblogIntent, "javascript:alert(1)//intent/tweet", false},
-                      FormCase{config::kShareSocialAppId, "12345", true},
-                      FormCase{config::kShareSocialAppId, "12a45", false}));
+    ::testing::Values(
+        FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ12", true},
+        FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ1", false},
+        FormCase{config::kAttributionDevKey, "abcdefghijABCDEFGHIJ1-", false},
+        FormCase{config::kAttributionAppId, "org.example.game", true},
+        FormCase{config::kAttributionAppId, "game", false}, FormCase{config::kAttributionAppId, "org..game", false},
+        FormCase{config::kAdsAppId, "ca-app-pub-1234567890123456~1234567890", true},
+        FormCase{config::kAdsAppId, "ca-app-pub-1234567890123456/1234567890", false},
+        FormCase{config::kAdsRewardedUnitId, "ca-app-pub-1234567890123456/1234567890", true},
+        FormCase{config::kAdsRewardedUnitId, "ca-app-pub-123/1", false},
+        FormCase{config::kMediationAppKey, "89abCDef", true}, FormCase{config::kMediationAppKey, "89abCDeg", false},
+        FormCase{config::kShareMicroblogIntent, "https://example.org/intent/tweet", true},
+        FormCase{config::kShareMicroblogIntent, "javascript:alert(1)//intent/tweet", false},
+        FormCase{config::kShareSocialAppId, "12345", true}, FormCase{config::kShareSocialAppId, "12a45", false}));
 
 TEST_F(KitConfigTest, AchievementIdentifiersAreTwentyTwoSharingTheirFirstSixteen) {
     std::vector<std::string> ids = config::list(config::kAchievements);
@@ -98,7 +95,8 @@ TEST_F(KitConfigTest, TheEnvironmentOverridesTheFileAndASetOverrideWinsOverBoth)
 
 TEST_F(KitConfigTest, AListIsOverriddenCommaSeparated) {
     std::string list;
-    for (int i = 1; i <= 22; ++i) list += (i > 1 ? ", " : "") + std::string("ABCDEFGHIJKLMNOP") + (i < 10 ? "0" : "") + std::to_string(i);
+    for (int i = 1; i <= 22; ++i)
+        list += (i > 1 ? ", " : "") + std::string("ABCDEFGHIJKLMNOP") + (i < 10 ? "0" : "") + std::to_string(i);
     setEnv("ZINTARO_GAMES_ACHIEVEMENTS", list.c_str());
     const std::vector<std::string> ids = config::list(config::kAchievements);
     ASSERT_EQ(ids.size(), 22u);
@@ -137,12 +135,14 @@ TEST_F(KitConfigTest, OverLongValuesAreRefusedWithAWarningWhereverTheyComeFrom) 
     EXPECT_EQ(log.lines().size(), 3u);
 
     zintaro::fixtures::TemporaryAssets assets;
-    assets.write("config/services.json", R"({"share": {"site": ")" + longSite + R"(", "picture": "https://example.org/p.png"}})");
+    assets.write("config/services.json",
+                 R"({"share": {"site": ")" + longSite + R"(", "picture": "https://example.org/p.png"}})");
     config::reload();
     engine::log::Capture fileLog;
     EXPECT_EQ(config::text(config::kShareSite), "");
     EXPECT_EQ(config::text(config::kSharePicture), "https://example.org/p.png");
-    EXPECT_TRUE(fileLog.contains(engine::log::Level::Warning, "kits: configuration value share.site is not of the expected form"));
+    EXPECT_TRUE(fileLog.contains(engine::log::Level::Warning,
+                                 "kits: configuration value share.site is not of the expected form"));
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ protected:
             std::string op = e["op"].get<std::string>();
             if (withArgs && !e["args"].empty()) {
                 op += ":";
-                for (std::size_t i = 0; i < e["args"].size(); ++i) op += (i ? "," : "") + e["args"][i].get<std::string>();
+                for (std::size_t i = 0; i < e["args"].size(); ++i)
+                    op += (i ? "," : "") + e["args"][i].get<std::string>();
             }
             ops.push_back(op);
         }

@@ -10,8 +10,8 @@
 namespace {
 
 using namespace engine::kits;
-using kit_test::KitFixture;
 using kit_test::Json;
+using kit_test::KitFixture;
 
 class RecordingKitsTest : public KitFixture {};
 
@@ -24,9 +24,7 @@ TEST_F(RecordingKitsTest, AttributionCallsGoToTheTraceAndTheRecordFile) {
     EXPECT_EQ(kitOps("attribution", true),
               (std::vector<std::string>{"set_dev_key", "set_app_id", "launch", "event:Finish_Game,12"}));
     for (const Json& e : traceEvents()) {
-        if (e["ev"] == "kit" && e["op"] == "event") {
-            EXPECT_EQ(e["args"], Json::array({"Finish_Game", "12"}));
-        }
+        if (e["ev"] == "kit" && e["op"] == "event") { EXPECT_EQ(e["args"], Json::array({"Finish_Game", "12"})); }
     }
 
     std::vector<Json> recorded;
@@ -92,8 +90,9 @@ TEST_P(SocialKitTest, InitialisationCompletesOnALaterFrameOrNever) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SocialKitTest,
-                         ::testing::Values(SocialCase{"next_frame", 0, 1, true}, SocialCase{"slow_not_yet", 5, 4, false},
-                                           SocialCase{"slow_done", 5, 5, true}, SocialCase{"never", -1, 100, false}),
+                         ::testing::Values(SocialCase{"next_frame", 0, 1, true},
+                                           SocialCase{"slow_not_yet", 5, 4, false}, SocialCase{"slow_done", 5, 5, true},
+                                           SocialCase{"never", -1, 100, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RecordingKitsTest, MediationOffersAnAgentUnlessSwitchedOff) {

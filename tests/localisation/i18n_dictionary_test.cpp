@@ -1,12 +1,13 @@
 // The translation dictionary: language choice and fallback, lookups, and files that are not as they should be.
+#include "localisation/i18n_dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "characters/temporary_assets.h"
-#include "localisation/i18n_dictionary.h"
-#include "platform/device/device.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 
 using zintaro::I18NDictionary;
 using zintaro::fixtures::TemporaryAssets;
@@ -155,7 +156,8 @@ TEST_F(DictionaryTest, MalformedFileKeepsTheEntriesReadWholeBeforeTheFaultAndRep
         const auto lines = loadCapturing("French");
         ASSERT_TRUE(I18NDictionary::dicTranslator.has_value()) << c.name;
         for (const auto& [key, text] : c.kept) EXPECT_EQ(I18NDictionary::Get(key), text) << c.name << ": " << key;
-        for (const std::string& key : c.dropped) EXPECT_EQ(I18NDictionary::Get(key), std::nullopt) << c.name << ": " << key;
+        for (const std::string& key : c.dropped)
+            EXPECT_EQ(I18NDictionary::Get(key), std::nullopt) << c.name << ": " << key;
         EXPECT_EQ(I18NDictionary::dicTranslator->size(), c.kept.size()) << c.name;
         ASSERT_EQ(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[1].level, Level::Error) << c.name;

@@ -1,5 +1,7 @@
 // The local kits' screens in the player's language: the game's translation of each line, with its numbers
 // and names put in, and the English where the language has no text for it.
+#include "localisation/kit_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +9,9 @@
 
 #include "art/art.h"
 #include "localisation/i18n_dictionary.h"
-#include "localisation/kit_lines.h"
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/kits/kit_config.h"
-#include "platform/core/log.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST_F(KitLines, EachLanguageGivesItsOwnWordsWithTheNumbersAndNamesPutIn) {
 TEST_F(KitLines, WithoutTheGamesWordsTheScreenKeepsItsEnglish) {
     engine::presentation::Table table;
     table.rewardedVideoTitle = "A sponsored video";
-    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::Unlocked, "3", "9"), "3 of 9 unlocked") << "no look-up at all";
+    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::Unlocked, "3", "9"), "3 of 9 unlocked")
+        << "no look-up at all";
     EXPECT_EQ(engine::presentation::kitLine(table, KitLine::VideoTitle), "A sponsored video");
     // A dictionary without the line (none loaded here) answers nothing: the English stays.
     I18NDictionary::dicTranslator.reset();
@@ -81,8 +83,10 @@ TEST_F(KitLines, AchievementTitlesFollowTheLanguage) {
     const std::vector<std::string> slots = engine::kits::config::list(engine::kits::config::kAchievements);
     ASSERT_GE(slots.size(), 19u);
     const Case cases[] = {
-        {"English", slots[5].c_str(), "Run 1,000 metres"},    {"German", slots[5].c_str(), "Lauf 1.000 Meter"},
-        {"Spanish", slots[9].c_str(), "Corre 100 metros en total"}, {"Italian", slots[18].c_str(), "Sblocca 1 personaggio"},
+        {"English", slots[5].c_str(), "Run 1,000 metres"},
+        {"German", slots[5].c_str(), "Lauf 1.000 Meter"},
+        {"Spanish", slots[9].c_str(), "Corre 100 metros en total"},
+        {"Italian", slots[18].c_str(), "Sblocca 1 personaggio"},
         {"German", zintaro::art::kSignInAchievement, "Angemeldet"},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 // The sound mix on plain buffers: sums that stay under full scale, seamless loops, volume, the channel
 // limit, and halts and the master volume that silence at once.
+#include "platform/audio/audio_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/audio/audio_mixer.h"
 
 namespace {
 
@@ -38,10 +38,8 @@ TEST(AudioMixer, SourcesSumAndStayUnderFullScale) {
         int expected;  // exact below the knee; above it only bounds hold
     };
     const Case cases[] = {
-        {"quiet sum is exact", 1000, 2000, 3000},
-        {"opposite signs cancel", 12000, -12000, 0},
-        {"near the knee is exact", 14000, 15000, 29000},
-        {"loud sum bends", 25000, 25000, -1},
+        {"quiet sum is exact", 1000, 2000, 3000},        {"opposite signs cancel", 12000, -12000, 0},
+        {"near the knee is exact", 14000, 15000, 29000}, {"loud sum bends", 25000, 25000, -1},
         {"loud negative sum bends", -25000, -32768, -1},
     };
     for (const Case& c : cases) {
@@ -146,9 +144,7 @@ TEST(AudioMixer, HaltAndTheMasterVolumeSilenceAtOnce) {
         EXPECT_EQ(mixer.playing(channel), c.playsOn);
         mixer.setMasterVolume(1.0f);
         const std::vector<std::int16_t> after = mixed(mixer, 1);
-        if (c.playsOn) {
-            EXPECT_EQ(after[0], 60 + 3) << "frame 6 of the loop: it played on while silent";
-        }
+        if (c.playsOn) { EXPECT_EQ(after[0], 60 + 3) << "frame 6 of the loop: it played on while silent"; }
     }
 }
 

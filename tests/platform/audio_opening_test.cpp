@@ -1,5 +1,7 @@
 // The audio device that opens late: no call waits for it, loops played meanwhile start on it once it
 // is there, one-shots are dropped, a stop takes a waiting loop back, and the listener is handed on.
+#include "platform/audio/audio_opening.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/audio_opening.h"
 #include "platform/engine.h"
 
 using namespace engine;

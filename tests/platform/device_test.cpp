@@ -1,5 +1,8 @@
 // Device services: locale names, the environment's order, the install identifier, addresses, escaping.
+#include "platform/device/device.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,9 +10,6 @@
 #include <optional>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "platform/device/device.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 
@@ -42,17 +42,37 @@ private:
 
 TEST(DeviceLanguage, LocalesMapToEnglishLanguageNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"es_ES.UTF-8", "Spanish"},      {"en_US", "English"},        {"de_DE@euro", "German"},
-        {"pt_BR.UTF-8", "Portuguese"},   {"FR_fr", "French"},         {"it", "Italian"},
-        {"C", "English"},                {"POSIX", "English"},        {"", "English"},
-        {"C.UTF-8", "English"},          {"zh", "ChineseSimplified"}, {"zh_CN.UTF-8", "ChineseSimplified"},
-        {"zh_SG", "ChineseSimplified"},  {"zh_TW.UTF-8", "ChineseTraditional"},
-        {"zh_HK", "ChineseTraditional"}, {"zh-Hant-TW", "ChineseTraditional"},
-        {"nb_NO.UTF-8", "Norwegian"},    {"nn_NO", "Norwegian"},      {"no", "Norwegian"},
-        {"sr_RS@latin", "SerboCroatian"}, {"hr_HR", "SerboCroatian"}, {"bs_BA", "SerboCroatian"},
-        {"eu_ES", "Basque"},             {"fo_FO", "Faroese"},        {"be_BY", "Belarusian"},
-        {"hi_IN", "Hindi"},              {"af_ZA", "Afrikaans"},      {"uk_UA.UTF-8", "Ukrainian"},
-        {"sw_KE", "Unknown"},            {"english", "Unknown"},      {"x", "Unknown"},
+        {"es_ES.UTF-8", "Spanish"},
+        {"en_US", "English"},
+        {"de_DE@euro", "German"},
+        {"pt_BR.UTF-8", "Portuguese"},
+        {"FR_fr", "French"},
+        {"it", "Italian"},
+        {"C", "English"},
+        {"POSIX", "English"},
+        {"", "English"},
+        {"C.UTF-8", "English"},
+        {"zh", "ChineseSimplified"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_SG", "ChineseSimplified"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh-Hant-TW", "ChineseTraditional"},
+        {"nb_NO.UTF-8", "Norwegian"},
+        {"nn_NO", "Norwegian"},
+        {"no", "Norwegian"},
+        {"sr_RS@latin", "SerboCroatian"},
+        {"hr_HR", "SerboCroatian"},
+        {"bs_BA", "SerboCroatian"},
+        {"eu_ES", "Basque"},
+        {"fo_FO", "Faroese"},
+        {"be_BY", "Belarusian"},
+        {"hi_IN", "Hindi"},
+        {"af_ZA", "Afrikaans"},
+        {"uk_UA.UTF-8", "Ukrainian"},
+        {"sw_KE", "Unknown"},
+        {"english", "Unknown"},
+        {"x", "Unknown"},
     };
     for (const auto& [locale, language] : cases) EXPECT_EQ(device::languageFromLocale(locale), language) << locale;
 }
@@ -64,12 +84,9 @@ TEST(DeviceLanguage, EnvironmentOrderAndOverride) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "French"},
-        {"", "de_DE.UTF-8", "es_ES.UTF-8", "German"},
-        {std::nullopt, std::nullopt, "es_ES.UTF-8", "Spanish"},
-        {"", "", "ja_JP.UTF-8", "Japanese"},
-        {std::nullopt, std::nullopt, std::nullopt, "English"},
-        {std::nullopt, std::nullopt, "C", "English"},
+        {"fr_FR.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8", "French"}, {"", "de_DE.UTF-8", "es_ES.UTF-8", "German"},
+        {std::nullopt, std::nullopt, "es_ES.UTF-8", "Spanish"},  {"", "", "ja_JP.UTF-8", "Japanese"},
+        {std::nullopt, std::nullopt, std::nullopt, "English"},   {std::nullopt, std::nullopt, "C", "English"},
     };
     for (const Case& c : cases) {
         ScopedEnvironment all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
@@ -87,8 +104,8 @@ TEST(DeviceDataDirectory, DefaultFollowsTheBaseDirectoryRules) {
         ScopedEnvironment xdg("XDG_DATA_HOME", "/xdg/data"), home("HOME", "/home/player");
         EXPECT_EQ(device::defaultDataDirectory(), fs::path("/xdg/data/zintaro"));
     }
-    for (const std::optional<std::string>& ignored : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                      std::optional<std::string>("relative/data")}) {
+    for (const std::optional<std::string>& ignored :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("relative/data")}) {
         ScopedEnvironment xdg("XDG_DATA_HOME", ignored), home("HOME", "/home/player");
         EXPECT_EQ(device::defaultDataDirectory(), fs::path("/home/player/.local/share/zintaro"));
     }
@@ -138,8 +155,8 @@ TEST_F(DeviceIdentifierTest, MadeOnceAndReadBackFromDisk) {
 }
 
 TEST_F(DeviceIdentifierTest, AMalformedFileIsReplaced) {
-    for (const char* malformed : {"", "not an identifier", "0123456789ABCDEF0123456789ABCDEF",
-                                  "0123456789abcdef0123456789abcdef0"}) {
+    for (const char* malformed :
+         {"", "not an identifier", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdef0"}) {
         fs::create_directories(root / "one");
         std::ofstream(root / "one" / "device-id") << malformed;
         const std::string id = device::uniqueIdentifier();
@@ -162,9 +179,18 @@ TEST_F(DeviceIdentifierTest, KeptInMemoryWhenItCannotBeStored) {
 TEST(DeviceOpenURL, RefusesEverythingButPlainWebAddresses) {
     log::setEchoToStandardError(false);
     const std::vector<std::string> refused = {
-        "javascript:alert(1)", "file:///etc/passwd", "http://x y", "ftp://example.com", "http://", "",
-        "https://example.com/a\nb", "mailto:player@example.com", "httpx://example.com", " http://example.com",
-        "http:example.com", std::string("http://example.com\0.evil", 24),
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        "http://x y",
+        "ftp://example.com",
+        "http://",
+        "",
+        "https://example.com/a\nb",
+        "mailto:player@example.com",
+        "httpx://example.com",
+        " http://example.com",
+        "http:example.com",
+        std::string("http://example.com\0.evil", 24),
     };
     trace::captureToMemory();
     for (const std::string& url : refused) {
@@ -181,7 +207,9 @@ TEST(DeviceOpenURL, RefusesEverythingButPlainWebAddresses) {
 
 TEST(DeviceOpenURL, WebAddressesAreTracedWhenHeadless) {
     const std::vector<std::string> accepted = {
-        "http://example.com", "HTTPS://example.com/intent/tweet?text=%C2%A1Hola&lang=es", "hTTp://a",
+        "http://example.com",
+        "HTTPS://example.com/intent/tweet?text=%C2%A1Hola&lang=es",
+        "hTTp://a",
     };
     trace::captureToMemory();
     for (const std::string& url : accepted) EXPECT_TRUE(device::openURL(url)) << url;

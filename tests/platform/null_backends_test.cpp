@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "platform/audio/audio.h"
-#include "platform/core/log.h"
 #include "platform/audio/null_audio.h"
-#include "platform/render/null_window.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/null_window.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST(NullBackends, SourcesWithoutADeviceAndWithOne) {
     AudioSource& loop = world.create("crowd").add<AudioSource>();
     loop.loop = true;
     AudioSource& once = world.create("kick").add<AudioSource>();
-    EXPECT_NE(dynamic_cast<audio::NullBackend*>(&audio::backend()), nullptr) << "the null backend until one is installed";
+    EXPECT_NE(dynamic_cast<audio::NullBackend*>(&audio::backend()), nullptr)
+        << "the null backend until one is installed";
     loop.play();
     once.play();
     EXPECT_TRUE(loop.isPlaying());

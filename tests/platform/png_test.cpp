@@ -1,5 +1,7 @@
 // PNG files: what the engine writes, libpng's own row reader reads back exactly; what another writer
 // made (interlaced RGB, no alpha) the engine reads; damaged, foreign and missing files are refused.
+#include "platform/storage/png.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,7 +13,6 @@
 #include <random>
 
 #include "platform/core/log.h"
-#include "platform/storage/png.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ bool writeRgbRows(const fs::path& file, png_uint_32 width, png_uint_32 height, c
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_write_row(png, rgb.data() + std::size_t{width} * 3 * y);
+        for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rgb.data() + std::size_t{width} * 3 * y);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(out);

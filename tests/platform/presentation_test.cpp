@@ -1,11 +1,12 @@
 // The presentation table's rules: the first row that holds wins, by state, flag, amount or a stopped
 // animator; achievement titles by name, by slot, else by place.
+#include "platform/render/presentation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/animation/animation.h"
-#include "platform/render/presentation.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -32,9 +33,9 @@ TEST(Presentation, PoseRulesAreTriedInOrderAndTheFirstThatHoldsWins) {
         Pose expected;
     };
     for (const Case c : {Case{"walk", false, 0.0f, 1.0f, Pose::Run}, Case{"walk", true, 1.0f, 1.0f, Pose::FallForward},
-                         Case{"down", false, 1.0f, 1.0f, Pose::FallBackward}, Case{"walk", false, 0.5f, 1.0f, Pose::Pass},
-                         Case{"walk", false, 0.5f, 0.0f, Pose::Idle}, Case{"rest", false, 0.5f, 1.0f, Pose::Idle},
-                         Case{"walk", false, -1.0f, 1.0f, Pose::Run}}) {
+                         Case{"down", false, 1.0f, 1.0f, Pose::FallBackward},
+                         Case{"walk", false, 0.5f, 1.0f, Pose::Pass}, Case{"walk", false, 0.5f, 0.0f, Pose::Idle},
+                         Case{"rest", false, 0.5f, 1.0f, Pose::Idle}, Case{"walk", false, -1.0f, 1.0f, Pose::Run}}) {
         animator.play(c.state);
         animator.setBool("hurt", c.hurt);
         animator.setFloat("kick", c.kick);

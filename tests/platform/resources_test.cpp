@@ -1,4 +1,6 @@
 // Text resources: extension order, absent resources, and paths that try to leave the assets folder.
+#include "platform/storage/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/storage/resources.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -49,8 +50,14 @@ TEST_F(ResourcesTest, LoadsByPathWithoutExtensionInOrderXmlJsonTxtBare) {
     write(assets / "e.txt", "");
     write(assets / "version 1..2.txt", "dots in a name are fine");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"XMLTranslations/English", "<dictionary/>"}, {"a", "xml"}, {"b", "json"}, {"c", "txt"}, {"d", "bare"},
-        {"e", ""}, {"version 1..2", "dots in a name are fine"}, {"./a", "xml"},
+        {"XMLTranslations/English", "<dictionary/>"},
+        {"a", "xml"},
+        {"b", "json"},
+        {"c", "txt"},
+        {"d", "bare"},
+        {"e", ""},
+        {"version 1..2", "dots in a name are fine"},
+        {"./a", "xml"},
     };
     for (const auto& [path, expected] : cases) {
         const std::optional<std::string> text = resources::loadText(path);
@@ -71,8 +78,13 @@ TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
     write(root / "secret.xml", "outside");
     write(assets / "inside/secret.xml", "inside");
     const std::vector<std::string> refused = {
-        (root / "secret").string(), "../secret", "inside/../../secret", "inside/..", "..",
-        std::string("inside/secret\0.xml", 18), "",
+        (root / "secret").string(),
+        "../secret",
+        "inside/../../secret",
+        "inside/..",
+        "..",
+        std::string("inside/secret\0.xml", 18),
+        "",
     };
     for (const std::string& path : refused) {
         log::Capture capture;
@@ -107,33 +119,59 @@ TEST_F(ResourcesTest, EnvironmentChoosesTheAssetsFolder) {
 // The search for the assets folder, over a tree of temporary folders: a build tree, an installed
 // prefix and data folders, each holding the assets or not.
 TEST_F(ResourcesTest, AssetsAreLookedForInOrderAndTheFirstHoldingThemIsUsed) {
-    const fs::path build = root / "src/build", prefix = root / "prefix", dataA = root / "data-a", dataB = root / "data-b";
+    const fs::path build = root / "src/build", prefix = root / "prefix", dataA = root / "data-a",
+                   dataB = root / "data-b";
     const fs::path env = root / "chosen";
     auto holdAssets = [&](const fs::path& folder) { write(folder / resources::kAssetsSign, "{}"); };
     struct Case {
         std::string name;
-        std::vector<fs::path> holding;   // folders made to hold the assets
-        std::vector<fs::path> bare;      // folders that exist but lack the assets
+        std::vector<fs::path> holding;  // folders made to hold the assets
+        std::vector<fs::path> bare;     // folders that exist but lack the assets
         resources::AssetsSearch search;
         std::optional<fs::path> expected;
     };
     const std::string dataDirs = "relative/ignored:" + dataA.string() + "::" + dataB.string() + "/";
     const std::vector<Case> cases = {
         {"the environment wins over a build tree", {env, build / "assets"}, {}, {env.string(), build, dataDirs}, env},
-        {"the environment alone is tried", {build / "assets", dataA / "zintaro"}, {env}, {env.string(), build, dataDirs},
+        {"the environment alone is tried",
+         {build / "assets", dataA / "zintaro"},
+         {env},
+         {env.string(), build, dataDirs},
          std::nullopt},
-        {"beside the program", {build / "assets", root / "src/assets", prefix / "share/zintaro"}, {}, {"", build, dataDirs},
+        {"beside the program",
+         {build / "assets", root / "src/assets", prefix / "share/zintaro"},
+         {},
+         {"", build, dataDirs},
          build / "assets"},
-        {"one folder above the program", {root / "src/assets", root / "assets"}, {build / "assets"}, {"", build, dataDirs},
+        {"one folder above the program",
+         {root / "src/assets", root / "assets"},
+         {build / "assets"},
+         {"", build, dataDirs},
          root / "src/assets"},
-        {"two folders above the program", {root / "assets", dataA / "zintaro"}, {build / "assets"}, {"", build, dataDirs},
+        {"two folders above the program",
+         {root / "assets", dataA / "zintaro"},
+         {build / "assets"},
+         {"", build, dataDirs},
          root / "assets"},
-        {"the installed data folder of the prefix", {prefix / "share/zintaro", dataA / "zintaro"}, {},
-         {"", prefix / "bin", dataDirs}, prefix / "share/zintaro"},
-        {"the data folders in their order", {dataA / "zintaro", dataB / "zintaro"}, {prefix / "share/zintaro"},
-         {"", prefix / "bin", dataDirs}, dataA / "zintaro"},
-        {"a later data folder", {dataB / "zintaro"}, {dataA / "zintaro"}, {"", prefix / "bin", dataDirs}, dataB / "zintaro"},
-        {"nowhere", {}, {build / "assets", prefix / "share/zintaro", dataA / "zintaro"}, {"", prefix / "bin", dataDirs},
+        {"the installed data folder of the prefix",
+         {prefix / "share/zintaro", dataA / "zintaro"},
+         {},
+         {"", prefix / "bin", dataDirs},
+         prefix / "share/zintaro"},
+        {"the data folders in their order",
+         {dataA / "zintaro", dataB / "zintaro"},
+         {prefix / "share/zintaro"},
+         {"", prefix / "bin", dataDirs},
+         dataA / "zintaro"},
+        {"a later data folder",
+         {dataB / "zintaro"},
+         {dataA / "zintaro"},
+         {"", prefix / "bin", dataDirs},
+         dataB / "zintaro"},
+        {"nowhere",
+         {},
+         {build / "assets", prefix / "share/zintaro", dataA / "zintaro"},
+         {"", prefix / "bin", dataDirs},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -149,8 +187,9 @@ TEST_F(ResourcesTest, AssetCandidatesAreListedOnceEachAndDataFoldersDefaultToThe
     using Folders = std::vector<fs::path>;
     EXPECT_EQ(resources::assetsCandidates({"", "/usr/bin", ""}),
               (Folders{"/usr/bin/assets", "/usr/assets", "/assets", "/usr/share/zintaro", "/usr/local/share/zintaro"}));
-    EXPECT_EQ(resources::assetsCandidates({"", "/opt/z/bin/", "/opt/z/share:relative:/srv//data/"}),
-              (Folders{"/opt/z/bin/assets", "/opt/z/assets", "/opt/assets", "/opt/z/share/zintaro", "/srv/data/zintaro"}));
+    EXPECT_EQ(
+        resources::assetsCandidates({"", "/opt/z/bin/", "/opt/z/share:relative:/srv//data/"}),
+        (Folders{"/opt/z/bin/assets", "/opt/z/assets", "/opt/assets", "/opt/z/share/zintaro", "/srv/data/zintaro"}));
     EXPECT_EQ(resources::assetsCandidates({"/games/z/assets/", "/usr/bin", ""}), (Folders{"/games/z/assets"}));
 }
 

@@ -1,4 +1,6 @@
 // Stored settings: values across restarts, kinds and defaults, the trace, and recovery from bad files.
+#include "platform/storage/settings.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,10 +10,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
-#include "platform/storage/settings.h"
 #include "platform/core/trace.h"
+#include "platform/device/device.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -314,9 +315,7 @@ TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
     const std::vector<fs::path> aside = keptAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(fs::is_regular_file(aside[0]), regular);
-    if (regular) {
-        EXPECT_EQ(readBytes(aside[0]), badBytes);
-    }
+    if (regular) { EXPECT_EQ(readBytes(aside[0]), badBytes); }
     EXPECT_EQ(settings::getInt("record"), 12);
     EXPECT_EQ(settings::getInt("metrosTotales"), 340);
     // The restored store takes writes that last.
@@ -330,27 +329,33 @@ TEST_P(SettingsNotOursTest, IsKeptAsideAndTheBackupRestoredAndKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsNotOursTest,
-    ::testing::Values(StoreOverAGoodBackup{"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }},
-                      StoreOverAGoodBackup{"Folder", [](const fs::path& f) { fs::create_directory(f); }},
-                      StoreOverAGoodBackup{"OneByte", [](const fs::path& f) { writeBytes(f, "S"); }},
-                      StoreOverAGoodBackup{"HeaderOnly", [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3") + '\0'); }},
-                      StoreOverAGoodBackup{"ZeroFilled", [](const fs::path& f) { writeBytes(f, std::string(8192, '\0')); }},
-                      StoreOverAGoodBackup{"DatabaseWithoutTables", [](const fs::path& f) { runSql(f, "PRAGMA user_version = 3; VACUUM"); }},
-                      StoreOverAGoodBackup{"SettingsView",
-                                           [](const fs::path& f) {
-                                               runSql(f, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, value);"
-                                                         "CREATE VIEW settings AS SELECT key, value FROM t");
-                                           }},
-                      StoreOverAGoodBackup{"CheckThatRefusesValues",
-                                           [](const fs::path& f) {
-                                               runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
-                                                         "value CHECK (value IS NULL))");
-                                           }},
-                      StoreOverAGoodBackup{"CheckThatRefusesTexts",
-                                           [](const fs::path& f) {
-                                               runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
-                                                         "value CHECK (typeof(value) = 'integer'))");
-                                           }}),
+    ::testing::Values(
+        StoreOverAGoodBackup{"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }},
+        StoreOverAGoodBackup{"Folder", [](const fs::path& f) { fs::create_directory(f); }},
+        StoreOverAGoodBackup{"OneByte", [](const fs::path& f) { writeBytes(f, "S"); }},
+        StoreOverAGoodBackup{"HeaderOnly",
+                             [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3") + '\0'); }},
+        StoreOverAGoodBackup{"ZeroFilled", [](const fs::path& f) { writeBytes(f, std::string(8192, '\0')); }},
+        StoreOverAGoodBackup{"DatabaseWithoutTables",
+                             [](const fs::path& f) { runSql(f, "PRAGMA user_version = 3; VACUUM"); }},
+        StoreOverAGoodBackup{"SettingsView",
+                             [](const fs::path& f) {
+                                 runSql(f,
+                                        "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, value);"
+                                        "CREATE VIEW settings AS SELECT key, value FROM t");
+                             }},
+        StoreOverAGoodBackup{"CheckThatRefusesValues",
+                             [](const fs::path& f) {
+                                 runSql(f,
+                                        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                                        "value CHECK (value IS NULL))");
+                             }},
+        StoreOverAGoodBackup{"CheckThatRefusesTexts",
+                             [](const fs::path& f) {
+                                 runSql(f,
+                                        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+                                        "value CHECK (typeof(value) = 'integer'))");
+                             }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameErasedThem) {
@@ -362,8 +367,9 @@ TEST_F(SettingsTest, AStoreThatLostKeysTakesThemBackFromTheBackupUnlessTheGameEr
     settings::close();
     // The store is replaced by a well-formed one that has lost the record.
     fs::remove(storeFile);
-    runSql(storeFile, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
-                      "INSERT INTO settings VALUES ('LastScene', 'gameplay')");
+    runSql(storeFile,
+           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
+           "INSERT INTO settings VALUES ('LastScene', 'gameplay')");
 
     log::Capture capture;
     EXPECT_TRUE(settings::open(dataDir));
@@ -463,7 +469,8 @@ TEST_F(SettingsTest, EachCommittedWriteIsHandedOnToBePersistedAfterItIsInTheFile
             if (sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM settings ORDER BY key", -1, &st, nullptr) ==
                 SQLITE_OK) {
                 std::string rows;
-                while (sqlite3_step(st) == SQLITE_ROW) rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
                 seen = rows;
             }
             sqlite3_finalize(st);

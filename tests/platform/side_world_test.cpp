@@ -1,5 +1,7 @@
 // A second world beside the current one: inside it everything is its own (world, clock, input,
 // generator, stored writes, data folder, sound, trace) and the first world's comes back untouched.
+#include "platform/core/side_world.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,16 +10,15 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/device/device.h"
-#include "platform/render/effects.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/storage/settings.h"
-#include "platform/core/side_world.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "platform/device/device.h"
+#include "platform/render/effects.h"
+#include "platform/storage/settings.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 // Fitting text into a box: the designed size when it fits, breaks only between words, shrinking when
 // it must, and a plain "does not fit" below half the size.
-#include <gtest/gtest.h>
-
 #include "platform/ui/text_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,13 +28,13 @@ TEST(TextFit, KeepsTheSizeWrapsBetweenWordsAndShrinksOnlyAsFarAsItMust) {
         const char* wantLines;
         bool fits;
     } cases[] = {
-        {"Play", 20, 200, 30, 20, "Play", true},                             // fits as designed
-        {"Play again", 20, 60, 45, 20, "Play\nagain", true},                  // two lines at the full size
-        {"Zurücksetzen", 20, 100, 30, 16, "Zurücksetzen", true},             // one long word shrinks, never cut
-        {"Überspringen", 20, 100, 60, 16, "Überspringen", true},             // even with room for two lines
-        {"Con sonido", 30, 120, 42, 24, "Con sonido", true},                 // one line beats two here
-        {"Achievements", 40, 100, 60, 20, "Achievements", false},            // would need less than half: reported
-        {"a\nb", 20, 100, 40, 20, "a\nb", true},                             // its own line breaks stay
+        {"Play", 20, 200, 30, 20, "Play", true},                   // fits as designed
+        {"Play again", 20, 60, 45, 20, "Play\nagain", true},       // two lines at the full size
+        {"Zurücksetzen", 20, 100, 30, 16, "Zurücksetzen", true},   // one long word shrinks, never cut
+        {"Überspringen", 20, 100, 60, 16, "Überspringen", true},   // even with room for two lines
+        {"Con sonido", 30, 120, 42, 24, "Con sonido", true},       // one line beats two here
+        {"Achievements", 40, 100, 60, 20, "Achievements", false},  // would need less than half: reported
+        {"a\nb", 20, 100, 40, 20, "a\nb", true},                   // its own line breaks stay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

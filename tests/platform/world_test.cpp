@@ -304,12 +304,12 @@ TEST_P(FixedStepTest, StepsFollowFrameTimeAndTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
-                         ::testing::Values(StepCase{1.0 / 60, 1.0f, 6, 5},    // 5 steps every 6 frames
+                         ::testing::Values(StepCase{1.0 / 60, 1.0f, 6, 5},  // 5 steps every 6 frames
                                            StepCase{1.0 / 60, 1.0f, 600, 500},
                                            StepCase{1.0 / 60, 0.0f, 600, 0},  // time stopped
                                            StepCase{1.0 / 60, 1.5f, 6, 7},    // 0.15 s of game time
                                            StepCase{0.02, 1.0f, 50, 50},
-                                           StepCase{1.0, 1.0f, 3, 50}));      // frames clamp to 1/3 s
+                                           StepCase{1.0, 1.0f, 3, 50}));  // frames clamp to 1/3 s
 
 TEST(FixedStep, DeltaTimeReadsTheFixedStepInsideASteps) {
     log::setEchoToStandardError(false);
@@ -377,7 +377,8 @@ TEST(FixedStep, AHoldStopsGameTimeForItsRealSecondsAndLeavesTheTimeScaleAlone) {
 TEST(Effects, TheRendererTakesWhatWasAskedOldestFirstAndAnUnreadQueueKeepsTheLatest) {
     const std::int64_t before = effects::burstsAsked();
     effects::takeBursts([](const effects::Burst&) {});
-    for (int i = 1; i <= 11; ++i) effects::burst(Vec3(static_cast<float>(i), 0.0f, 0.0f), Color(1.0f), Color(0.5f), i, 1.0f);
+    for (int i = 1; i <= 11; ++i)
+        effects::burst(Vec3(static_cast<float>(i), 0.0f, 0.0f), Color(1.0f), Color(0.5f), i, 1.0f);
     EXPECT_EQ(effects::burstsAsked(), before + 11);
     EXPECT_EQ(effects::lastBurst().count, 11);
     std::vector<int> taken;

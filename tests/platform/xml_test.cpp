@@ -1,9 +1,9 @@
 // The XML reader: whole text content at any depth of nesting.
+#include "platform/storage/xml.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/storage/xml.h"
 
 namespace {
 

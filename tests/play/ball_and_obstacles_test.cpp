@@ -119,9 +119,7 @@ TEST_F(Obstacles, EveryFourthSpawnChangesLane) {
     std::set<int> seen;
     for (std::size_t i = 1; i < spawnLanes.size(); ++i) {
         const std::size_t spawnNumber = i + 2;
-        if (spawnNumber % 4 == 0) {
-            EXPECT_NE(spawnLanes[i], spawnLanes[i - 1]) << "spawn " << spawnNumber;
-        }
+        if (spawnNumber % 4 == 0) { EXPECT_NE(spawnLanes[i], spawnLanes[i - 1]) << "spawn " << spawnNumber; }
         seen.insert(spawnLanes[i]);
     }
     EXPECT_EQ(seen.size(), 3u);
@@ -183,9 +181,10 @@ TEST_F(Obstacles, SpeedChangeTable) {
         float approach;
         float interval;
     } cases[] = {
-        {2.0f, 7.5f, 13.5f, 1.05f},         {2.75f, 8.4375f, 15.1875f, 0.88125f}, {3.0f, 8.75f, 15.75f, 0.625f},
-        {4.0f, 10.0f, 18.0f, 0.6f},         {4.5f, 10.625f, 19.125f, 0.4875f},   {4.75f, 10.9375f, 19.6875f, 0.43125f},
-        {5.0f, 11.25f, 20.25f, 0.375f},     {-1.0f, 0.0f, 0.0f, 2.4f},
+        {2.0f, 7.5f, 13.5f, 1.05f},        {2.75f, 8.4375f, 15.1875f, 0.88125f},
+        {3.0f, 8.75f, 15.75f, 0.625f},     {4.0f, 10.0f, 18.0f, 0.6f},
+        {4.5f, 10.625f, 19.125f, 0.4875f}, {4.75f, 10.9375f, 19.6875f, 0.43125f},
+        {5.0f, 11.25f, 20.25f, 0.375f},    {-1.0f, 0.0f, 0.0f, 2.4f},
     };
     loadGameplay();
     frames();
@@ -243,8 +242,8 @@ TEST_F(Obstacles, SlideTableByVolumeTagAndExactLevel) {
         float nivel;
         bool slides;
     } cases[] = {
-        {"tirarse", 2.0f, true},    {"tirarse2", 3.0f, true},  {"tirarse3", 4.0f, true},  {"tirarse3", 4.5f, false},
-        {"tirarse4", 4.5f, true},   {"tirarse5", 4.75f, true}, {"tirarse6", 5.0f, true},  {"tirarse", 2.75f, false},
+        {"tirarse", 2.0f, true},    {"tirarse2", 3.0f, true},  {"tirarse3", 4.0f, true}, {"tirarse3", 4.5f, false},
+        {"tirarse4", 4.5f, true},   {"tirarse5", 4.75f, true}, {"tirarse6", 5.0f, true}, {"tirarse", 2.75f, false},
         {"tirarse2", 2.75f, false}, {"Untagged", 3.0f, false},
     };
     loadGameplay();

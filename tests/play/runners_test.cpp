@@ -25,10 +25,9 @@ TEST_F(Runners, FormationTable) {
         Lanes expected;
         std::array<bool, 3> occupied;
     } cases[] = {
-        {"", {0, 2}, {true, false, true}},     {"L", {0, 1}, {true, true, false}},
-        {"LL", {0, 1}, {true, true, false}},   {"LR", {0, 2}, {true, false, true}},
-        {"R", {1, 2}, {false, true, true}},    {"RR", {1, 2}, {false, true, true}},
-        {"RL", {0, 2}, {true, false, true}},   {"LRR", {1, 2}, {false, true, true}},
+        {"", {0, 2}, {true, false, true}},   {"L", {0, 1}, {true, true, false}},   {"LL", {0, 1}, {true, true, false}},
+        {"LR", {0, 2}, {true, false, true}}, {"R", {1, 2}, {false, true, true}},   {"RR", {1, 2}, {false, true, true}},
+        {"RL", {0, 2}, {true, false, true}}, {"LRR", {1, 2}, {false, true, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taps);
@@ -147,7 +146,8 @@ TEST_F(Runners, FallReactionLamentsKnocksTheBallLooseAndRunsOnce) {
         bool leftFalls;
         float push;
         const char* lamenter;
-    } cases[] = {{true, false, 30.0f, "personajeIzq"}, {false, true, -30.0f, "personajeDer"},
+    } cases[] = {{true, false, 30.0f, "personajeIzq"},
+                 {false, true, -30.0f, "personajeDer"},
                  {true, true, 30.0f, "personajeIzq"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lamenter);

@@ -8,7 +8,9 @@ namespace {
 
 class VisiblePass : public GameplayTest {
 protected:
-    static float kick(Personaje& runner) { return runner.object().getInChildren<engine::Animator>()->getFloat("Patada"); }
+    static float kick(Personaje& runner) {
+        return runner.object().getInChildren<engine::Animator>()->getFloat("Patada");
+    }
 };
 
 TEST_F(VisiblePass, APassTrailsTheBallAndTheRunnerItLeavesKicksForAMoment) {

@@ -1,12 +1,13 @@
 // Tests of the attract mode: the home menu left alone plays a run for show behind itself, any input ends
 // it (a press on the menu is then carried out at home), and nothing of it is kept.
+#include "replay/attract_mode.h"
+
 #include <gtest/gtest.h>
 
 #include "characters/home_pair.h"
 #include "characters/roster_models.h"
 #include "frontend/front_end_fixture.h"
 #include "frontend/home_controller.h"
-#include "replay/attract_mode.h"
 #include "replay/autopilot.h"
 #include "replay/run_modes.h"
 
@@ -130,9 +131,7 @@ TEST_F(AttractModeTest, APressOnTheMenuOverTheShowEndsItAndIsCarriedOutAtHome) {
         }
         EXPECT_EQ(snapshot(), before) << "stored values untouched";
         EXPECT_FALSE(std::filesystem::exists(dataDir / "runs"));
-        if (world->sceneName() != "inicio") {
-            ASSERT_TRUE(world->loadSceneNow("inicio"));
-        }
+        if (world->sceneName() != "inicio") { ASSERT_TRUE(world->loadSceneNow("inicio")); }
         on<HomeController>("StateController").ChangeState(0);
         frames();
     }

@@ -1,7 +1,8 @@
 // Tests of the autopilot: its choice of tap in front of an obstacle, and whole runs to the top pace level.
+#include "replay/autopilot.h"
+
 #include <gtest/gtest.h>
 
-#include "replay/autopilot.h"
 #include "replay/run_modes.h"
 #include "scenes/gameplay_fixture.h"
 

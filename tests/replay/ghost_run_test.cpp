@@ -1,8 +1,9 @@
 // Tests of the ghost: it follows the raced run's taps, hides when the setting says so, and never changes
 // the run's checked state.
+#include "replay/ghost_run.h"
+
 #include <gtest/gtest.h>
 
-#include "replay/ghost_run.h"
 #include "replay/run_sharing.h"
 #include "replay/run_store.h"
 #include "replay/state_hash.h"

@@ -1,4 +1,6 @@
 // Tests of a recorded run's forms (text, packed, shared) and of the store that keeps the last and the best.
+#include "replay/run_record.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -6,7 +8,6 @@
 #include <set>
 
 #include "platform/engine.h"
-#include "replay/run_record.h"
 #include "replay/run_store.h"
 
 namespace zintaro {
@@ -37,7 +38,8 @@ RunRecord sampleRun() {
     // Two thumbs down in one frame.
     r.inputs.push_back({r.inputs.back().frame + 5, r.inputs.back().step + 4, -1, 200.0f, 1170.0f});
     r.inputs.push_back({r.inputs.back().frame, r.inputs.back().step, 1, 900.0f, 1170.0f});
-    for (int s = 50; s <= 2000; s += 50) r.checks.push_back({s, std::uint64_t{0x9e3779b97f4a7c15u} * static_cast<std::uint64_t>(s)});
+    for (int s = 50; s <= 2000; s += 50)
+        r.checks.push_back({s, std::uint64_t{0x9e3779b97f4a7c15u} * static_cast<std::uint64_t>(s)});
     r.endFrame = 2200;
     r.endStep = 2001;
     r.metres = 321;
@@ -76,7 +78,8 @@ TEST(RunRecordForms, TextPackedAndSharedFormsGiveTheSameRunBack) {
     ASSERT_TRUE(fromShared.run) << fromShared.error;
     expectSame(run, *fromShared.run);
     // Pasted with line breaks and blanks around it, it still reads.
-    const ParsedRun pasted = fromShareText("  " + shared.substr(0, 40) + "\n" + shared.substr(40) + "\n", ZINTARO_VERSION);
+    const ParsedRun pasted =
+        fromShareText("  " + shared.substr(0, 40) + "\n" + shared.substr(40) + "\n", ZINTARO_VERSION);
     EXPECT_TRUE(pasted.run) << pasted.error;
 }
 

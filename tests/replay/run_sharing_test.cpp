@@ -1,8 +1,9 @@
 // Tests of sharing runs from the game-over screen: export to the clipboard, import back, bad text refused.
+#include "replay/run_sharing.h"
+
 #include <gtest/gtest.h>
 
 #include "replay/run_record.h"
-#include "replay/run_sharing.h"
 #include "replay/run_store.h"
 #include "scenes/gameplay_fixture.h"
 
@@ -25,8 +26,10 @@ protected:
         r.gameVersion = ZINTARO_VERSION;
         r.startedAt = 1798100000;
         r.seed = 77;
-        for (int i = 0; i < 120; ++i) r.inputs.push_back({20 + 9 * i, 16 + 7 * i, i % 2 ? 1 : -1, i % 2 ? 960.0f : 320.0f, 360.0f});
-        for (int s = 50; s <= 900; s += 50) r.checks.push_back({s, std::uint64_t{0x1234567890abcdefu} ^ static_cast<std::uint64_t>(s)});
+        for (int i = 0; i < 120; ++i)
+            r.inputs.push_back({20 + 9 * i, 16 + 7 * i, i % 2 ? 1 : -1, i % 2 ? 960.0f : 320.0f, 360.0f});
+        for (int s = 50; s <= 900; s += 50)
+            r.checks.push_back({s, std::uint64_t{0x1234567890abcdefu} ^ static_cast<std::uint64_t>(s)});
         r.endFrame = 1100;
         r.endStep = 910;
         r.metres = 87;

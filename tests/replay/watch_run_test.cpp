@@ -1,5 +1,7 @@
 // Watching a recorded run from the game-over screen: the run plays again exactly as recorded, under a
 // "Replay" label; a tap brings the game-over screen back, and nothing of the player's is written.
+#include "replay/watch_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "frontend/front_end_fixture.h"
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
-#include "replay/watch_run.h"
 
 namespace zintaro::testing {
 namespace {
@@ -171,12 +172,8 @@ TEST_F(WatchRunTest, TheImportedRunFirstElseTheBestStoredElseAWord) {
         std::error_code ec;
         fs::remove_all(dataDir / "runs", ec);
         fs::remove(run_store::importedFile(), ec);
-        if (c.withImported) {
-            ASSERT_TRUE(run_store::writeAtomically(run_store::importedFile(), pack(imported)));
-        }
-        if (c.withBest) {
-            ASSERT_TRUE(run_store::save(best));
-        }
+        if (c.withImported) { ASSERT_TRUE(run_store::writeAtomically(run_store::importedFile(), pack(imported))); }
+        if (c.withBest) { ASSERT_TRUE(run_store::save(best)); }
         toTheGameOverScreen();
         const std::int64_t loads = world->scenesLoaded();
         ASSERT_TRUE(click("verCarrera"));

@@ -200,7 +200,8 @@ TEST_F(HitFeedback, TheFallStaysWholeInTheLowerMiddleOfTheScreen) {
     const Case cases[] = {{1280, 720, true, 1.5f}, {1280, 720, false, 1.5f}, {800, 600, true, 0.0f},
                           {800, 600, false, 1.5f}, {720, 1280, true, 1.5f},  {720, 1280, false, 0.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.onTheBack ? " on the back" : " face down"));
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << (c.onTheBack ? " on the back" : " face down"));
         engine::input::setScreenSize(c.width, c.height);
         startRun();
         Personaje& runner = derecho();
@@ -214,9 +215,9 @@ TEST_F(HitFeedback, TheFallStaysWholeInTheLowerMiddleOfTheScreen) {
         const engine::Camera& lens = *camera().get<engine::Camera>();
         const engine::Vec3 at = runner.object().position();
         const float lying = c.onTheBack ? -1.8f : 1.8f;
-        for (const engine::Vec3& p : {engine::Vec3(at.x, 0.0f, 0.0f), engine::Vec3(at.x, 1.8f, 0.0f),
-                                      engine::Vec3(at.x, 0.0f, lying), engine::Vec3(o.x, 0.0f, o.z),
-                                      engine::Vec3(o.x, 1.8f, o.z)}) {
+        for (const engine::Vec3& p :
+             {engine::Vec3(at.x, 0.0f, 0.0f), engine::Vec3(at.x, 1.8f, 0.0f), engine::Vec3(at.x, 0.0f, lying),
+              engine::Vec3(o.x, 0.0f, o.z), engine::Vec3(o.x, 1.8f, o.z)}) {
             const engine::Vec3 s = lens.worldToScreenPoint(p);
             EXPECT_GT(s.z, 0.0f) << "in front of the camera";
             EXPECT_GT(s.x, 0.1f * static_cast<float>(c.width)) << p.x << "," << p.y << "," << p.z;

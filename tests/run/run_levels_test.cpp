@@ -72,8 +72,8 @@ struct LevelRow {
 
 TEST_F(RunLevels, MetresPerStepAtEachLevel) {
     const LevelRow rows[] = {
-        {2.0f, 7.5f, 1.0f, 49},       {3.0f, 8.75f, 1.5f, 25},   {4.0f, 10.0f, 2.0f, 13},  {4.5f, 10.625f, 2.25f, 11},
-        {4.75f, 10.9375f, 2.375f, 9}, {5.0f, 11.25f, 2.5f, 9},
+        {2.0f, 7.5f, 1.0f, 49},     {3.0f, 8.75f, 1.5f, 25},      {4.0f, 10.0f, 2.0f, 13},
+        {4.5f, 10.625f, 2.25f, 11}, {4.75f, 10.9375f, 2.375f, 9}, {5.0f, 11.25f, 2.5f, 9},
     };
     startRun();
     ControladorJuego& j = juego();

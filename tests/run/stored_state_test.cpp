@@ -55,8 +55,8 @@ TEST_F(StoredState, ScrollSpeedsFollowTheGameSpeed) {
     const struct {
         float speed;
         float scroll;
-    } cases[] = {{7.5f, -1.275f},   {8.4375f, -1.434375f}, {8.75f, -1.4875f}, {10.0f, -1.7f},
-                 {10.625f, -1.80625f}, {10.9375f, -1.859375f}, {11.25f, -1.9125f}, {0.0f, 0.0f}, {-3.0f, 0.0f}};
+    } cases[] = {{7.5f, -1.275f},        {8.4375f, -1.434375f}, {8.75f, -1.4875f}, {10.0f, -1.7f}, {10.625f, -1.80625f},
+                 {10.9375f, -1.859375f}, {11.25f, -1.9125f},    {0.0f, 0.0f},      {-3.0f, 0.0f}};
     loadGameplay();
     runtexture& pitch = on<runtexture>("Campo");
     pitch.Escala_velocidad = 0.17f;

@@ -1,12 +1,13 @@
 // The colour-blind-safe option: when the run or the tutorial is built with it, its obstacles and tap
 // hints wear the safe palette; without it, the usual one.
+#include "play/colour_palette.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/stored_keys.h"
-#include "play/colour_palette.h"
 #include "scenes/gameplay_fixture.h"
 #include "scenes/tutorial.h"
 #include "tutorial/controlador_enem1.h"
@@ -37,8 +38,8 @@ TEST_F(ColourPaletteTest, ObstaclesAndHintsWearThePaletteTheOptionAsksFor) {
     for (const int safe : {0, 1}) {
         const ColourPalette& expected = safe ? colourBlindSafePalette() : usualPalette();
         const ColourPalette& other = safe ? usualPalette() : colourBlindSafePalette();
-        for (const Scene s : {Scene{"gameplay", {"tapIzquierda", "tapDerecha"}},
-                              Scene{"Tutorial", {"tapIzquierdo", "tapDerecho"}}}) {
+        for (const Scene s :
+             {Scene{"gameplay", {"tapIzquierda", "tapDerecha"}}, Scene{"Tutorial", {"tapIzquierdo", "tapDerecho"}}}) {
             SCOPED_TRACE(std::string(s.name) + (safe ? ", colour-blind-safe" : ", usual"));
             engine::settings::setInt(keys::kColourBlindSafe, safe);
             ASSERT_TRUE(world->loadSceneNow(s.name));

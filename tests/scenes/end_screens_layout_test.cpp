@@ -28,9 +28,7 @@ bool intersects(const PixelRect& r, const Box& b) {
            r.position.y + r.size.y > b.low.y;
 }
 
-bool intersects(const PixelRect& a, const PixelRect& b) {
-    return intersects(a, Box{b.position, b.position + b.size});
-}
+bool intersects(const PixelRect& a, const PixelRect& b) { return intersects(a, Box{b.position, b.position + b.size}); }
 
 struct Fall {
     int width, height;
@@ -142,8 +140,7 @@ protected:
     }
     std::string named(const char* screenName, int frameCount) const {
         return std::string(screenName) + " at " + std::to_string(fall_.width) + "x" + std::to_string(fall_.height) +
-               (fall_.onTheBack ? " on the back" : " face down") + ", " + std::to_string(frameCount) +
-               " frames on";
+               (fall_.onTheBack ? " on the back" : " face down") + ", " + std::to_string(frameCount) + " frames on";
     }
 
     Fall fall_{};
@@ -151,10 +148,10 @@ protected:
 };
 
 // Small, wide and tall screens, and the squarer tablets either way round.
-const Fall kFalls[] = {{800, 600, true, 1.5f},    {800, 600, false, 0.0f},    {1280, 720, true, 0.0f},
-                       {1280, 720, false, 1.5f},  {1920, 1080, true, 1.5f},   {720, 1280, true, 1.5f},
-                       {720, 1280, false, 0.0f},  {1080, 2400, false, 1.5f},  {768, 1024, true, 0.0f},
-                       {768, 1024, false, 1.5f},  {1536, 2048, true, 1.5f},   {1024, 768, false, 0.0f},
+const Fall kFalls[] = {{800, 600, true, 1.5f},   {800, 600, false, 0.0f},   {1280, 720, true, 0.0f},
+                       {1280, 720, false, 1.5f}, {1920, 1080, true, 1.5f},  {720, 1280, true, 1.5f},
+                       {720, 1280, false, 0.0f}, {1080, 2400, false, 1.5f}, {768, 1024, true, 0.0f},
+                       {768, 1024, false, 1.5f}, {1536, 2048, true, 1.5f},  {1024, 768, false, 0.0f},
                        {1024, 768, true, 1.5f}};
 
 // From the fall's first frames (the camera just leaving the run's view), through the glide, to the
@@ -172,7 +169,8 @@ TEST_F(EndScreensLayout, TheOfferAndTheGameOverScreenKeepTheFallInSight) {
                 ASSERT_TRUE(shown("fondoRetry")) << "the run's end offers to continue";
                 ASSERT_FALSE(shown("play"));
                 showAllOf("_Ver_video_Parent");
-                expectClear(named("the continue offer", checkpoint), fallArea(), checkpoint >= 90 || reducedMotion == 1);
+                expectClear(named("the continue offer", checkpoint), fallArea(),
+                            checkpoint >= 90 || reducedMotion == 1);
                 if (checkpoint == 2 && reducedMotion == 0) expectClear(named("the continue offer", 2), pairArea());
             }
 

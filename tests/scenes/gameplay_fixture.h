@@ -128,9 +128,7 @@ protected:
     static datosEntrePartidas& carried() { return on<datosEntrePartidas>("No se destruye(Clone)"); }
 
     // Keeps obstacles off the pitch so that a test decides when a runner falls.
-    void withoutObstacles() {
-        spawner().ACTIVADO = false;
-    }
+    void withoutObstacles() { spawner().ACTIVADO = false; }
     // A run that has left the waiting state, with nothing coming at the runners.
     void startRun() {
         loadGameplay();

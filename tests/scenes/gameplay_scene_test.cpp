@@ -100,9 +100,9 @@ TEST_F(GameplayScene, RunnersBallAndObstaclesHaveTheirBodiesAndAnimators) {
 TEST_F(GameplayScene, InterfaceStartsAsAFreshRunNeedsIt) {
     for (const char* name : {"marcador", "Sombramarcador", "tapIzquierda", "tapDerecha"})
         EXPECT_TRUE(shown(name)) << name;
-    for (const char* name : {"botonRetry", "fondoRetry", "timeBar", "fondo_gameover", "gameover", "recordActual",
-                             "puntuacionFinal", "SombrapuntuacionFinal", "cerrar", "share", "play", "tuto", "select",
-                             "logros", "ranking", "moregames"}) {
+    for (const char* name :
+         {"botonRetry", "fondoRetry", "timeBar", "fondo_gameover", "gameover", "recordActual", "puntuacionFinal",
+          "SombrapuntuacionFinal", "cerrar", "share", "play", "tuto", "select", "logros", "ranking", "moregames"}) {
         EXPECT_FALSE(shown(name)) << name;
         EXPECT_NE(anyNamed(name), nullptr) << name;
     }
@@ -117,8 +117,9 @@ TEST_F(GameplayScene, ButtonsAreBoundToTheRunControllersOperations) {
     const struct {
         const char* button;
         const char* operation;
-    } bindings[] = {{"botonRetry", "continuar"}, {"cerrar", "salir"},       {"share", "AnalyticsShare"},
-                    {"play", "juega"},           {"tuto", "tutorial"},      {"select", "selector"},
+    } bindings[] = {{"botonRetry", "continuar"},    {"cerrar", "salir"},
+                    {"share", "AnalyticsShare"},    {"play", "juega"},
+                    {"tuto", "tutorial"},           {"select", "selector"},
                     {"moregames", "ShowMoreGames"}, {"botonNoGracias", "NoGracias"}};
     engine::Operations ops;
     juego().listOperations(ops);
@@ -136,7 +137,8 @@ TEST_F(GameplayScene, AchievementsAndRankingButtonsOpenTheGamesServicesScreens) 
     engine::Operations ops;
     ASSERT_NE(service->get<BotonesServicioJuegos>(), nullptr);
     service->get<BotonesServicioJuegos>()->listOperations(ops);
-    for (const auto& [button, operation] : {std::pair{"logros", "mostrarLogros"}, std::pair{"ranking", "MostrarRanking"}}) {
+    for (const auto& [button, operation] :
+         {std::pair{"logros", "mostrarLogros"}, std::pair{"ranking", "MostrarRanking"}}) {
         const engine::GameObject* o = anyNamed(button);
         ASSERT_NE(o, nullptr) << button;
         EXPECT_EQ(o->get<engine::Button>()->operation(), operation) << button;
@@ -193,7 +195,9 @@ TEST_F(GameplayScene, DumpListsEveryComponentsFields) {
         const char* type;
         std::vector<const char*> fields;
     } cases[] = {
-        {"ControladorJuegoo", "ControladorJuego", {"controlEnem", "nivel", "puntos", "_Game_over_Parent", "saltaTutorial"}},
+        {"ControladorJuegoo",
+         "ControladorJuego",
+         {"controlEnem", "nivel", "puntos", "_Game_over_Parent", "saltaTutorial"}},
         {"personajeIzq", "Personaje", {"velDesplazamiento", "carriles", "compañero"}},
         {"ControladorPersonajes", "ControladorPersonajes", {"persIzq", "ocupacion", "unaVezPause"}},
         {"ControladorInputs", "ControladorInputs", {"toquePosIni", "toquePosFin", "distSlideHori"}},

@@ -72,7 +72,8 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
                             EXPECT_LE(e.rect.position.x + e.rect.size.x, b.rect.position.x + b.rect.size.x + 0.5f)
                                 << e.object->name() << " " << scene;
                         }
-                    const int size = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+                    const int size =
+                        std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
                     // As the renderer draws it: a light label inside its dark edge.
                     const int edge = 2 * engine::TextCache::outlineFor(size, engine::TextCache::wantsOutline(*e.label));
                     const engine::text_fit::Fitted f =

@@ -33,14 +33,18 @@ TEST(ObstacleLooks, DefendersFaceAndSlideTowardTheRunnersWhoFaceUpThePitch) {
     const engine::GameObject& enemy =
         world.instantiate(zintaro::plantillaEnem1(), Vec3(1.5f, 0.0f, 45.0f), engine::identityRotation());
     const engine::Figure& defender = *enemy.get<engine::Figure>();
-    EXPECT_LT(centre(defender, figure::Pose::Run, figure::Part::Eye).z, centre(defender, figure::Pose::Run, figure::Part::Head).z);
-    EXPECT_GT(centre(defender, figure::Pose::Run, figure::Part::Number).z, centre(defender, figure::Pose::Run, figure::Part::Torso).z);
+    EXPECT_LT(centre(defender, figure::Pose::Run, figure::Part::Eye).z,
+              centre(defender, figure::Pose::Run, figure::Part::Head).z);
+    EXPECT_GT(centre(defender, figure::Pose::Run, figure::Part::Number).z,
+              centre(defender, figure::Pose::Run, figure::Part::Torso).z);
     const float hips = centre(defender, figure::Pose::SlideTackle, figure::Part::Shorts).z;
-    EXPECT_LT(centre(defender, figure::Pose::SlideTackle, figure::Part::Boot).z, hips - 0.5f) << "the slide goes at the runners";
+    EXPECT_LT(centre(defender, figure::Pose::SlideTackle, figure::Part::Boot).z, hips - 0.5f)
+        << "the slide goes at the runners";
 
     engine::Figure& runner = world.create("runner").add<engine::Figure>();
     zintaro::dressAs(0, runner);
-    EXPECT_GT(centre(runner, figure::Pose::Run, figure::Part::Eye).z, centre(runner, figure::Pose::Run, figure::Part::Head).z);
+    EXPECT_GT(centre(runner, figure::Pose::Run, figure::Part::Eye).z,
+              centre(runner, figure::Pose::Run, figure::Part::Head).z);
 }
 
 }  // namespace

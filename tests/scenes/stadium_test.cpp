@@ -23,7 +23,8 @@ TEST_F(StadiumInTheRun, GrassCrowdAndBoardsComeTowardTheRunnersAtTheObstaclesSpe
     // Metres along the pitch that one unit of the texture's offset moves the painting.
     const float planeLength = 10.0f * object("Campo").lossyScale().z;
     const float metresPerOffset = planeLength / -grass.material.textureScale.y;
-    ASSERT_GT(metresPerOffset, 0.0f) << "the painting runs against the plane, so the scroll brings it toward the runners";
+    ASSERT_GT(metresPerOffset, 0.0f)
+        << "the painting runs against the plane, so the scroll brings it toward the runners";
 
     const float offsetBefore = grass.material.textureOffset.y;
     const double timeBefore = engine::time::time();
@@ -49,7 +50,8 @@ TEST_F(StadiumInTheRun, GrassCrowdAndBoardsComeTowardTheRunnersAtTheObstaclesSpe
 
 // Where the renderer puts a crowd face's figures: its grid on the face's own axes, counted from the
 // object's origin, in figures (x along a row, y from row to row).
-std::pair<engine::Vec2, engine::Vec2> gridSpan(const engine::InstancedMesh& crowd, const engine::InstancedMesh::Instance& face) {
+std::pair<engine::Vec2, engine::Vec2> gridSpan(const engine::InstancedMesh& crowd,
+                                               const engine::InstancedMesh::Instance& face) {
     const glm::mat3 turn = glm::mat3_cast(crowd.turn);
     const engine::Vec3 centre = glm::transpose(turn) * face.offset;
     // The plane is 10 x 10 in its x and z.
@@ -83,7 +85,8 @@ TEST_F(StadiumInTheRun, CrowdRowsStackIntoWholeStandsFacingThePitch) {
             const auto [low, high] = gridSpan(*crowd, face);
             along0 = std::min(along0, low.x);
             along1 = std::max(along1, high.x);
-            if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return std::abs(r.second - high.y) < 1e-3f; }))
+            if (std::none_of(rows.begin(), rows.end(),
+                             [&](const auto& r) { return std::abs(r.second - high.y) < 1e-3f; }))
                 rows.emplace_back(low.y, high.y);
         }
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -117,9 +120,7 @@ TEST_F(StadiumInTheRun, PlainStandsAreHiddenButKeepRisingWithTheFloodlights) {
     const float towersBefore = towers.position().y, stadiumBefore = stadium.position().y;
     for (const engine::GameObject* plain : stadium.children()) {
         const engine::MeshRenderer* r = plain->get<engine::MeshRenderer>();
-        if (r) {
-            EXPECT_FALSE(r->enabled) << plain->name();
-        }
+        if (r) { EXPECT_FALSE(r->enabled) << plain->name(); }
     }
     steps(600);
     const float rose = stadium.position().y - stadiumBefore;

@@ -1,8 +1,9 @@
 // The games-service component: threshold walks, character counts, sign-in paths, screens and run reports.
+#include "services/autenticacion.h"
+
 #include "characters/personajes_en_juego.h"
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/games_kit.h"
-#include "services/autenticacion.h"
 #include "services/fake_games_kit.h"
 #include "services/run_reports.h"
 
@@ -62,15 +63,13 @@ TEST_P(ThresholdWalkTest, ReportsEveryReachedSlotUpToTheFirstMissed) {
     EXPECT_EQ(log.count("Trying to report achievement"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ThresholdWalkTest,
-                         ::testing::Values(WalkCase{"run_19", false, 19, 1, 0}, WalkCase{"run_20", false, 20, 1, 1},
-                                           WalkCase{"run_9999", false, 9999, 1, 8},
-                                           WalkCase{"run_10000", false, 10000, 1, 9},
-                                           WalkCase{"run_negative", false, -5, 1, 0},
-                                           WalkCase{"total_99", true, 99, 10, 9},
-                                           WalkCase{"total_99999", true, 99999, 10, 17},
-                                           WalkCase{"total_100000", true, 100000, 10, 18}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThresholdWalkTest,
+    ::testing::Values(WalkCase{"run_19", false, 19, 1, 0}, WalkCase{"run_20", false, 20, 1, 1},
+                      WalkCase{"run_9999", false, 9999, 1, 8}, WalkCase{"run_10000", false, 10000, 1, 9},
+                      WalkCase{"run_negative", false, -5, 1, 0}, WalkCase{"total_99", true, 99, 10, 9},
+                      WalkCase{"total_99999", true, 99999, 10, 17}, WalkCase{"total_100000", true, 100000, 10, 18}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct CharacterCase {
     const char* name;
@@ -116,8 +115,10 @@ TEST_P(CharacterAchievementTest, CountsAvailableCharactersBeyondTheTwoBuiltIn) {
     lineUp._Jugador_Izq = &left;
     lineUp._Jugador_Der = &right;
     for (int i = 0; i < c.lineUp; ++i)
-        lineUp._Personajes.push_back(engine::Template{"model" + std::to_string(i), {}, engine::identityRotation(),
-                                                      [](engine::GameObject& root) { root.add<engine::Animator>(); }});
+        lineUp._Personajes.push_back(
+            engine::Template{"model" + std::to_string(i), {}, engine::identityRotation(), [](engine::GameObject& root) {
+                                 root.add<engine::Animator>();
+                             }});
     world.endCreation();
     zintaro::Autenticacion& a = make();
     a.ReportAchievementCharacter();
@@ -238,9 +239,9 @@ TEST_F(AutenticacionTest, RunReportsReachTheLeaderboardAndSurviveARestart) {
     const std::vector<ScoreEntry> top = games().topScores("Ranking", 5);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].value, 250);
-    EXPECT_DOUBLE_EQ(progressOf(slots(4, 4)[0]), 100.0);   // 200 metres in one run
-    EXPECT_DOUBLE_EQ(progressOf(slots(5, 5)[0]), 0.0);     // not 500
-    EXPECT_DOUBLE_EQ(progressOf(slots(13, 13)[0]), 100.0); // 1000 in total
+    EXPECT_DOUBLE_EQ(progressOf(slots(4, 4)[0]), 100.0);    // 200 metres in one run
+    EXPECT_DOUBLE_EQ(progressOf(slots(5, 5)[0]), 0.0);      // not 500
+    EXPECT_DOUBLE_EQ(progressOf(slots(13, 13)[0]), 100.0);  // 1000 in total
 }
 
 }  // namespace

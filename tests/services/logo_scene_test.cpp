@@ -68,14 +68,16 @@ TEST_F(LogoSceneTest, LoadingTheLaunchSceneAgainKeepsOneOfEachServiceAndOneSignI
     EXPECT_EQ(countOp("games", "sign_in"), 1);
     EXPECT_EQ(countOp("attribution", "launch"), 1);
     EXPECT_EQ(countOp("ads", "rewarded_load"), 1);
-    EXPECT_EQ(zintaro::Services::instance.get(), copies<zintaro::Services>() ? world.findComponent<zintaro::Services>() : nullptr);
+    EXPECT_EQ(zintaro::Services::instance.get(),
+              copies<zintaro::Services>() ? world.findComponent<zintaro::Services>() : nullptr);
 }
 
 TEST_F(LogoSceneTest, StartsEveryKitOnceAtLaunch) {
     ASSERT_TRUE(world.loadSceneNow("logo"));
     runFrames(3);
-    EXPECT_EQ(kitOps("attribution"), (std::vector<std::string>{"set_dev_key", "set_app_id", "set_debug", "conversion_data",
-                                                               "launch", "conversion_data_received"}));
+    EXPECT_EQ(kitOps("attribution"),
+              (std::vector<std::string>{"set_dev_key", "set_app_id", "set_debug", "conversion_data", "launch",
+                                        "conversion_data_received"}));
     EXPECT_EQ(kitOps("mediation"), (std::vector<std::string>{"start", "prepare_rewarded_video"}));
     EXPECT_EQ(countOp("analytics", "initialize"), 1);
     EXPECT_EQ(countOp("social", "activate"), 1);

@@ -1,9 +1,10 @@
 // The social-network activation on creation of the services object and on resumes, and the services object.
+#include "services/social_activation.h"
+
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/analytics_kit.h"
 #include "platform/kits/social_kit.h"
 #include "services/services.h"
-#include "services/social_activation.h"
 
 namespace {
 

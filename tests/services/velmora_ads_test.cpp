@@ -1,8 +1,9 @@
 // The advertising component: the video's events in order, the zone rule, not-ready and failed loads, the interstitial.
+#include "services/velmora_ads.h"
+
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/ads_kit.h"
 #include "services/fake_run_controller.h"
-#include "services/velmora_ads.h"
 
 namespace {
 

@@ -95,13 +95,52 @@ TEST_F(TutorialController, FieldsAreListedOnceInTheirOrder) {
     juego().listFields(fields);
     std::vector<std::string> names;
     for (const auto& item : fields.json().items()) names.push_back(item.key());
-    const std::vector<std::string> expected = {
-        "controlEnem", "jugador", "personajeD", "personajeI", "controEnem", "tiempoSubirNivel", "nivel", "velJuego",
-        "timerNivel", "marcador", "Textonivel", "Textovelocidad", "botonRetry", "terreno", "puntuacionFinal",
-        "puntuacionAnterior", "nuevoRecord", "tweet", "Face", "recordActual", "nuevoRecordEnPartida", "puntos",
-        "record", "unaVez", "linea", "distanciaLinea", "tapIzquierdo", "tapDerecho", "fotogramas", "fotogramas2",
-        "fotogramas3", "fotogramas4", "fotogramas5", "fotogramas6", "fase1", "fase2", "fase3", "fase4", "fase5",
-        "fase6", "OtraVez", "receptorAudio", "_Posicion_tap_I", "_posicion_tap_D", "I", "F"};
+    const std::vector<std::string> expected = {"controlEnem",
+                                               "jugador",
+                                               "personajeD",
+                                               "personajeI",
+                                               "controEnem",
+                                               "tiempoSubirNivel",
+                                               "nivel",
+                                               "velJuego",
+                                               "timerNivel",
+                                               "marcador",
+                                               "Textonivel",
+                                               "Textovelocidad",
+                                               "botonRetry",
+                                               "terreno",
+                                               "puntuacionFinal",
+                                               "puntuacionAnterior",
+                                               "nuevoRecord",
+                                               "tweet",
+                                               "Face",
+                                               "recordActual",
+                                               "nuevoRecordEnPartida",
+                                               "puntos",
+                                               "record",
+                                               "unaVez",
+                                               "linea",
+                                               "distanciaLinea",
+                                               "tapIzquierdo",
+                                               "tapDerecho",
+                                               "fotogramas",
+                                               "fotogramas2",
+                                               "fotogramas3",
+                                               "fotogramas4",
+                                               "fotogramas5",
+                                               "fotogramas6",
+                                               "fase1",
+                                               "fase2",
+                                               "fase3",
+                                               "fase4",
+                                               "fase5",
+                                               "fase6",
+                                               "OtraVez",
+                                               "receptorAudio",
+                                               "_Posicion_tap_I",
+                                               "_posicion_tap_D",
+                                               "I",
+                                               "F"};
     EXPECT_EQ(names, expected);
 }
 
@@ -164,8 +203,8 @@ TEST_F(TutorialController, ARunnerDownShowsThePanelOnceAndTheScriptGoesOnToItsRe
     setInt("anterior", 7);
     setInt("record", 120);
     startQuiet();
-    for (const char* name : {"botonRetry", "puntuacionFinal", "puntuacionAnterior", "recordActual", "newRecordText",
-                             "tweet", "Face"}) {
+    for (const char* name :
+         {"botonRetry", "puntuacionFinal", "puntuacionAnterior", "recordActual", "newRecordText", "tweet", "Face"}) {
         EXPECT_FALSE(shown(name)) << name;
         EXPECT_NE(anyNamed(name), nullptr) << name;
     }

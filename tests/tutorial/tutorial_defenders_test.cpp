@@ -23,9 +23,7 @@ protected:
 };
 
 TEST_F(TutorialDefenders, SpeedChangesSetTheIntervalAndTheSpeed) {
-    const struct {
-        float vel, interval;
-    } cases[] = {{8.0f, 0.7f}, {0.0f, 1.5f}, {5.0f, 1.0f}};
+    const struct { float vel, interval; } cases[] = {{8.0f, 0.7f}, {0.0f, 1.5f}, {5.0f, 1.0f}};
     for (const auto& c : cases) {
         spawner().actualizarDatos(c.vel);
         EXPECT_FLOAT_EQ(spawner().tiempoOleada, c.interval) << c.vel;
@@ -41,9 +39,7 @@ TEST_F(TutorialDefenders, NoTwoObstaclesInARowShareALaneAndEachStartsAtFifteen) 
     for (std::size_t i = 0; i < made.size(); ++i) {
         const engine::GameObject& o = *made[i];
         lanes.insert(o.position().x);
-        if (i > 0) {
-            EXPECT_NE(o.position().x, made[i - 1]->position().x) << i;
-        }
+        if (i > 0) { EXPECT_NE(o.position().x, made[i - 1]->position().x) << i; }
         EXPECT_TRUE(o.name() == "Enem1(Clone)" || o.name() == "Cono Prefab(Clone)") << o.name();
     }
     EXPECT_EQ(lanes, (std::set<float>{-1.5f, 0.0f, 1.5f}));
@@ -92,18 +88,14 @@ TEST_F(TutorialDefenders, AHaltStopsBrakesAndCelebratesAndTheResumeKeepsTheCeleb
         EXPECT_EQ(o->get<engine::Rigidbody>()->drag, 10.0f);
         engine::Animator* a = o->get<Enemigo>()->animator.get();
         EXPECT_EQ(a != nullptr, o->name() == "Enem1(Clone)");
-        if (a) {
-            EXPECT_TRUE(a->getBool("Win"));
-        }
+        if (a) { EXPECT_TRUE(a->getBool("Win")); }
     }
     spawner().actualizarDatos(8.0f);
     for (engine::GameObject* o : active) {
         SCOPED_TRACE(o->name());
         EXPECT_EQ(o->get<Enemigo>()->velocidad, 8.0f);
         EXPECT_EQ(o->get<engine::Rigidbody>()->drag, 10.0f);
-        if (engine::Animator* a = o->get<Enemigo>()->animator.get()) {
-            EXPECT_TRUE(a->getBool("Win"));
-        }
+        if (engine::Animator* a = o->get<Enemigo>()->animator.get()) { EXPECT_TRUE(a->getBool("Win")); }
     }
 }
 

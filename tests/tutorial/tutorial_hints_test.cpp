@@ -49,8 +49,8 @@ bool overlap(const engine::ui_layout::PixelRect& a, const engine::ui_layout::Pix
 }
 
 // The sizes the end panel is laid out for: small, wide and tall screens, and tablets either way round.
-const engine::Vec2 kScreens[] = {{1280.0f, 720.0f}, {800.0f, 600.0f},   {1920.0f, 1080.0f}, {1024.0f, 768.0f},
-                                 {720.0f, 1280.0f}, {768.0f, 1024.0f},  {1080.0f, 2400.0f}};
+const engine::Vec2 kScreens[] = {{1280.0f, 720.0f}, {800.0f, 600.0f},  {1920.0f, 1080.0f}, {1024.0f, 768.0f},
+                                 {720.0f, 1280.0f}, {768.0f, 1024.0f}, {1080.0f, 2400.0f}};
 
 class TutorialEndPanel : public TutorialTest {
 protected:
@@ -96,7 +96,8 @@ TEST_F(TutorialEndPanel, NeverCoversAHint) {
                 const engine::ui_layout::Element& e = layout.elements[i];
                 if (!inPanel(e)) continue;
                 // Drawn after the hint and over it is what hides it.
-                EXPECT_FALSE(i > hintAt && overlap(e.rect, h)) << e.object->name() << " covers " << hint->name() << at(screen);
+                EXPECT_FALSE(i > hintAt && overlap(e.rect, h))
+                    << e.object->name() << " covers " << hint->name() << at(screen);
                 EXPECT_FALSE(overlap(e.rect, h)) << e.object->name() << " touches " << hint->name() << at(screen);
             }
         }
@@ -116,7 +117,8 @@ TEST_F(TutorialEndPanel, LeavesTheRunnersInSight) {
             for (float dx : {-0.4f, 0.4f})
                 for (float y : {-0.5f, 1.4f})
                     for (float dz : {-1.9f, 1.9f}) {
-                        const engine::Vec3 p = camera.worldToScreenPoint(runner->object().position() + engine::Vec3(dx, y, dz));
+                        const engine::Vec3 p =
+                            camera.worldToScreenPoint(runner->object().position() + engine::Vec3(dx, y, dz));
                         low = glm::min(low, engine::Vec2(p));
                         high = glm::max(high, engine::Vec2(p));
                     }
@@ -129,9 +131,9 @@ TEST_F(TutorialEndPanel, LeavesTheRunnersInSight) {
             if (!inPanel(e)) continue;
             ++seen;
             EXPECT_FALSE(overlap(e.rect, runners))
-                << e.object->name() << " (" << e.rect.position.x << ", " << e.rect.position.y << ") size " << e.rect.size.x
-                << "x" << e.rect.size.y << " covers the runners (" << low.x << ", " << low.y << ")-(" << high.x << ", "
-                << high.y << ")" << at(screen);
+                << e.object->name() << " (" << e.rect.position.x << ", " << e.rect.position.y << ") size "
+                << e.rect.size.x << "x" << e.rect.size.y << " covers the runners (" << low.x << ", " << low.y << ")-("
+                << high.x << ", " << high.y << ")" << at(screen);
             EXPECT_GE(e.rect.position.x, 0.0f) << e.object->name() << at(screen);
             EXPECT_LE(e.rect.position.x + e.rect.size.x, screen.x) << e.object->name() << at(screen);
             EXPECT_LE(e.rect.position.y + e.rect.size.y, screen.y) << e.object->name() << at(screen);

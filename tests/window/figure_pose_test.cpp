@@ -1,4 +1,6 @@
 // Figure poses: where the head, hands and feet end up for the poses the game shows.
+#include "platform/window/figure_pose.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <tuple>
 
 #include "platform/render/render.h"
-#include "platform/window/figure_pose.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ Vec3 centreOf(const std::vector<figure::FigurePart>& parts, figure::Part part, b
 struct Posed {
     engine::Figure look;
     std::vector<figure::FigurePart> parts;
-    void pose(figure::Pose p, float poseTime, float cycleTime = 0.0f) { figure::build(look, p, poseTime, cycleTime, parts); }
+    void pose(figure::Pose p, float poseTime, float cycleTime = 0.0f) {
+        figure::build(look, p, poseTime, cycleTime, parts);
+    }
     Vec3 head() const { return centreOf(parts, figure::Part::Head); }
 };
 
@@ -90,8 +93,10 @@ TEST(FigurePose, RunningLegsAndArmsAlternate) {
     Posed f;
     // A quarter of the stride: one leg is forward, the other back, and each arm swings against its leg.
     f.pose(figure::Pose::Run, 0.0f, 1.0f / (1.6f * 4.0f));
-    const Vec3 rightFoot = centreOf(f.parts, figure::Part::Boot, false), leftFoot = centreOf(f.parts, figure::Part::Boot, true);
-    const Vec3 rightHand = centreOf(f.parts, figure::Part::Hand, false), leftHand = centreOf(f.parts, figure::Part::Hand, true);
+    const Vec3 rightFoot = centreOf(f.parts, figure::Part::Boot, false),
+               leftFoot = centreOf(f.parts, figure::Part::Boot, true);
+    const Vec3 rightHand = centreOf(f.parts, figure::Part::Hand, false),
+               leftHand = centreOf(f.parts, figure::Part::Hand, true);
     EXPECT_GT(rightFoot.z - leftFoot.z, 0.3f);
     EXPECT_LT(rightHand.z, leftHand.z);
     EXPECT_GT(rightFoot.x, leftFoot.x) << "the right leg is on +x";
@@ -101,7 +106,8 @@ TEST(FigurePose, LamentPutsBothHandsOnTheHead) {
     Posed f;
     f.pose(figure::Pose::Lament, 1.0f);
     for (bool left : {false, true})
-        EXPECT_LT(glm::distance(centreOf(f.parts, figure::Part::Hand, left), f.head()), 0.3f) << (left ? "left" : "right");
+        EXPECT_LT(glm::distance(centreOf(f.parts, figure::Part::Hand, left), f.head()), 0.3f)
+            << (left ? "left" : "right");
 }
 
 TEST(FigurePose, CelebrationRaisesTheArms) {
@@ -154,7 +160,8 @@ TEST(FigureMarks, TheFaceLooksWhereTheFigureRunsAndTheNumberIsOnItsBack) {
         f.pose(pose, 0.5f, 0.3f);
         const float torso = centreOf(f.parts, figure::Part::Torso).z;
         for (figure::Part front : {figure::Part::Eye, figure::Part::Nose, figure::Part::Mouth})
-            EXPECT_GT(meanZ(f.parts, front), f.head().z + 0.05f) << "part " << static_cast<int>(front) << " in pose " << static_cast<int>(pose);
+            EXPECT_GT(meanZ(f.parts, front), f.head().z + 0.05f)
+                << "part " << static_cast<int>(front) << " in pose " << static_cast<int>(pose);
         EXPECT_GT(meanZ(f.parts, figure::Part::Crest), torso + 0.1f);
         EXPECT_LT(meanZ(f.parts, figure::Part::Number), torso - 0.1f);
     }
@@ -178,7 +185,8 @@ TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
         digits.push_back(centresOf(f.parts, figure::Part::Number));
     }
     for (std::size_t a = 0; a < digits.size(); ++a)
-        for (std::size_t b = a + 1; b < digits.size(); ++b) EXPECT_NE(digits[a], digits[b]) << "units " << a << " and " << b;
+        for (std::size_t b = a + 1; b < digits.size(); ++b)
+            EXPECT_NE(digits[a], digits[b]) << "units " << a << " and " << b;
 }
 
 TEST(FigureMarks, FarFiguresKeepTheirKitButNotTheirFaceOrNumber) {
@@ -233,7 +241,8 @@ TEST(FigureMarks, OnlyTheSideInSightGetsItsMarks) {
         {"a runner from behind", 0.0f, figure::Pose::Run, atOrigin, camera, figure::Detail::Back},
         {"a defender coming at the camera", 180.0f, figure::Pose::Run, upThePitch, camera, figure::Detail::Front},
         {"an object turned round instead", 0.0f, figure::Pose::Run, turnedRound, camera, figure::Detail::Front},
-        {"a figure seen from its side", 0.0f, figure::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f), figure::Detail::Full},
+        {"a figure seen from its side", 0.0f, figure::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f),
+         figure::Detail::Full},
         {"a slide, which turns the body", 180.0f, figure::Pose::SlideTackle, upThePitch, camera, figure::Detail::Full},
         {"a figure out of reach", 180.0f, figure::Pose::Run, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 40.0f)), camera,
          figure::Detail::Far},

@@ -1,8 +1,9 @@
 // The in-game inspector: its lines built from listFields alone, its walk through the objects, and in
 // a window on a private X display, F1 showing its panel on the left and Tab moving its selection.
-#include <gtest/gtest.h>
+#include "platform/window/inspector.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,6 @@
 
 #include "picture_checks.h"
 #include "platform/engine.h"
-#include "platform/window/inspector.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
 #include "window_fixture.h"
@@ -46,7 +46,8 @@ TEST(InspectorLines, FieldIsItsNameAndItsCompactJsonCutToOneLine) {
     EXPECT_EQ(engine::inspector::fieldLine("speed", engine::fieldValue(2.5f), 40), "speed: 2.5");
     EXPECT_EQ(engine::inspector::fieldLine("target", Json(nullptr), 40), "target: null");
     EXPECT_EQ(engine::inspector::fieldLine("pos", engine::fieldValue(Vec3(1, -2, 0.5f)), 40), "pos: [1.0,-2.0,0.5]");
-    EXPECT_EQ(engine::inspector::fieldLine("text", Json("Año"), 40), "text: \"Año\"") << "unescaped, as the game holds it";
+    EXPECT_EQ(engine::inspector::fieldLine("text", Json("Año"), 40), "text: \"Año\"")
+        << "unescaped, as the game holds it";
 
     const std::string cut = engine::inspector::fieldLine("text", Json(std::string(100, 'x')), 16);
     EXPECT_EQ(codePoints(cut), 16u);
@@ -74,8 +75,8 @@ TEST(InspectorLines, ObjectShowsPathActiveFlagPositionAndEveryComponentsFields) 
     engine::inspector::describe(child, 60, lines);
     std::vector<std::string> texts;
     for (const Line& l : lines) texts.push_back(l.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Pitch/Marker", "active: false", "pos: [1.0,2.0,3.0]", "Probe", "speed: 4.0",
-                                               "caption: \"Hola\"", "lanes: [1,2]"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Pitch/Marker", "active: false", "pos: [1.0,2.0,3.0]", "Probe",
+                                               "speed: 4.0", "caption: \"Hola\"", "lanes: [1,2]"}));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].kind, Line::Kind::Object);
     EXPECT_EQ(lines[3].kind, Line::Kind::Component);
@@ -120,7 +121,9 @@ protected:
     }
 
     void frame() { window_test::frame(*world, *backend); }
-    static void key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) { window_test::push(window_test::key(type, code, mod)); }
+    static void key(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        window_test::push(window_test::key(type, code, mod));
+    }
     void press(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
         key(SDL_KEYDOWN, code, mod);
         frame();

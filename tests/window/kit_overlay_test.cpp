@@ -1,9 +1,10 @@
 // The kits' screens in a window on a private X display: drawn over the game, the only ones to get the
 // pointer and the back key while open, closed by × through the kit, the ad closing on its own, and
 // none of them standing still (with less motion asked for, nothing on them travels).
-#include <gtest/gtest.h>
+#include "platform/window/kit_overlay.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,7 +16,6 @@
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/render/presentation.h"
-#include "platform/window/kit_overlay.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
 #include "window_helpers.h"
@@ -212,9 +212,8 @@ TEST_P(VideoTest, PlaysFullScreenAndRewardsOnlyWhenWatchedToItsEnd) {
 
     const engine::png::Picture picture = screenshot();
     const window_test::Region corner{0, 0, width / 10, height / 10};
-    EXPECT_EQ(window_test::count(picture, corner, [](const std::uint8_t* p) {
-                  return near(p, engine::kit_overlay::kVideoBackdrop);
-              }),
+    EXPECT_EQ(window_test::count(picture, corner,
+                                 [](const std::uint8_t* p) { return near(p, engine::kit_overlay::kVideoBackdrop); }),
               (corner.x1 - corner.x0) * (corner.y1 - corner.y0))
         << "the backdrop";
     EXPECT_GT(window_test::count(picture, {0, 0, width, height}, window_test::isGrass), 0) << "the picture's pitch";
@@ -238,7 +237,8 @@ TEST_P(VideoTest, PlaysFullScreenAndRewardsOnlyWhenWatchedToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoTest,
-                         ::testing::Values(VideoCase{"watched_to_its_end", false, 1}, VideoCase{"closed_early", true, 0}),
+                         ::testing::Values(VideoCase{"watched_to_its_end", false, 1},
+                                           VideoCase{"closed_early", true, 0}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Pixels that differ between two pictures of the same size in a region, by more than a trace.
@@ -248,7 +248,8 @@ int changed(const engine::png::Picture& a, const engine::png::Picture& b, window
         for (int x = r.x0; x < r.x1; ++x) {
             const std::uint8_t *p = a.pixel(x, y), *q = b.pixel(x, y);
             int most = 0;
-            for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(static_cast<int>(p[i]) - static_cast<int>(q[i])));
+            for (int i = 0; i < 3; ++i)
+                most = std::max(most, std::abs(static_cast<int>(p[i]) - static_cast<int>(q[i])));
             n += most > 6 ? 1 : 0;
         }
     return n;
@@ -315,14 +316,13 @@ TEST_P(KitScreenLifeTest, NeverStandsStillForTwoSeconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KitScreenLifeTest,
-    ::testing::Values(StillCase{"achievements", Screen::Achievements, false},
-                      StillCase{"achievements_less_motion", Screen::Achievements, true},
-                      StillCase{"leaderboard", Screen::Leaderboard, false},
-                      StillCase{"leaderboard_less_motion", Screen::Leaderboard, true},
-                      StillCase{"video", Screen::RewardedVideo, false},
-                      StillCase{"video_less_motion", Screen::RewardedVideo, true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KitScreenLifeTest,
+                         ::testing::Values(StillCase{"achievements", Screen::Achievements, false},
+                                           StillCase{"achievements_less_motion", Screen::Achievements, true},
+                                           StillCase{"leaderboard", Screen::Leaderboard, false},
+                                           StillCase{"leaderboard_less_motion", Screen::Leaderboard, true},
+                                           StillCase{"video", Screen::RewardedVideo, false},
+                                           StillCase{"video_less_motion", Screen::RewardedVideo, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

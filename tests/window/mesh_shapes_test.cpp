@@ -1,12 +1,12 @@
 // The built shapes: closed where they should be, wound outward, with unit normals, at the documented sizes,
 // at every segment count the renderer uses; and the segments a round shape's size on the screen needs.
+#include "platform/window/mesh_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
-
-#include "platform/window/mesh_shapes.h"
 
 namespace {
 
@@ -21,12 +21,15 @@ struct ShapeCase {
 
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
-float outlineStray(int segments) { return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(segments))); }
+float outlineStray(int segments) {
+    return 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(segments)));
+}
 
 TEST_P(ShapeTest, TrianglesFaceTheirNormalsAndTheBoundsAreTheDocumentedSize) {
     const ShapeCase& c = GetParam();
     std::vector<int> counts = {shapes::kSegments};
-    if (shapes::isRound(c.mesh)) counts.insert(counts.end(), shapes::kCoarserSegments.begin(), shapes::kCoarserSegments.end());
+    if (shapes::isRound(c.mesh))
+        counts.insert(counts.end(), shapes::kCoarserSegments.begin(), shapes::kCoarserSegments.end());
     std::size_t finerTriangles = 0;
     for (const int segments : counts) {
         SCOPED_TRACE(std::string(engine::meshName(c.mesh)) + " at " + std::to_string(segments) + " segments");
@@ -61,9 +64,7 @@ TEST_P(ShapeTest, TrianglesFaceTheirNormalsAndTheBoundsAreTheDocumentedSize) {
         }
         EXPECT_LE(degenerate * 2, static_cast<int>(m.indices.size() / 3));
         // Coarser is cheaper, or there is no point drawing it.
-        if (finerTriangles) {
-            EXPECT_LT(m.indices.size() / 3, finerTriangles);
-        }
+        if (finerTriangles) { EXPECT_LT(m.indices.size() / 3, finerTriangles); }
         finerTriangles = m.indices.size() / 3;
     }
 }
@@ -88,7 +89,8 @@ TEST(RoundDetail, TheFewestSegmentsWhoseOutlineStaysWithinAQuarterPixel) {
         const int segments = shapes::segmentsFor(c.radiusPixels);
         EXPECT_EQ(segments, c.segments) << c.radiusPixels << " pixels";
         if (segments != shapes::kSegments) {
-            EXPECT_LE(2.0f * c.radiusPixels * outlineStray(segments), shapes::kOutlineError) << c.radiusPixels << " pixels";
+            EXPECT_LE(2.0f * c.radiusPixels * outlineStray(segments), shapes::kOutlineError)
+                << c.radiusPixels << " pixels";
         }
     }
     // Never coarser for a larger shape.

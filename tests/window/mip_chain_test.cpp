@@ -33,7 +33,8 @@ TEST(MipChain, LevelSizesHalveEachSideDownToOnePixel) {
         {1, 1, {{1, 1}}},
     };
     for (const Case& c : cases) {
-        const auto levels = mip_chain::build(picture(c.width, c.height, [](int, int, int) -> std::uint8_t { return 7; }));
+        const auto levels =
+            mip_chain::build(picture(c.width, c.height, [](int, int, int) -> std::uint8_t { return 7; }));
         ASSERT_EQ(levels.size(), c.sizes.size()) << c.width << "x" << c.height;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             EXPECT_EQ(levels[i].width, c.sizes[i].first) << c.width << "x" << c.height << " level " << i;
@@ -65,9 +66,8 @@ TEST(MipChain, EachPixelIsTheRoundedMeanOfTheBlockAboveIt) {
 
 TEST(MipChain, AnOddSidesLastPixelsCountInTheLastMean) {
     // 3 x 1: the one pixel of the next level is the mean of all three.
-    const auto levels = mip_chain::build(picture(3, 1, [](int x, int, int) -> std::uint8_t {
-        return static_cast<std::uint8_t>(x == 2 ? 90 : 0);
-    }));
+    const auto levels = mip_chain::build(
+        picture(3, 1, [](int x, int, int) -> std::uint8_t { return static_cast<std::uint8_t>(x == 2 ? 90 : 0); }));
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(at(levels[1], 0, 0, 0), 30);
 }

@@ -1,8 +1,9 @@
 // Linked programs kept between launches: a kept program is loaded, not built again, and draws as the
 // one built from its sources; a damaged, refused or outdated file, or a folder that cannot be written
 // to, costs only a build.
-#include <gtest/gtest.h>
+#include "platform/window/program_cache.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -21,7 +22,6 @@
 #include "platform/window/gl.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/offscreen_frame.h"
-#include "platform/window/program_cache.h"
 #include "window_fixture.h"
 
 namespace {
@@ -47,7 +47,8 @@ std::vector<char> bytes(const fs::path& file) {
 }
 
 void write(const fs::path& file, const std::vector<char>& content) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 // How many of the captured lines have that part in them.
@@ -102,7 +103,9 @@ protected:
         return {pixel[0], pixel[1], pixel[2], pixel[3]};
     }
 
-    GLuint build(const char* fragment = kFragment) { return engine::gl::buildProgram("flat colour", kVertex, fragment); }
+    GLuint build(const char* fragment = kFragment) {
+        return engine::gl::buildProgram("flat colour", kVertex, fragment);
+    }
 
     const std::array<int, 4> expected{51, 153, 204, 255};
     fs::path folder;

@@ -28,12 +28,15 @@ TEST(ProgramInAWindow, GameplayScreenshotShowsThePitchAndTheScore) {
     window_test::TestDisplay display;
     if (!display.started()) GTEST_SKIP() << display.reason();
 
-    const fs::path dir = fs::temp_directory_path() / ("zintaro-window-program-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zintaro-window-program-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     const fs::path shot = dir / "gameplay.png", err = dir / "err.txt";
     // Its own cache folder: the programs it builds are kept there, not among the player's.
-    const std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + " " + program.string() + " --scene gameplay --frames 30 --seed 1 --screenshot " + shot.string() +
-                                " --data-dir " + (dir / "data").string() + " >/dev/null 2>" + err.string() + " </dev/null";
+    const std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + " " + program.string() +
+                                " --scene gameplay --frames 30 --seed 1 --screenshot " + shot.string() +
+                                " --data-dir " + (dir / "data").string() + " >/dev/null 2>" + err.string() +
+                                " </dev/null";
     const int raw = std::system(command.c_str());
     std::stringstream log;
     log << std::ifstream(err).rdbuf();
@@ -46,7 +49,8 @@ TEST(ProgramInAWindow, GameplayScreenshotShowsThePitchAndTheScore) {
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
     const window_test::Region lowerHalf{0, 360, 1280, 720};
-    EXPECT_GT(window_test::count(picture, lowerHalf, window_test::isGrass), 1280 * 360 / 2) << "the pitch fills the lower half";
+    EXPECT_GT(window_test::count(picture, lowerHalf, window_test::isGrass), 1280 * 360 / 2)
+        << "the pitch fills the lower half";
     // The running distance sits at the top of the screen in white.
     const window_test::Region top{0, 0, 1280, 180};
     EXPECT_GT(window_test::count(picture, top, window_test::isWhite), 400) << "the score label";

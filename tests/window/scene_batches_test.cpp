@@ -57,7 +57,8 @@ TEST_F(SceneBatchesTest, CopiesKeepTheirOwnPlaceAndColourAndMirroredOnesStillSho
     const engine::png::Picture picture = window_test::screenshot(*backend);
     ASSERT_EQ(picture.width, kWidth);
 
-    const window_test::Region left{0, kHeight / 3, kWidth / 2, kHeight}, right{kWidth / 2, kHeight / 3, kWidth, kHeight};
+    const window_test::Region left{0, kHeight / 3, kWidth / 2, kHeight},
+        right{kWidth / 2, kHeight / 3, kWidth, kHeight};
     const int redLeft = window_test::count(picture, left, isRed), redRight = window_test::count(picture, right, isRed);
     const int yellowLeft = window_test::count(picture, left, isYellow),
               yellowRight = window_test::count(picture, right, isYellow);
@@ -131,7 +132,9 @@ TEST_F(SceneBatchesTest, PrimingTheProgramsAheadDrawsNothingAndTheNextFrameIsDra
     };
 
     const std::vector<std::uint8_t> before = drawFrame();
-    EXPECT_EQ(renderer.prepareAhead([] { return true; }), 5) << "every prime (the surfaces, the figures, the textured and the plain copies, the shadows) is made while it is worth it";
+    EXPECT_EQ(renderer.prepareAhead([] { return true; }), 5)
+        << "every prime (the surfaces, the figures, the textured and the plain copies, the shadows) is made while it "
+           "is worth it";
     EXPECT_TRUE(pixels() == before) << "the primes cover no pixel";
     EXPECT_TRUE(drawFrame() == before) << "what the primes leave bound changes nothing drawn after them";
     EXPECT_EQ(renderer.prepareAhead([] { return false; }), 0) << "none is made once the frame is drawn";

@@ -1,9 +1,10 @@
 // SDL's audio device with our mixer: it opens on a thread of its own without holding up a call, loops
 // played meanwhile sound on it, the mix reaches the device as played, and without a device the sources
 // answer as the null backend after one log line.
-#include <gtest/gtest.h>
+#include "platform/window/sdl_audio.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,7 +18,6 @@
 
 #include "platform/engine.h"
 #include "platform/render/presentation.h"
-#include "platform/window/sdl_audio.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void installSteadyClip(std::int16_t level) {
     engine::presentation::Table table;
     table.clips.push_back({"steady", [level] {
                                engine::presentation::Clip clip;
-                               clip.samples.assign(static_cast<std::size_t>(engine::presentation::kSampleRate) * 2 * 5, level);
+                               clip.samples.assign(static_cast<std::size_t>(engine::presentation::kSampleRate) * 2 * 5,
+                                                   level);
                                return clip;
                            }});
     engine::presentation::install(table);
@@ -153,7 +154,8 @@ TEST(SdlAudioOutput, TheMixReachesTheDeviceAndTheListenerSilencesIt) {
     EXPECT_EQ(other, 0) << "nothing but the source's level and silence";
     const std::size_t settled = samples.size() - 8 * kBuffer / 2;
     ASSERT_GT(settled, silenced);
-    for (std::size_t i = settled; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0) << "sample " << i << " after the switch";
+    for (std::size_t i = settled; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0) << "sample " << i << " after the switch";
 }
 
 }  // namespace

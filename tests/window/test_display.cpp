@@ -2,13 +2,13 @@
 #include "test_display.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <poll.h>
 
 #include "platform/render/presentation.h"
 

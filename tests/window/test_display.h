@@ -1,12 +1,13 @@
 // A private X display for windowed tests: Xvfb started on a free display number, stopped at the end.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <sys/types.h>
 
-#include "platform/window/window_backend.h"
+#include <memory>
+#include <string>
+
 #include "platform/core/world.h"
+#include "platform/window/window_backend.h"
 
 namespace window_test {
 

@@ -1,8 +1,9 @@
 // UI layout: anchors, pivots, offsets and scales on landscape and portrait screens; which button a touch hits.
+#include "platform/window/ui_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/window/ui_layout.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(UiLayout, CornerAnchorsStayAtTheScreenCornersAndTheReferenceFitsOnEveryShap
         UiScene s;
         auto& topRight = s.element("score", {1, 1}, {200, 50}, {1, 1}, {-10, -20});
         const bool tall = c.screen.y > c.screen.x;
-        auto& centred = s.element("panel", {0.5f, 0.5f}, tall ? Vec2(720, 1280) : Vec2(1280, 720), {0.5f, 0.5f}, {0, 0});
+        auto& centred =
+            s.element("panel", {0.5f, 0.5f}, tall ? Vec2(720, 1280) : Vec2(1280, 720), {0.5f, 0.5f}, {0, 0});
         ui_layout::Layout layout;
         ui_layout::build(s.world, c.screen, layout);
         const float k = c.scale;
@@ -131,9 +133,7 @@ TEST(UiLayout, ChildrenSitInTheirParentAndInheritItsScale) {
     // The parent covers (100,100)-(300,200); the child's corner is 5 scaled units in from its top-right.
     expectRect(s.rectOf(layout, child), {300 - 5 - 50, 200 - 5 - 20}, {50, 20});
     for (const auto& e : layout.elements)
-        if (e.object == &child) {
-            EXPECT_FLOAT_EQ(e.pixelsPerUnit, 0.5f);
-        }
+        if (e.object == &child) { EXPECT_FLOAT_EQ(e.pixelsPerUnit, 0.5f); }
 }
 
 TEST(UiLayout, InactiveBranchesAndDisabledCanvasesAreLeftOutAndSortOrderPutsCanvasesInFront) {
@@ -160,7 +160,9 @@ class Counter : public engine::ComponentOf<Counter> {
 public:
     static constexpr const char* kTypeName = "Counter";
     int clicks = 0;
-    void listOperations(engine::Operations& ops) override { ops.add("Click", [this] { ++clicks; }); }
+    void listOperations(engine::Operations& ops) override {
+        ops.add("Click", [this] { ++clicks; });
+    }
 };
 
 TEST(UiLayout, TouchHitsTheFrontMostLiveInteractableButton) {
@@ -197,8 +199,8 @@ TEST(UiLayout, AControlCoveredByAPanelTakesNoTouch) {
         bool reached;
     };
     const Case cases[] = {{"a shown panel", Over::OpaquePanel, false}, {"a clear panel", Over::ClearPanel, true},
-                          {"a hidden panel", Over::HiddenPanel, true},  {"a text", Over::Text, true},
-                          {"its own caption", Over::OwnCaption, true},  {"its own icon", Over::OwnIcon, true}};
+                          {"a hidden panel", Over::HiddenPanel, true}, {"a text", Over::Text, true},
+                          {"its own caption", Over::OwnCaption, true}, {"its own icon", Over::OwnIcon, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiScene s;

@@ -1,8 +1,9 @@
 // The window backend on a private X display: a small scene drawn and saved, and SDL events reaching the
 // game as touches, taps, key presses, button clicks and pauses.
-#include <gtest/gtest.h>
+#include "platform/window/window_backend.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "picture_checks.h"
 #include "platform/device/device.h"
 #include "platform/engine.h"
-#include "platform/window/window_backend.h"
 #include "test_display.h"
 #include "window_fixture.h"
 #include "window_helpers.h"
@@ -79,7 +79,8 @@ TEST_F(WindowBackendTest, ScreenshotShowsThePitchAndTheWhiteTitle) {
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(engine::input::screenWidth(), kWidth);
     EXPECT_EQ(engine::input::screenHeight(), kHeight);
-    const fs::path file = fs::temp_directory_path() / ("zintaro-window-" + std::to_string(std::random_device{}()) + ".png");
+    const fs::path file =
+        fs::temp_directory_path() / ("zintaro-window-" + std::to_string(std::random_device{}()) + ".png");
     ASSERT_TRUE(backend->saveScreenshot(file));
     engine::png::Picture picture;
     ASSERT_TRUE(engine::png::read(file, picture));
@@ -104,7 +105,8 @@ TEST_F(WindowBackendTest, FramesDrawnStraightIntoTheWindowAreSavedByF12FromTheNe
     backend = window_test::openTestWindow(*world, kWidth, kHeight, /*keepLastFrame=*/false);
     ASSERT_TRUE(backend);
     const fs::path previous = engine::device::dataDirectory();
-    const fs::path directory = fs::temp_directory_path() / ("zintaro-window-f12-" + std::to_string(std::random_device{}()));
+    const fs::path directory =
+        fs::temp_directory_path() / ("zintaro-window-f12-" + std::to_string(std::random_device{}()));
     fs::create_directories(directory);
     engine::device::setDataDirectory(directory);
     auto savedPictures = [&] {

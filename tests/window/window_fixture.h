@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine.h"
 #include "platform/window/window_backend.h"
 #include "test_display.h"
 

@@ -2,9 +2,8 @@
 // window, a screenshot read back, and a component that counts its button's clicks.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -38,7 +37,9 @@ class Counter : public engine::ComponentOf<Counter> {
 public:
     static constexpr const char* kTypeName = "Counter";
     int clicks = 0;
-    void listOperations(engine::Operations& ops) override { ops.add("Count", [this] { ++clicks; }); }
+    void listOperations(engine::Operations& ops) override {
+        ops.add("Count", [this] { ++clicks; });
+    }
 };
 
 inline void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -72,7 +73,8 @@ inline void frame(engine::World& world, engine::WindowBackend& backend) {
 // The last drawn frame as the backend saves it.
 inline engine::png::Picture screenshot(engine::WindowBackend& backend) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("zintaro-window-test-" + std::to_string(std::random_device{}()) + ".png");
+    const fs::path file =
+        fs::temp_directory_path() / ("zintaro-window-test-" + std::to_string(std::random_device{}()) + ".png");
     engine::png::Picture picture;
     EXPECT_TRUE(backend.saveScreenshot(file));
     EXPECT_TRUE(engine::png::read(file, picture));

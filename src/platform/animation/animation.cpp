@@ -48,7 +48,9 @@ void Animator::set(std::string_view name, AnimatorParameter::Kind kind, float va
     values_.push_back({std::string(name), kind, value});
 }
 
-void Animator::setBool(std::string_view name, bool value) { set(name, AnimatorParameter::Kind::Bool, value ? 1.0f : 0.0f); }
+void Animator::setBool(std::string_view name, bool value) {
+    set(name, AnimatorParameter::Kind::Bool, value ? 1.0f : 0.0f);
+}
 void Animator::setInteger(std::string_view name, int value) {
     set(name, AnimatorParameter::Kind::Int, static_cast<float>(value));
 }

@@ -61,9 +61,7 @@ void AudioSource::stop() {
     audio::backend().stop(*this);
 }
 
-bool AudioSource::isPlaying() const {
-    return playing_ && audio::backend().isPlaying(*this);
-}
+bool AudioSource::isPlaying() const { return playing_ && audio::backend().isPlaying(*this); }
 
 void AudioSource::onStart() {
     if (playOnStart) play();

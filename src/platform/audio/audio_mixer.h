@@ -17,8 +17,8 @@ using Samples = std::vector<std::int16_t>;
 // A clip as the mixer plays it. The mixer keeps a pointer to its samples, so it must outlive the
 // channel that plays it.
 struct Sound {
-    Samples samples;     // one sample a frame when mono, else interleaved stereo
-    bool mono = false;   // the same on both sides
+    Samples samples;    // one sample a frame when mono, else interleaved stereo
+    bool mono = false;  // the same on both sides
     std::size_t frames() const { return mono ? samples.size() : samples.size() / 2; }
 };
 // A stereo clip as a sound: kept once when its two sides are alike (most of the game's are), which

@@ -81,8 +81,7 @@ constexpr std::uint32_t callbackMask() {
     if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) m |= kOnFrame;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(GameObject&)>)
         m |= kOnCollisionEnter;
-    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(GameObject&)>)
-        m |= kOnTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(GameObject&)>) m |= kOnTriggerEnter;
     if constexpr (!std::is_same_v<decltype(&T::onPause), void (Component::*)(bool)>) m |= kOnPause;
     if constexpr (!std::is_same_v<decltype(&T::onAnimate), void (Component::*)(float)>) m |= kOnAnimate;
     return m;

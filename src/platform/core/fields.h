@@ -164,7 +164,9 @@ private:
 class Operations {
 public:
     void add(std::string name, std::function<void()> op) { plain_.push_back({std::move(name), std::move(op)}); }
-    void addWithInt(std::string name, std::function<void(int)> op) { withInt_.push_back({std::move(name), std::move(op)}); }
+    void addWithInt(std::string name, std::function<void(int)> op) {
+        withInt_.push_back({std::move(name), std::move(op)});
+    }
 
     enum class Result { Done, Unknown, NeedsInt, TakesNoArgument };
     Result call(std::string_view name, std::optional<int> argument) const;

@@ -22,9 +22,7 @@ const char* levelName(Level level) {
 }
 
 void write(Level level, std::string_view text) {
-    if (echo) {
-        std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
-    }
+    if (echo) { std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(text.size()), text.data()); }
     if (trace::enabled()) {
         trace::Event ev("log");
         ev["level"] = levelName(level);

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/device/device.h"
 
 namespace engine {
 

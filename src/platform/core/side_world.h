@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "platform/render/effects.h"
-#include "platform/core/input.h"
 #include "platform/audio/null_audio.h"
+#include "platform/core/input.h"
 #include "platform/core/random.h"
-#include "platform/storage/settings.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/render/effects.h"
+#include "platform/storage/settings.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 // The start marks: one clock read when the program is loaded, one line per mark when switched on.
 #include "platform/core/start_times.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace engine::start_times {
 
@@ -22,7 +22,8 @@ double residentMegabytes() {
     const bool read = std::fscanf(statm, "%llu %llu", &pages, &resident) == 2;
     std::fclose(statm);
     const long pageSize = sysconf(_SC_PAGESIZE);
-    return read && pageSize > 0 ? static_cast<double>(resident) * static_cast<double>(pageSize) / (1024.0 * 1024.0) : 0.0;
+    return read && pageSize > 0 ? static_cast<double>(resident) * static_cast<double>(pageSize) / (1024.0 * 1024.0)
+                                : 0.0;
 }
 
 bool readSwitch() {
@@ -40,10 +41,11 @@ bool enabled() {
 void mark(std::string_view what) {
     if (!enabled()) return;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loaded).count();
-    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
     const long long micros = static_cast<long long>(wall.count());
-    std::fprintf(stderr, "start: %.*s %.1f ms, %.1f MB (at %lld.%06lld)\n", static_cast<int>(what.size()), what.data(), ms,
-                 residentMegabytes(), micros / 1000000, micros % 1000000);
+    std::fprintf(stderr, "start: %.*s %.1f ms, %.1f MB (at %lld.%06lld)\n", static_cast<int>(what.size()), what.data(),
+                 ms, residentMegabytes(), micros / 1000000, micros % 1000000);
 }
 
 }  // namespace engine::start_times

@@ -92,9 +92,7 @@ void leaveFixedStep() {
     ++steps;
 }
 
-void endFrame() {
-    ++frames;
-}
+void endFrame() { ++frames; }
 
 }  // namespace loop
 }  // namespace engine::time

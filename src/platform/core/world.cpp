@@ -6,11 +6,11 @@
 #include <cassert>
 
 #include "platform/audio/audio.h"
-#include "platform/render/effects.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/render/effects.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 
 namespace engine::device {
 

@@ -38,8 +38,7 @@ bool startBrowser(const std::string& url) {
     // second time from a process that has threads (audio) would not be safe.
     std::thread([child] {
         int status = 0;
-        while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) == -1 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -1,8 +1,8 @@
 // The attribution kit's callback receiver: keeps and records what the kit delivers.
 #include "platform/kits/attribution_receiver.h"
 
-#include "platform/kits/kit_support.h"
 #include "platform/core/log.h"
+#include "platform/kits/kit_support.h"
 
 namespace engine::kits {
 

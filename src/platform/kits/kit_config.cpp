@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/core/log.h"
-#include "platform/storage/resources.h"
 #include "platform/core/trace.h"
+#include "platform/storage/resources.h"
 
 namespace engine::kits::config {
 
@@ -70,10 +70,14 @@ bool allOf(std::string_view s, bool (*test)(char)) { return !s.empty() && run(s,
 
 bool httpAddress(const std::string& v) {
     std::string_view rest(v);
-    if (rest.starts_with("https://")) rest.remove_prefix(8);
-    else if (rest.starts_with("http://")) rest.remove_prefix(7);
-    else return false;
-    return allOf(rest, [](char c) { return !std::isspace(static_cast<unsigned char>(c)) && c != '"' && c != '<' && c != '>'; });
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return false;
+    return allOf(
+        rest, [](char c) { return !std::isspace(static_cast<unsigned char>(c)) && c != '"' && c != '<' && c != '>'; });
 }
 
 // "ca-app-pub-" 16 digits, the separator, 10 digits.
@@ -140,10 +144,10 @@ void loadFileInto(State& s) {
     }
 }
 
-constexpr const char* kKnownKeys[] = {kAttributionDevKey, kAttributionAppId, kAdsAppId, kAdsRewardedUnitId,
-                                      kAdsInterstitialUnitId, kMediationAppKey, kAchievements, kOtherAchievements,
-                                      kLeaderboards, kShareMicroblogIntent, kShareFeedDialog, kShareSocialAppId,
-                                      kShareSite, kSharePicture, kShareSocialHome};
+constexpr const char* kKnownKeys[] = {
+    kAttributionDevKey, kAttributionAppId, kAdsAppId,          kAdsRewardedUnitId, kAdsInterstitialUnitId,
+    kMediationAppKey,   kAchievements,     kOtherAchievements, kLeaderboards,      kShareMicroblogIntent,
+    kShareFeedDialog,   kShareSocialAppId, kShareSite,         kSharePicture,      kShareSocialHome};
 
 void applyEnvironment(State& s) {
     std::vector<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
@@ -193,12 +197,15 @@ bool hasExpectedForm(std::string_view key, const Value& v) {
     for (const std::string& item : v)
         if (item.size() > kLongestValue) return false;
     if (key == kAttributionDevKey)
-        return single(v, [](const std::string& s) { return s.size() == 22 && allOf(s, [](char c) { return isLetter(c) || isDigit(c); }); });
+        return single(v, [](const std::string& s) {
+            return s.size() == 22 && allOf(s, [](char c) { return isLetter(c) || isDigit(c); });
+        });
     if (key == kAttributionAppId) return single(v, packageName);
     if (key == kAdsAppId) return single(v, [](const std::string& s) { return adsIdentifier(s, '~'); });
     if (key == kAdsRewardedUnitId || key == kAdsInterstitialUnitId)
         return single(v, [](const std::string& s) { return adsIdentifier(s, '/'); });
-    if (key == kMediationAppKey) return single(v, [](const std::string& s) { return s.size() == 8 && allOf(s, isHexDigit); });
+    if (key == kMediationAppKey)
+        return single(v, [](const std::string& s) { return s.size() == 8 && allOf(s, isHexDigit); });
     if (key == kAchievements) return achievementList(v);
     if (key == kShareSocialAppId) return single(v, [](const std::string& s) { return allOf(s, isDigit); });
     if (key == kShareMicroblogIntent)
@@ -236,8 +243,8 @@ void reload() { state().loaded = false; }
 std::vector<std::string> secretValues() {
     // Share addresses are opened in the browser (and so traced by design); they are not secrets.
     std::vector<std::string> out;
-    for (const char* key : {kAttributionDevKey, kAttributionAppId, kAdsAppId, kAdsRewardedUnitId, kAdsInterstitialUnitId,
-                            kMediationAppKey, kAchievements})
+    for (const char* key : {kAttributionDevKey, kAttributionAppId, kAdsAppId, kAdsRewardedUnitId,
+                            kAdsInterstitialUnitId, kMediationAppKey, kAchievements})
         for (const std::string& v : list(key)) out.push_back(v);
     return out;
 }

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "platform/device/device.h"
 
 namespace engine::kits {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "platform/kits/kit_support.h"
 #include "platform/core/time.h"
+#include "platform/kits/kit_support.h"
 
 namespace engine::kits {
 
@@ -119,7 +119,8 @@ private:
             return;
         }
         const double seconds = kRewarded ? kit_->switches.videoSeconds : kit_->switches.interstitialSeconds;
-        kit_->screen = AdScreen{kRewarded ? AdScreen::Kind::RewardedVideo : AdScreen::Kind::Interstitial, seconds, seconds};
+        kit_->screen =
+            AdScreen{kRewarded ? AdScreen::Kind::RewardedVideo : AdScreen::Kind::Interstitial, seconds, seconds};
         kit_->screenOwner = this;
         kit_->closeRequested = false;
         recordCall(kKit, op("opening"));

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/kits/kit_support.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/kits/kit_support.h"
 
 namespace engine::kits {
 
@@ -189,7 +189,8 @@ void LocalGamesKit::load() {
             // Files of earlier versions named achievements by their identifiers.
             std::string id;
             for (std::size_t i = 0; i < registration_.achievements.size() && id.empty(); ++i)
-                if (stored == storedName(i) || stored == registration_.achievements[i]) id = registration_.achievements[i];
+                if (stored == storedName(i) || stored == registration_.achievements[i])
+                    id = registration_.achievements[i];
             if (!id.empty()) progress_[id] = std::clamp(value.get<double>(), 0.0, 100.0);
         }
     }
@@ -223,7 +224,8 @@ void LocalGamesKit::save() const {
     trace::Json doc = trace::Json::object();
     trace::Json a = trace::Json::object();
     for (std::size_t i = 0; i < registration_.achievements.size(); ++i)
-        if (const auto it = progress_.find(registration_.achievements[i]); it != progress_.end()) a[storedName(i)] = it->second;
+        if (const auto it = progress_.find(registration_.achievements[i]); it != progress_.end())
+            a[storedName(i)] = it->second;
     doc["achievements"] = a;
     trace::Json l = trace::Json::object();
     for (const auto& [board, list] : scores_) {

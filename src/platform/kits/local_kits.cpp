@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/analytics_kit.h"
@@ -17,7 +18,6 @@
 #include "platform/kits/local_games_kit.h"
 #include "platform/kits/mediation_kit.h"
 #include "platform/kits/social_kit.h"
-#include "platform/core/world.h"
 
 namespace engine::kits {
 
@@ -38,20 +38,20 @@ public:
     void setIsDebug(bool debug) override { recordCall("attribution", "set_debug", {debug ? "true" : "false"}); }
     void getConversionData(std::string_view receiver, std::string_view ok, std::string_view fail) override {
         recordCall("attribution", "conversion_data", {std::string(receiver), std::string(ok), std::string(fail)});
-        answerLater(delayFrames_, alive_, [this, receiver = std::string(receiver), ok = std::string(ok),
-                                           fail = std::string(fail)] {
-            GameObject* object = World::current().find(receiver);
-            AttributionReceiver* target = object ? object->get<AttributionReceiver>() : nullptr;
-            if (!target) {
-                recordCall("attribution", "conversion_data_undelivered", {receiver});
-                return;
-            }
-            if (devKey_.empty() || appId_.empty()) {
-                target->receive(fail, "the developer key and the application id must be set first");
-            } else {
-                target->receive(ok, R"({"af_status":"Organic","af_message":"local install"})");
-            }
-        });
+        answerLater(delayFrames_, alive_,
+                    [this, receiver = std::string(receiver), ok = std::string(ok), fail = std::string(fail)] {
+                        GameObject* object = World::current().find(receiver);
+                        AttributionReceiver* target = object ? object->get<AttributionReceiver>() : nullptr;
+                        if (!target) {
+                            recordCall("attribution", "conversion_data_undelivered", {receiver});
+                            return;
+                        }
+                        if (devKey_.empty() || appId_.empty()) {
+                            target->receive(fail, "the developer key and the application id must be set first");
+                        } else {
+                            target->receive(ok, R"({"af_status":"Organic","af_message":"local install"})");
+                        }
+                    });
     }
     void trackAppLaunch() override { recordCall("attribution", "launch"); }
     void trackEvent(std::string_view name, std::string_view value) override {

@@ -2,8 +2,8 @@
 #include "platform/physics/physics.h"
 
 #include "platform/core/object.h"
-#include "platform/physics/physics_system.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_system.h"
 
 namespace engine {
 

@@ -25,9 +25,7 @@ btQuaternion toBullet(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); 
 Vec3 fromBullet(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 Quat fromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-PhysicsEntry* entryOf(const btCollisionObject* object) {
-    return static_cast<PhysicsEntry*>(object->getUserPointer());
-}
+PhysicsEntry* entryOf(const btCollisionObject* object) { return static_cast<PhysicsEntry*>(object->getUserPointer()); }
 
 ShapeKey keyOf(const Collider& collider, ShapeKey::Kind kind) {
     const Vec3 scale = collider.object().lossyScale();
@@ -36,12 +34,9 @@ ShapeKey keyOf(const Collider& collider, ShapeKey::Kind kind) {
     key.kind = kind;
     key.center = collider.center * scale;
     switch (kind) {
-        case ShapeKey::Kind::Box:
-            key.dimensions = static_cast<const BoxCollider&>(collider).size * size;
-            break;
+        case ShapeKey::Kind::Box: key.dimensions = static_cast<const BoxCollider&>(collider).size * size; break;
         case ShapeKey::Kind::Sphere:
-            key.dimensions.x =
-                static_cast<const SphereCollider&>(collider).radius * std::max({size.x, size.y, size.z});
+            key.dimensions.x = static_cast<const SphereCollider&>(collider).radius * std::max({size.x, size.y, size.z});
             break;
         case ShapeKey::Kind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
@@ -60,8 +55,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) {
         case ShapeKey::Kind::Box:
             // btBoxShape shrinks its margin for thin boxes by itself.
             return std::make_unique<btBoxShape>(toBullet(glm::abs(key.dimensions) * 0.5f));
-        case ShapeKey::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::abs(key.dimensions.x));
+        case ShapeKey::Kind::Sphere: return std::make_unique<btSphereShape>(std::abs(key.dimensions.x));
         case ShapeKey::Kind::Capsule: {
             const float radius = std::abs(key.dimensions.x);
             // Our height counts the caps; Bullet's is the straight part between them.
@@ -347,7 +341,8 @@ void PhysicsSystem::syncBody(Rigidbody::Internal& b, float seconds) {
     const bool kinematic = body.isKinematic;
     const float mass = std::max(body.mass, kSmallestMass);
     bool partsChanged = !e.collisionObject || b.parts.size() != b.builtParts.size();
-    for (std::size_t i = 0; !partsChanged && i < b.parts.size(); ++i) partsChanged = !(b.parts[i]->key == b.builtParts[i]);
+    for (std::size_t i = 0; !partsChanged && i < b.parts.size(); ++i)
+        partsChanged = !(b.parts[i]->key == b.builtParts[i]);
     const bool modeChanged = e.collisionObject && kinematic != b.builtKinematic;
     if (partsChanged || modeChanged) removeFromWorld(e);
     if (partsChanged) rebuildCompound(b);

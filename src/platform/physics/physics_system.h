@@ -1,14 +1,14 @@
 // The Bullet side of physics: one collision object per body or free collider, synced every fixed step.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-
-#include "platform/physics/physics.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 
 namespace engine {
 

@@ -72,15 +72,19 @@ void swapParked(Parked& parked);
 template <typename Visit>
 void takeBursts(Visit&& visit) {
     detail::Queues& q = detail::queues();
-    if (q.burstCount - q.burstsTaken > static_cast<std::int64_t>(kQueued)) q.burstsTaken = q.burstCount - static_cast<std::int64_t>(kQueued);
-    for (; q.burstsTaken < q.burstCount; ++q.burstsTaken) visit(q.bursts[static_cast<std::size_t>(q.burstsTaken) % kQueued]);
+    if (q.burstCount - q.burstsTaken > static_cast<std::int64_t>(kQueued))
+        q.burstsTaken = q.burstCount - static_cast<std::int64_t>(kQueued);
+    for (; q.burstsTaken < q.burstCount; ++q.burstsTaken)
+        visit(q.bursts[static_cast<std::size_t>(q.burstsTaken) % kQueued]);
 }
 
 template <typename Visit>
 void takeTrails(Visit&& visit) {
     detail::Queues& q = detail::queues();
-    if (q.trailCount - q.trailsTaken > static_cast<std::int64_t>(kQueued)) q.trailsTaken = q.trailCount - static_cast<std::int64_t>(kQueued);
-    for (; q.trailsTaken < q.trailCount; ++q.trailsTaken) visit(q.trails[static_cast<std::size_t>(q.trailsTaken) % kQueued]);
+    if (q.trailCount - q.trailsTaken > static_cast<std::int64_t>(kQueued))
+        q.trailsTaken = q.trailCount - static_cast<std::int64_t>(kQueued);
+    for (; q.trailsTaken < q.trailCount; ++q.trailsTaken)
+        visit(q.trails[static_cast<std::size_t>(q.trailsTaken) % kQueued]);
 }
 
 }  // namespace engine::effects

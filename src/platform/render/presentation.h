@@ -21,7 +21,19 @@ namespace presentation {
 
 // The poses a figure can take.
 // Juggle and Kick stand still: keeping a ball up on alternate feet, and a pass from a standing start.
-enum class Pose { Idle, Run, RunWithBall, Pass, FallForward, FallBackward, Lament, SlideTackle, Celebrate, Juggle, Kick };
+enum class Pose {
+    Idle,
+    Run,
+    RunWithBall,
+    Pass,
+    FallForward,
+    FallBackward,
+    Lament,
+    SlideTackle,
+    Celebrate,
+    Juggle,
+    Kick
+};
 
 // One row of the pose table. The pose shows when the animator plays the state `name`, or when:
 //  Flag:    its bool parameter `name` is set;

@@ -95,9 +95,9 @@ public:
     Color zenith{0.05f, 0.08f, 0.2f, 1.0f};
     Color horizon{0.45f, 0.35f, 0.4f, 1.0f};
     Color clouds{0.35f, 0.3f, 0.38f, 1.0f};
-    float cloudCover = 0.5f;   // 0 clear to 1 overcast
-    float cloudSpeed = 2.0f;   // metres per second of the cloud layer, across the view
-    float stars = 0.0f;        // 0 none to 1 a full night sky
+    float cloudCover = 0.5f;  // 0 clear to 1 overcast
+    float cloudSpeed = 2.0f;  // metres per second of the cloud layer, across the view
+    float stars = 0.0f;       // 0 none to 1 a full night sky
 };
 
 // Many copies of one mesh drawn at once (a crowd, rows of seats, boards): each with its own offset, size,
@@ -115,7 +115,7 @@ public:
     };
     Mesh mesh = Mesh::Box;
     Quat turn = identityRotation();  // turns each copy's mesh about its own middle (a plane stood up)
-    Material material;     // the texture, if any, is split into `tiles` rows; an instance shows one
+    Material material;               // the texture, if any, is split into `tiles` rows; an instance shows one
     int tiles = 1;
     std::vector<Instance> instances;
     // The copies bob up and down, each as a whole, by bobHeight metres.

@@ -11,7 +11,8 @@ namespace engine::png {
 
 bool write(const std::filesystem::path& file, const Picture& picture) {
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
-    if (picture.width <= 0 || picture.height <= 0 || picture.rgba.size() != rowBytes * static_cast<std::size_t>(picture.height)) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != rowBytes * static_cast<std::size_t>(picture.height)) {
         log::error("png: nothing to write to \"" + file.string() + "\"");
         return false;
     }
@@ -20,7 +21,8 @@ bool write(const std::filesystem::path& file, const Picture& picture) {
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file.c_str(), 0, picture.rgba.data(), static_cast<png_int_32>(rowBytes), nullptr)) {
+    if (!png_image_write_to_file(&image, file.c_str(), 0, picture.rgba.data(), static_cast<png_int_32>(rowBytes),
+                                 nullptr)) {
         log::error("png: cannot write \"" + file.string() + "\": " + image.message);
         png_image_free(&image);
         return false;

@@ -73,10 +73,11 @@ AssetsSearch searchOfThisProgram() {
 std::vector<fs::path> assetsCandidates(const AssetsSearch& search) {
     if (!search.fromEnvironment.empty()) return {normalFolder(search.fromEnvironment)};
     const fs::path& programDir = search.programDirectory;
-    std::vector<fs::path> found = {programDir / "assets", programDir / ".." / "assets", programDir / ".." / ".." / "assets",
-                                   programDir / ".." / "share" / "zintaro"};
+    std::vector<fs::path> found = {programDir / "assets", programDir / ".." / "assets",
+                                   programDir / ".." / ".." / "assets", programDir / ".." / "share" / "zintaro"};
     // As the XDG base directory rules say: relative entries are ignored, and an empty list means the default.
-    const std::string dataDirs = search.dataDirectories.empty() ? "/usr/local/share:/usr/share" : search.dataDirectories;
+    const std::string dataDirs =
+        search.dataDirectories.empty() ? "/usr/local/share:/usr/share" : search.dataDirectories;
     for (std::size_t start = 0; start <= dataDirs.size();) {
         std::size_t end = dataDirs.find(':', start);
         if (end == std::string::npos) end = dataDirs.size();

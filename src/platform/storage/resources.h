@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 namespace engine::resources {
@@ -15,9 +14,9 @@ inline constexpr std::string_view kAssetsSign = "config/services.json";
 
 // What the search for the assets folder depends on, taken from the running program by default.
 struct AssetsSearch {
-    std::string fromEnvironment;              // $ZINTARO_ASSETS; when set, the only folder tried
-    std::filesystem::path programDirectory;   // the folder of the running program
-    std::string dataDirectories;              // $XDG_DATA_DIRS; empty: /usr/local/share:/usr/share
+    std::string fromEnvironment;             // $ZINTARO_ASSETS; when set, the only folder tried
+    std::filesystem::path programDirectory;  // the folder of the running program
+    std::string dataDirectories;             // $XDG_DATA_DIRS; empty: /usr/local/share:/usr/share
 };
 AssetsSearch searchOfThisProgram();
 

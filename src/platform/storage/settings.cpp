@@ -12,9 +12,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/device/device.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/device/device.h"
 
 namespace engine::settings {
 
@@ -90,7 +90,8 @@ bool hasDatabaseHeader(const fs::path& file, std::string& reason) {
     const std::uintmax_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
     char start[16] = {};
-    if (ec || !in.read(start, sizeof start) || size < kSmallestStore || std::string_view(start, sizeof start) != kHeader) {
+    if (ec || !in.read(start, sizeof start) || size < kSmallestStore ||
+        std::string_view(start, sizeof start) != kHeader) {
         reason = "it is not a database file (" + (ec ? ec.message() : std::to_string(size) + " bytes") + ")";
         return false;
     }
@@ -104,8 +105,9 @@ bool takesWrites(sqlite3* db, std::string& reason) {
     if (sqlite3_db_readonly(db, "main") == 1) return true;
     // A whole transaction rolled back leaves the file exactly as it was.
     if (!execute(db, "BEGIN")) return true;
-    const bool ok = execute(db, "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 1);"
-                                "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 'text')");
+    const bool ok = execute(db,
+                            "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 1);"
+                            "INSERT OR REPLACE INTO settings (key, value) VALUES ('settings write check', 'text')");
     const int code = sqlite3_errcode(db) & 0xff;
     if (!ok) reason = std::string("its settings table cannot be written: ") + sqlite3_errmsg(db);
     execute(db, "ROLLBACK");
@@ -212,9 +214,9 @@ void refreshBackup(sqlite3* db, const fs::path& backupFile) {
     std::error_code ec;
     removeWithJournal(partial);
     sqlite3* copy = nullptr;
-    bool ok = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-                  SQLITE_OK &&
-              copyDatabase(db, copy);
+    bool ok =
+        sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        copyDatabase(db, copy);
     closeDatabase(copy);
     if (ok) fs::rename(partial, backupFile, ec);
     if (!ok || ec) {
@@ -303,8 +305,8 @@ void takeBackLostKeys(sqlite3* db, const fs::path& backupFile) {
     if (failed)
         log::error("settings: cannot take back the keys missing from the store: " + std::string(sqlite3_errmsg(db)));
     else if (taken > 0)
-        log::error("settings: " + std::to_string(taken) + " keys missing from the store were taken back from the backup " +
-                   backupFile.string());
+        log::error("settings: " + std::to_string(taken) +
+                   " keys missing from the store were taken back from the backup " + backupFile.string());
 }
 
 sqlite3* openInMemory() {
@@ -386,8 +388,9 @@ bool bindKey(sqlite3_stmt* st, std::string_view key) {
 
 std::string columnText(sqlite3_stmt* st, int column) {
     const unsigned char* text = sqlite3_column_text(st, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)))
-                : std::string();
+    return text
+               ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)))
+               : std::string();
 }
 
 // A stored integer outside 32 bits (only possible by editing the file) is not one of our values.
@@ -459,7 +462,8 @@ bool open(const fs::path& dataDirectory, BackupRefresh refresh) {
         storeName = (dataDirectory / kFileName).string();
         return true;
     }
-    if (database) log::error(std::string("settings: the store's statements cannot be prepared: ") + sqlite3_errmsg(database));
+    if (database)
+        log::error(std::string("settings: the store's statements cannot be prepared: ") + sqlite3_errmsg(database));
     closeDatabase(database);
     pendingBackup.clear();  // the backup stays the last good store's, never a copy of the memory's
     log::error("settings: keeping settings in memory for this launch");
@@ -572,8 +576,10 @@ void eraseAll() {
                                 std::to_string(eraseGeneration(database, "main") + 1) + "; COMMIT";
         const bool ok = execute(database, sql.c_str());
         noteWrite(ok, std::nullopt);
-        if (ok) device::persistData();
-        else execute(database, "ROLLBACK");
+        if (ok)
+            device::persistData();
+        else
+            execute(database, "ROLLBACK");
     }
     if (trace::enabled()) trace::emit(trace::Event("settings_erased"));
 }

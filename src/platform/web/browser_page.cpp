@@ -23,12 +23,13 @@ EM_JS(void, zintaroWatchBack, (), {
         history.pushState({zintaro : "game"}, "");
         guarded = true;
     };
-    ["pointerup", "keydown"].forEach(function(name) { window.addEventListener(name, guard, true); });
-    window.addEventListener("popstate", function() {
-        if (!guarded) return;
-        guarded = false;
-        Module.zintaroBackPresses++;
-    });
+    [ "pointerup", "keydown" ].forEach(function(name) { window.addEventListener(name, guard, true); });
+    window.addEventListener(
+        "popstate", function() {
+            if (!guarded) return;
+            guarded = false;
+            Module.zintaroBackPresses++;
+        });
 });
 
 EM_JS(int, zintaroTakeBackPresses, (), {
@@ -59,7 +60,7 @@ EM_JS(void, zintaroVibrate, (int milliseconds), {
 });
 
 EM_JS(void, zintaroFrameDrawn, (), {
-    if (window.zintaroFirstFrameMs === undefined) window.zintaroFirstFrameMs = performance.now();
+    if (window.zintaroFirstFrameMs == = undefined) window.zintaroFirstFrameMs = performance.now();
     if (window.zintaro) window.zintaro.ready = true;
 });
 

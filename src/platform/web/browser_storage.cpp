@@ -17,14 +17,17 @@ EM_JS(void, zintaroMountStorage, (const char* folder), {
         Module.zintaroStorage = -1;
         return;
     }
-    FS.syncfs(true, function(e) {
-        if (e) Module.zintaroStorageError = String(e);
-        Module.zintaroStorage = e ? -1 : 1;
-    });
+    FS.syncfs(
+        true, function(e) {
+            if (e) Module.zintaroStorageError = String(e);
+            Module.zintaroStorage = e ? -1 : 1;
+        });
     if (navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist().then(function(granted) {
-            out("info: storage: the browser " + (granted ? "keeps" : "may evict") + " the stored data");
-        }, function() {});
+        navigator.storage.persist().then(
+            function(granted) {
+                out("info: storage: the browser " + (granted ? "keeps" : "may evict") + " the stored data");
+            },
+            function(){});
     }
 });
 
@@ -41,20 +44,22 @@ EM_JS(void, zintaroPersist, (), {
         sync = Module.zintaroSync = {busy : false, again : false};
         sync.run = function() {
             sync.busy = true;
-            FS.syncfs(false, function(e) {
-                if (e) err("error: storage: writing to IndexedDB failed (" + e + ")");
-                if (sync.again) {
-                    sync.again = false;
-                    sync.run();
-                } else {
-                    sync.busy = false;
-                }
-            });
+            FS.syncfs(
+                false, function(e) {
+                    if (e) err("error: storage: writing to IndexedDB failed (" + e + ")");
+                    if (sync.again) {
+                        sync.again = false;
+                        sync.run();
+                    } else {
+                        sync.busy = false;
+                    }
+                });
         };
         // A closed tab or a killed browser gives no warning; a page being hidden is the last sure moment.
-        document.addEventListener("visibilitychange", function() {
-            if (document.visibilityState === "hidden") Module.zintaroPersistNow();
-        });
+        document.addEventListener(
+            "visibilitychange", function() {
+                if (document.visibilityState == = "hidden") Module.zintaroPersistNow();
+            });
         Module.zintaroPersistNow = function() {
             if (sync.busy)
                 sync.again = true;

@@ -43,7 +43,8 @@ void addDigit(Builder& b, const glm::mat4& chest, int digit, Vec3 centre, float 
             left &= ~side;
         }
     for (int i = 0; i < 7; ++i)
-        if (left & (1u << i)) b.add(Part::Number, false, Mesh::Box, chest, centre + table[i].offset, table[i].size, color);
+        if (left & (1u << i))
+            b.add(Part::Number, false, Mesh::Box, chest, centre + table[i].offset, table[i].size, color);
 }
 
 }  // namespace

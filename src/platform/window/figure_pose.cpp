@@ -22,13 +22,13 @@ float smooth(float t) {
 // Joint angles in degrees. Swing is forward-positive (toward +z); spread raises a limb sideways away from
 // the body; bends are always positive.
 struct Angles {
-    float lean = 0.0f;           // torso forward
-    float bodyPitch = 0.0f;      // whole body about the feet: + forward (falls), - backward
-    float bodyRoll = 0.0f;       // whole body about the feet: + over to its right, - to its left
-    float bodyTurn = 0.0f;       // whole body about the vertical: + turns its front toward its right
-    float lift = 0.0f;           // root height offset, in figure units
-    float chestRoll = 0.0f;      // torso over to its side at the waist, + to its right
-    float hipSwing[2] = {0, 0};  // [0] right, [1] left
+    float lean = 0.0f;            // torso forward
+    float bodyPitch = 0.0f;       // whole body about the feet: + forward (falls), - backward
+    float bodyRoll = 0.0f;        // whole body about the feet: + over to its right, - to its left
+    float bodyTurn = 0.0f;        // whole body about the vertical: + turns its front toward its right
+    float lift = 0.0f;            // root height offset, in figure units
+    float chestRoll = 0.0f;       // torso over to its side at the waist, + to its right
+    float hipSwing[2] = {0, 0};   // [0] right, [1] left
     float hipSpread[2] = {0, 0};  // legs out sideways, as shoulderSpread
     float knee[2] = {0, 0};
     float shoulderSwing[2] = {0, 0};
@@ -207,9 +207,8 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
     const float w = f.build;
 
     // The whole body turns about the feet (falls, slides), scaled to the figure's height.
-    const glm::mat4 root =
-        scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * turnRight(f.turn + a.bodyTurn) * rollRight(a.bodyRoll) *
-        tiltForward(a.bodyPitch);
+    const glm::mat4 root = scale(Vec3(f.height)) * translate(Vec3(0, a.lift, 0)) * turnRight(f.turn + a.bodyTurn) *
+                           rollRight(a.bodyRoll) * tiltForward(a.bodyPitch);
     const float hipY = 0.93f;
     const glm::mat4 pelvis = root * translate(Vec3(0, hipY, 0));
 
@@ -217,8 +216,8 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 1;
         const float x = (left ? -0.1f : 0.1f) * w;
-        const glm::mat4 hip =
-            pelvis * translate(Vec3(x, 0, 0)) * spreadSideways(a.hipSpread[side], left) * swingForward(a.hipSwing[side]);
+        const glm::mat4 hip = pelvis * translate(Vec3(x, 0, 0)) * spreadSideways(a.hipSpread[side], left) *
+                              swingForward(a.hipSwing[side]);
         b.segment(Part::Thigh, left, Mesh::Capsule, hip, 0.45f, 0.15f * w, f.skin);
         // The shorts' legs cover the top of the thigh.
         b.add(Part::Shorts, left, Mesh::Box, hip, Vec3(0, -0.1f, 0), Vec3(0.17f * w, 0.2f, 0.18f * w), f.shorts);
@@ -239,10 +238,12 @@ void build(const Figure& f, Pose pose, float poseTime, float cycleTime, std::vec
     if (detail == Detail::Full || detail == Detail::Front) addFace(b, f, head);
     switch (f.hair) {
         case Figure::Hair::Short:
-            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.255f, 0.2f, 0.26f), f.hairColor);
+            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.255f, 0.2f, 0.26f),
+                  f.hairColor);
             break;
         case Figure::Hair::Long:
-            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.26f, 0.2f, 0.265f), f.hairColor);
+            b.add(Part::Hair, false, Mesh::Sphere, head, Vec3(0, 0.19f, -0.015f), Vec3(0.26f, 0.2f, 0.265f),
+                  f.hairColor);
             b.add(Part::Hair, false, Mesh::Box, head, Vec3(0, 0.06f, -0.1f), Vec3(0.24f, 0.26f, 0.07f), f.hairColor);
             break;
         case Figure::Hair::Bald: break;

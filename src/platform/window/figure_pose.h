@@ -17,12 +17,27 @@ namespace engine::figure {
 using presentation::Pose;
 
 enum class Part {
-    Boot, Shin, Thigh, Shorts, Torso, Sleeve, Forearm, Hand, Neck, Head, Hair,
+    Boot,
+    Shin,
+    Thigh,
+    Shorts,
+    Torso,
+    Sleeve,
+    Forearm,
+    Hand,
+    Neck,
+    Head,
+    Hair,
     // The face: what tells the front of a figure from its back.
-    Eye, Brow, Nose, Mouth,
+    Eye,
+    Brow,
+    Nose,
+    Mouth,
     // Marks on the kit: the shirt number's strokes on the back, the crest on the chest, the hoops
     // round the torso.
-    Number, Crest, Hoop,
+    Number,
+    Crest,
+    Hoop,
 };
 
 struct FigurePart {

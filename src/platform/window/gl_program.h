@@ -2,9 +2,9 @@
 // use the same sources with a different first line.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <string_view>
+
+#include "platform/window/gl.h"
 
 namespace engine::gl {
 

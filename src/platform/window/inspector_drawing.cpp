@@ -1,13 +1,12 @@
 // Drawing the inspector: a translucent panel down the left of the screen with the scene, the
 // selection's place among the objects and the selected object's lines, read afresh every frame.
-#include "platform/window/gl.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
-#include "platform/window/inspector.h"
 #include "platform/core/world.h"
+#include "platform/window/gl.h"
+#include "platform/window/inspector.h"
 
 namespace engine {
 
@@ -61,7 +60,8 @@ void Inspector::draw(UiRenderer& ui, const World& world, Vec2 screenPixels) {
     };
     const float top = panel.position.y + panel.size.y;
     const auto row = [&](int n, float left) {
-        return PixelRect{Vec2(left, top - pad - lineHeight * static_cast<float>(n + 1)), Vec2(panel.position.x + panel.size.x - pad - left, lineHeight)};
+        return PixelRect{Vec2(left, top - pad - lineHeight * static_cast<float>(n + 1)),
+                         Vec2(panel.position.x + panel.size.x - pad - left, lineHeight)};
     };
 
     ui.beginShapes(static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
@@ -79,8 +79,8 @@ void Inspector::draw(UiRenderer& ui, const World& world, Vec2 screenPixels) {
     header_ += world.sceneName().empty() ? "(no scene)" : world.sceneName();
     inspector::fitToLine(header_, charsIn(textWidth - placeWidth - pad));
     ui.text(kTitleLine, header_, pixelSize, true, kWhite, row(0, left), Label::Align::Left);
-    ui.text(kHintLine, "Tab / Shift+Tab: next / previous \u00b7 F1: close", std::max(10, pixelSize - 2), false, kSoftText,
-            row(1, left), Label::Align::Left);
+    ui.text(kHintLine, "Tab / Shift+Tab: next / previous \u00b7 F1: close", std::max(10, pixelSize - 2), false,
+            kSoftText, row(1, left), Label::Align::Left);
     const PixelRect rule = row(2, left);
     ui.fill({Vec2(left, rule.position.y + rule.size.y * 0.5f), Vec2(textWidth, std::max(1.0f, u))}, kRule);
 
@@ -95,8 +95,9 @@ void Inspector::draw(UiRenderer& ui, const World& world, Vec2 screenPixels) {
         for (int i = 0; i < shown; ++i) {
             const Line& line = lines_[static_cast<std::size_t>(i)];
             const bool indented = line.kind == Line::Kind::Field || line.kind == Line::Kind::Detail;
-            ui.text(kFirstObjectLine + static_cast<std::uint32_t>(i), line.text, pixelSize, line.kind == Line::Kind::Object,
-                    colorFor(line.kind), row(kFirstRow + i, left + (indented ? indent : 0.0f)), Label::Align::Left);
+            ui.text(kFirstObjectLine + static_cast<std::uint32_t>(i), line.text, pixelSize,
+                    line.kind == Line::Kind::Object, colorFor(line.kind),
+                    row(kFirstRow + i, left + (indented ? indent : 0.0f)), Label::Align::Left);
         }
         if (cut) {
             header_ = "\u2026 ";

@@ -159,9 +159,9 @@ InstancedRenderer::Program* InstancedRenderer::built(Kind kind) {
             return nullptr;
         }
         auto at = [&](const char* name) { return glGetUniformLocation(p.program, name); };
-        p.at = {at("uModel"),      at("uNormalMatrix"), at("uTurn"),  at("uViewProjection"), at("uTime"),
-                at("uBob"),        at("uScroll"),       at("uFaceTravel"), at("uTiles"),     at("uColor"),
-                at("uTexture"),    at("uUnlit"),        at("uGrid"),  at("uFigureSize")};
+        p.at = {at("uModel"),   at("uNormalMatrix"), at("uTurn"),       at("uViewProjection"), at("uTime"),
+                at("uBob"),     at("uScroll"),       at("uFaceTravel"), at("uTiles"),          at("uColor"),
+                at("uTexture"), at("uUnlit"),        at("uGrid"),       at("uFigureSize")};
         p.light.locate(p.program);
     }
     return &p;
@@ -216,7 +216,8 @@ void InstancedRenderer::upload(Batch& batch, const InstancedMesh& copies, const 
     batch.version = copies.version;
 }
 
-void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies, const MeshBuffers& mesh) {
+void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::Instance>& copies,
+                               const MeshBuffers& mesh) {
     if (!batch.vertexArray) {
         glGenVertexArrays(1, &batch.vertexArray);
         glGenBuffers(1, &batch.instanceBuffer);
@@ -226,9 +227,11 @@ void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::In
         const auto stride = static_cast<GLsizei>(sizeof(shapes::Vertex));
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(shapes::Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, uv)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
@@ -247,7 +250,8 @@ void InstancedRenderer::upload(Batch& batch, const std::vector<InstancedMesh::In
     std::size_t offset = 0;
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);
-        glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
         glVertexAttribDivisor(3 + i, 1);
         offset += static_cast<std::size_t>(sizes[i]);
     }
@@ -275,7 +279,8 @@ void InstancedRenderer::draw(const InstancedMesh& copies, const MeshBuffers& mes
     glUniformMatrix3fv(p->at.turn, 1, GL_FALSE, &turn[0][0]);
     glUniform2f(p->at.bob, copies.bobHeight, copies.bobRate);
     float travel = 0.0f;
-    if (const MeshRenderer* followed = copies.scrollWith.get()) travel = followed->material.textureOffset.y * copies.scrollRepeat;
+    if (const MeshRenderer* followed = copies.scrollWith.get())
+        travel = followed->material.textureOffset.y * copies.scrollRepeat;
     if (copies.wrapLength > 0.0f) travel = std::fmod(travel, copies.wrapLength) + copies.wrapLength;
     glUniform2f(p->at.scroll, travel, copies.wrapLength);
     glUniform1f(p->at.tiles, static_cast<float>(copies.tiles > 0 ? copies.tiles : 1));

@@ -2,14 +2,13 @@
 // vertex shader from a buffer uploaded only when the copies change.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/render.h"
+#include "platform/window/gl.h"
 #include "platform/window/scene_lighting.h"
 
 namespace engine {
@@ -52,8 +51,8 @@ private:
         bool failed = false;
         std::int64_t frameSet = -1;
         struct {
-            GLint model, normalMatrix, turn, viewProjection, time, bob, scroll, faceTravel, tiles, color, texture, unlit,
-                grid, figureSize;
+            GLint model, normalMatrix, turn, viewProjection, time, bob, scroll, faceTravel, tiles, color, texture,
+                unlit, grid, figureSize;
         } at{};
         lighting::Uniforms light;
     };

@@ -69,7 +69,8 @@ bool KitOverlay::pointerDown(Vec2 pixel, Vec2 screenPixels, std::int64_t pointer
 }
 
 bool KitOverlay::pointerUp(Vec2 pixel, Vec2 screenPixels, std::int64_t pointer) {
-    const auto press = std::find_if(presses_.begin(), presses_.end(), [pointer](const Press& p) { return p.pointer == pointer; });
+    const auto press =
+        std::find_if(presses_.begin(), presses_.end(), [pointer](const Press& p) { return p.pointer == pointer; });
     if (press == presses_.end()) return false;
     const bool beganOnClose = press->onClose;
     presses_.erase(press);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/time.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_config.h"
 #include "platform/render/presentation.h"
-#include "platform/core/time.h"
 #include "platform/window/kit_overlay.h"
 
 namespace engine {
@@ -124,8 +124,8 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     const float grassTop = picture.position.y + height * 0.45f;
     ui.fill(rect(picture.position.x, picture.position.y, width, grassTop - picture.position.y), kGrass, 12.0f * u);
     for (int stripe = 0; stripe < 3; ++stripe)
-        ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)), width,
-                     height * 0.07f),
+        ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)),
+                     width, height * 0.07f),
                 kGrassStripe);
     // With less motion the ball rests in the middle of the pitch.
     const float seconds = motion.reduced ? 0.0f : static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
@@ -154,12 +154,14 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
     std::string countdown;
     Color countdownColour = kSoftText;
     if (rewarded) {
-        countdown = secondsLeft > 0 ? presentation::kitLine(texts, presentation::KitLine::RewardIn, std::to_string(secondsLeft))
-                                    : presentation::kitLine(texts, presentation::KitLine::RewardEarned);
+        countdown = secondsLeft > 0
+                        ? presentation::kitLine(texts, presentation::KitLine::RewardIn, std::to_string(secondsLeft))
+                        : presentation::kitLine(texts, presentation::KitLine::RewardEarned);
         // Earned: the line glows gold until the screen goes.
         if (secondsLeft <= 0) countdownColour = mixed(kGold, kPaleGold, breath(motion.seconds, 1.6f));
     } else {
-        countdown = presentation::kitLine(texts, presentation::KitLine::ClosesIn, std::to_string(std::max(secondsLeft, 1)));
+        countdown =
+            presentation::kitLine(texts, presentation::KitLine::ClosesIn, std::to_string(std::max(secondsLeft, 1)));
     }
     ui.text(kCountdownLine, countdown, pixels(30.0f * u), false, countdownColour,
             rect(bar.position.x, bar.position.y - 60.0f * u, width, 48.0f * u), Label::Align::Center);
@@ -171,15 +173,16 @@ void drawPanel(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const std::str
     ui.fill(rect(0.0f, 0.0f, screenPixels.x, screenPixels.y), kDim);
     ui.fill(f.panel, kit_overlay::kPanel, 18.0f * u);
     drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(40.0f * u), true, f.title.size.x), f.title, motion);
-    ui.text(kSubtitleLine, subtitle, fitted(ui, subtitle, pixels(22.0f * u), false, f.subtitle.size.x), false, kSoftText,
-            f.subtitle, Label::Align::Center);
+    ui.text(kSubtitleLine, subtitle, fitted(ui, subtitle, pixels(22.0f * u), false, f.subtitle.size.x), false,
+            kSoftText, f.subtitle, Label::Align::Center);
 }
 
 void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Motion& motion) {
     const std::vector<kits::AchievementProgress> list = kits::games().achievements();
     const std::vector<std::string> slotIds = kits::config::list(kits::config::kAchievements);
     const int count = static_cast<int>(list.size());
-    const int unlocked = static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
+    const int unlocked =
+        static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& a) { return a.completed; }));
     const presentation::Table& texts = presentation::current();
     drawPanel(ui, f, screenPixels, presentation::kitLine(texts, presentation::KitLine::AchievementsTitle),
               count == 0 ? presentation::kitLine(texts, presentation::KitLine::NoAchievements)
@@ -212,15 +215,18 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
         Rows r;
         r.columns = columns;
         r.rows = (count + columns - 1) / columns;
-        r.height = std::min((f.body.size.y - gapY * static_cast<float>(r.rows - 1)) / static_cast<float>(r.rows), 64.0f * u);
+        r.height =
+            std::min((f.body.size.y - gapY * static_cast<float>(r.rows - 1)) / static_cast<float>(r.rows), 64.0f * u);
         r.width = (f.body.size.x - gapX * static_cast<float>(columns - 1)) / static_cast<float>(columns);
         const float pad = r.height * 0.2f, icon = r.height * 0.62f;
         r.textSize = pixels(std::min(r.height * 0.36f, 22.0f * u));
         const float room = r.width - 4.0f * pad - icon - ui.measure("100%", r.textSize, true);
         for (int i = 0; i < count; ++i)
-            r.textSize = std::min(r.textSize, fitted(ui, presentation::current().achievements.titleFor(
-                                                             list[static_cast<std::size_t>(i)].id, slotIds, static_cast<std::size_t>(i)),
-                                                     r.textSize, true, room));
+            r.textSize = std::min(
+                r.textSize, fitted(ui,
+                                   presentation::current().achievements.titleFor(list[static_cast<std::size_t>(i)].id,
+                                                                                 slotIds, static_cast<std::size_t>(i)),
+                                   r.textSize, true, room));
         return r;
     };
     // Two columns on a wide panel; on a narrower one, whichever reads larger.
@@ -260,9 +266,11 @@ void drawAchievements(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const M
                                            a.completed ? kDone : kSoftText, upper, Label::Align::Right);
         PixelRect titleBox = upper;
         titleBox.size.x = std::max(0.0f, upper.size.x - percentWidth - pad);
-        const std::string title = presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i));
+        const std::string title =
+            presentation::current().achievements.titleFor(a.id, slotIds, static_cast<std::size_t>(i));
         ui.text(lines + 2, title, textSize, a.completed, kWhite, titleBox, Label::Align::Left);
-        const PixelRect track = rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
+        const PixelRect track =
+            rect(left, box.position.y + rowHeight * 0.16f, right - left, std::max(3.0f, rowHeight * 0.12f));
         ui.fill(track, kTrack, track.size.y * 0.5f);
         const float share = static_cast<float>(std::clamp(a.percentCompleted, 0.0, 100.0) / 100.0);
         ui.fill(rect(left, track.position.y, track.size.x * share, track.size.y), a.completed ? kDone : kGold,
@@ -280,8 +288,8 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
     // The game keeps one leaderboard; its identifier is configuration and is never shown.
     const std::vector<std::string> boards = kits::games().leaderboards();
     constexpr int kShown = 10;
-    const std::vector<kits::ScoreEntry> scores = boards.empty() ? std::vector<kits::ScoreEntry>{}
-                                                                : kits::games().topScores(boards.front(), kShown);
+    const std::vector<kits::ScoreEntry> scores =
+        boards.empty() ? std::vector<kits::ScoreEntry>{} : kits::games().topScores(boards.front(), kShown);
     const float u = f.unit;
     if (scores.empty()) {
         ui.text(kEmptyLine, presentation::kitLine(texts, presentation::KitLine::NoScores), pixels(28.0f * u), false,
@@ -314,14 +322,14 @@ void drawLeaderboard(UiRenderer& ui, const Frame& f, Vec2 screenPixels, const Mo
         const int size = pixels(rowHeight * 0.42f);
         const PixelRect rank = rect(box.position.x + pad, box.position.y, rowHeight, rowHeight);
         ui.text(lines, std::to_string(i + 1), size, true, i < 3 ? kGold : kSoftText, rank, Label::Align::Left);
-        const PixelRect inner = rect(rank.position.x + rank.size.x, box.position.y,
-                                     box.size.x - 2.0f * pad - rank.size.x, rowHeight);
-        const float scoreWidth = ui.text(lines + 1, groupedDigits(scores[i].value), size, true, kWhite, inner,
-                                         Label::Align::Right);
+        const PixelRect inner =
+            rect(rank.position.x + rank.size.x, box.position.y, box.size.x - 2.0f * pad - rank.size.x, rowHeight);
+        const float scoreWidth =
+            ui.text(lines + 1, groupedDigits(scores[i].value), size, true, kWhite, inner, Label::Align::Right);
         PixelRect nameBox = inner;
         nameBox.size.x = std::max(0.0f, inner.size.x - scoreWidth - pad);
-        ui.text(lines + 2, scores[i].player, fitted(ui, scores[i].player, size, own, nameBox.size.x), own, kWhite, nameBox,
-                Label::Align::Left);
+        ui.text(lines + 2, scores[i].player, fitted(ui, scores[i].player, size, own, nameBox.size.x), own, kWhite,
+                nameBox, Label::Align::Left);
     }
 }
 
@@ -347,7 +355,9 @@ void KitOverlay::draw(UiRenderer& ui, Vec2 screenPixels, Vec2 mouse) {
     ui.beginShapes(static_cast<int>(screenPixels.x), static_cast<int>(screenPixels.y));
     switch (screen) {
         case Screen::RewardedVideo:
-        case Screen::Interstitial: drawVideo(ui, f, kits::ads().screen(), screen == Screen::RewardedVideo, motion); break;
+        case Screen::Interstitial:
+            drawVideo(ui, f, kits::ads().screen(), screen == Screen::RewardedVideo, motion);
+            break;
         case Screen::Achievements: drawAchievements(ui, f, screenPixels, motion); break;
         case Screen::Leaderboard: drawLeaderboard(ui, f, screenPixels, motion); break;
         case Screen::None: break;

@@ -25,9 +25,8 @@ MeshData box() {
     MeshData m;
     // Each face: its normal and two axes (u, v) with u x v = normal, so the corners wind outward.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         const Vec3 n = f[0], u = f[1], v = f[2];
@@ -76,11 +75,14 @@ void cap(MeshData& m, float y, float radius, bool up, int segments) {
     const auto first = static_cast<std::uint32_t>(m.vertices.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        addVertex(m, {std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        addVertex(m, {std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                  {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-        if (up) m.indices.insert(m.indices.end(), {centre, first + s, first + s + 1});
-        else m.indices.insert(m.indices.end(), {centre, first + s + 1, first + s});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, first + s, first + s + 1});
+        else
+            m.indices.insert(m.indices.end(), {centre, first + s + 1, first + s});
     }
 }
 
@@ -104,7 +106,8 @@ MeshData sphere(int segments) {
     const int rows = 2 * std::max(2, (segments * 7 + 10) / 20);
     for (int i = 0; i <= rows; ++i) {
         const float angle = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(rows);
-        p.push_back({std::cos(angle) * 0.5f, std::sin(angle) * 0.5f, std::cos(angle), std::sin(angle), static_cast<float>(i) / static_cast<float>(rows)});
+        p.push_back({std::cos(angle) * 0.5f, std::sin(angle) * 0.5f, std::cos(angle), std::sin(angle),
+                     static_cast<float>(i) / static_cast<float>(rows)});
     }
     revolve(m, p, segments);
     return m;

@@ -30,10 +30,14 @@ Level halve(const Level& from) {
                 for (int sy = y0; sy < y0 + ny; ++sy)
                     for (int sx = x0; sx < x0 + nx; ++sx)
                         sum += from.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.width) +
-                                          static_cast<std::size_t>(sx)) * 4 + c];
+                                          static_cast<std::size_t>(sx)) *
+                                             4 +
+                                         c];
                 const unsigned n = static_cast<unsigned>(nx * ny);
-                to.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width) + static_cast<std::size_t>(x)) * 4 + c] =
-                    static_cast<std::uint8_t>((sum + n / 2) / n);
+                to.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width) +
+                         static_cast<std::size_t>(x)) *
+                            4 +
+                        c] = static_cast<std::uint8_t>((sum + n / 2) / n);
             }
         }
     }

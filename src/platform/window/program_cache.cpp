@@ -48,7 +48,8 @@ std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes) {
 
 // Over the binary's format too, so that a damaged format is never handed to the GL.
 std::uint64_t checksumOf(std::uint32_t format, const std::vector<char>& binary) {
-    const std::uint64_t withFormat = fnv1a(kFnvStart, std::string_view(reinterpret_cast<const char*>(&format), sizeof format));
+    const std::uint64_t withFormat =
+        fnv1a(kFnvStart, std::string_view(reinterpret_cast<const char*>(&format), sizeof format));
     return fnv1a(withFormat, std::string_view(binary.data(), binary.size()));
 }
 
@@ -148,8 +149,8 @@ void keepProgram(std::string_view name, std::uint64_t key, GLuint program) {
     glGetProgramBinary(program, length, &written, &format, binary.data());
     if (written <= 0) return;
     binary.resize(static_cast<std::size_t>(written));
-    Header header{kMagic, key, checksumOf(static_cast<std::uint32_t>(format), binary), static_cast<std::uint32_t>(format),
-                  static_cast<std::uint32_t>(binary.size())};
+    Header header{kMagic, key, checksumOf(static_cast<std::uint32_t>(format), binary),
+                  static_cast<std::uint32_t>(format), static_cast<std::uint32_t>(binary.size())};
 
     std::error_code error;
     fs::create_directories(keptFolder, error);

@@ -2,11 +2,11 @@
 // finds its programs there never starts the GLSL compiler.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+#include "platform/window/gl.h"
 
 namespace engine::gl {
 

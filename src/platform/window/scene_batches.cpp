@@ -88,7 +88,9 @@ void SceneRenderer::pointInstances(const GpuMesh& mesh, std::size_t first) {
 
 void SceneRenderer::flushQueue(bool keepOrder) {
     if (queued_.empty()) return;
-    if (!keepOrder) std::sort(queued_.begin(), queued_.end(), [](const QueuedDraw& a, const QueuedDraw& b) { return a.key < b.key; });
+    if (!keepOrder)
+        std::sort(queued_.begin(), queued_.end(),
+                  [](const QueuedDraw& a, const QueuedDraw& b) { return a.key < b.key; });
     sortedInstances_.clear();
     for (const QueuedDraw& q : queued_) sortedInstances_.push_back(queuedInstances_[q.instance]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -103,7 +103,8 @@ void SceneRenderer::updateAndDrawEffects(float deltaTime, const Vec3& eye) {
     effects::takeTrails([&](const effects::Trail& t) {
         LiveTrail* slot = nullptr;
         for (LiveTrail& live : trails_)
-            if ((live.count > 0 || live.asked.seconds > 0.0f) && live.asked.object.handle() == t.object.handle()) slot = &live;
+            if ((live.count > 0 || live.asked.seconds > 0.0f) && live.asked.object.handle() == t.object.handle())
+                slot = &live;
         if (!slot)
             for (LiveTrail& live : trails_)
                 if (!slot && live.count == 0 && live.asked.seconds <= 0.0f) slot = &live;

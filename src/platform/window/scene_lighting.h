@@ -2,9 +2,8 @@
 // behind and distance fog; as GLSL text for each fragment shader and the uniforms that feed it.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include "platform/core/math.h"
+#include "platform/window/gl.h"
 
 namespace engine::lighting {
 

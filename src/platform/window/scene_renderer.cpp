@@ -3,12 +3,12 @@
 #include "platform/window/scene_renderer.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <future>
 
-#include "platform/render/presentation.h"
 #include "platform/core/start_times.h"
+#include "platform/render/presentation.h"
 #include "platform/window/gl_anisotropy.h"
 #include "platform/window/gl_program.h"
 #include "platform/window/mip_chain.h"
@@ -189,7 +189,8 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
                  data.indices.empty() ? nullptr : data.indices.data(), dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(shapes::Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(shapes::Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(shapes::Vertex, normal)));
     glEnableVertexAttribArray(2);
@@ -213,8 +214,13 @@ bool SceneRenderer::create() {
     if (!skyProgram_) return false;
     start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
-    sky_ = {sky("uInverseViewProjection"), sky("uEye"),    sky("uZenith"), sky("uHorizon"),
-            sky("uCloudColor"),            sky("uClouds"), sky("uPixels")};
+    sky_ = {sky("uInverseViewProjection"),
+            sky("uEye"),
+            sky("uZenith"),
+            sky("uHorizon"),
+            sky("uCloudColor"),
+            sky("uClouds"),
+            sky("uPixels")};
     // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     glGenBuffers(1, &instanceBuffer_);
@@ -254,7 +260,8 @@ bool SceneRenderer::create() {
     // first use waits for its pixels.
     for (const auto& [name, paint] : presentation::current().textures)
         if (!name.empty())
-            painting_.emplace(name, std::async(std::launch::async, [paint = paint] { return mip_chain::build(paint()); }));
+            painting_.emplace(name,
+                              std::async(std::launch::async, [paint = paint] { return mip_chain::build(paint()); }));
 #endif
     start_times::mark("textures-started");
     return true;
@@ -323,9 +330,7 @@ bool SceneRenderer::buildPrograms() {
     return instanced_.buildAll() && lit && skyProgram_;
 }
 
-bool SceneRenderer::programsBuilt() const {
-    return skyProgram_ && instanced_.allBuilt() && lit_.program;
-}
+bool SceneRenderer::programsBuilt() const { return skyProgram_ && instanced_.allBuilt() && lit_.program; }
 
 GLuint SceneRenderer::textureFor(const std::string& name) {
     if (name.empty()) return 0;
@@ -346,9 +351,10 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         // Every level down to 1 x 1 comes made, so the driver has no mipmaps to make at the first draw.
         for (std::size_t level = 0; level < levels.size(); ++level)
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, levels[level].width, levels[level].height,
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                        levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         // Lines seen at a grazing angle far up the pitch stay sharp where the driver filters anisotropically.
         if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, gl::kTextureMaxAnisotropy, anisotropy_);
@@ -455,7 +461,8 @@ void SceneRenderer::setFrontFace(GLenum winding) {
 void SceneRenderer::setFrustum(const glm::mat4& viewProjection) {
     // Each plane from the rows of the view-projection, normalised so that a distance is in metres.
     const glm::mat4 t = glm::transpose(viewProjection);
-    const std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    const std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                             t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (std::size_t i = 0; i < planes.size(); ++i) frustum_[i] = planes[i] / glm::length(Vec3(planes[i]));
 }
 
@@ -466,7 +473,8 @@ bool SceneRenderer::inView(const Vec3& centre, float radius) const {
 }
 
 bool SceneRenderer::meshInView(Mesh mesh, const glm::mat4& model) const {
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     return inView(Vec3(model[3]), meshes_[static_cast<std::size_t>(mesh)].radius * scale);
 }
 
@@ -499,8 +507,8 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
         transparent_.push_back({placed, renderer.mesh, &material});
         return;
     }
-    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale, material.unlit,
-             0.0f);
+    drawMesh(renderer.mesh, placed, material.color, texture, material.textureOffset, material.textureScale,
+             material.unlit, 0.0f);
 }
 
 void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
@@ -518,7 +526,8 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     const glm::mat4 model = o.localToWorld();
     // Out of sight it only keeps its time. The sphere holds every pose: a figure about 1.8 units tall at
     // height 1, lying full length or with its arms up, reaches at most about 2.1 units from its middle.
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const Vec3 middle(model * glm::vec4(0.0f, 0.9f * f.height, 0.0f, 1.0f));
     if (!inView(middle, 2.1f * std::abs(f.height) * std::max(1.0f, f.build) * scale)) return;
     // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
@@ -534,7 +543,8 @@ void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float grou
     if (fade <= 0.01f || radius <= 0.0f) return;
     const Vec3 centre(at.x, groundY + 0.02f, at.z);
     if (!inView(centre, radius)) return;
-    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), centre), Vec3(radius * 2.0f, 1.0f, radius * 2.0f));
     queue(kDiscMesh, LitKind::Shadow, 0.0f, model, Color(0.0f, 0.0f, 0.0f, 0.45f * fade), 0, Vec2(0.0f), Vec2(1.0f));
 }
 
@@ -725,8 +735,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         const Vec3 s = d.object->lossyScale();
         const Vec3 p = d.object->position();
         if (meshShadow)
-            drawShadow(Vec3(p.x, p.y - 0.5f * std::abs(s.y), p.z), 0.6f * std::max(std::abs(s.x), std::abs(s.z)), 1.0f, groundY);
-        if (d.figure) drawShadow(p, 0.45f * d.figure->height * std::abs(s.x) * std::max(1.0f, d.figure->build), 1.0f, groundY);
+            drawShadow(Vec3(p.x, p.y - 0.5f * std::abs(s.y), p.z), 0.6f * std::max(std::abs(s.x), std::abs(s.z)), 1.0f,
+                       groundY);
+        if (d.figure)
+            drawShadow(p, 0.45f * d.figure->height * std::abs(s.x) * std::max(1.0f, d.figure->build), 1.0f, groundY);
     }
     // Black blobs darken the same whatever order they come in.
     flushQueue(false);

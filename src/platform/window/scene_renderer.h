@@ -2,8 +2,6 @@
 // seen from the first active camera.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,10 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/effects.h"
 #include "platform/engine.h"
+#include "platform/render/effects.h"
 #include "platform/render/presentation.h"
 #include "platform/window/figure_pose.h"
+#include "platform/window/gl.h"
 #include "platform/window/instanced_renderer.h"
 #include "platform/window/mesh_shapes.h"
 #include "platform/window/mip_chain.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/core/object.h"
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/render/presentation.h"
 
 namespace engine {

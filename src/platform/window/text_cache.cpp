@@ -99,7 +99,8 @@ bool TextCache::open(FontFiles files) {
     }
     files_ = std::move(files);
     if (!fontFor(false, 32)) {
-        log::error("renderer: cannot open the font " + files_.regularPath + " (" + TTF_GetError() + "); labels are not drawn");
+        log::error("renderer: cannot open the font " + files_.regularPath + " (" + TTF_GetError() +
+                   "); labels are not drawn");
         return false;
     }
     return true;
@@ -238,11 +239,15 @@ void TextCache::render(Entry& e) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     } else {
-        std::vector<std::uint8_t> padded(static_cast<std::size_t>(textureWidth) * static_cast<std::size_t>(textureHeight) * 4, 0);
+        std::vector<std::uint8_t> padded(
+            static_cast<std::size_t>(textureWidth) * static_cast<std::size_t>(textureHeight) * 4, 0);
         for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
-                        static_cast<std::size_t>(rgba->w) * 4, &padded[static_cast<std::size_t>(y) * static_cast<std::size_t>(textureWidth) * 4]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                        static_cast<std::size_t>(rgba->w) * 4,
+                        &padded[static_cast<std::size_t>(y) * static_cast<std::size_t>(textureWidth) * 4]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     padded.data());
     }
     e.made.width = rgba->w;
     e.made.height = rgba->h;

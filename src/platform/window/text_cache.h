@@ -2,8 +2,6 @@
 // each label's texture kept until its text, size, boldness or wrap width changes.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "platform/ui/text_fit.h"
 #include "platform/ui/ui.h"
+#include "platform/window/gl.h"
 
 struct _TTF_Font;
 

@@ -1,9 +1,9 @@
 // UI layout: where each canvas element lands on the screen, in drawing order, and which buttons a
 // touch at a pixel would hit.
 //
-// A canvas's reference size is scaled as engine::canvasScale says (platform/ui/ui.h). The canvas itself covers the whole screen,
-// so elements anchored to an edge or corner stay at that edge on any shape of screen; on a screen
-// taller than wide an element with a portrait placement takes that one instead.
+// A canvas's reference size is scaled as engine::canvasScale says (platform/ui/ui.h). The canvas itself covers the
+// whole screen, so elements anchored to an edge or corner stay at that edge on any shape of screen; on a screen taller
+// than wide an element with a portrait placement takes that one instead.
 //
 // Every button comes out at least a fingertip high and wide: 9 mm at the screen's density, and never
 // under 44 px.
@@ -13,8 +13,8 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "platform/ui/ui.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 
 namespace engine::ui_layout {
 

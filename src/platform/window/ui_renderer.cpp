@@ -70,8 +70,8 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::create(FontFiles fonts) {
     program_ = gl::buildProgram("ui", kVertex, kFragment);
     if (!program_) return false;
-    uniforms_ = {glGetUniformLocation(program_, "uScreen"),  glGetUniformLocation(program_, "uRect"),
-                 glGetUniformLocation(program_, "uColor"),   glGetUniformLocation(program_, "uRadius"),
+    uniforms_ = {glGetUniformLocation(program_, "uScreen"),   glGetUniformLocation(program_, "uRect"),
+                 glGetUniformLocation(program_, "uColor"),    glGetUniformLocation(program_, "uRadius"),
                  glGetUniformLocation(program_, "uTextured"), glGetUniformLocation(program_, "uTexture")};
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &vertexArray_);
@@ -83,8 +83,9 @@ bool UiRenderer::create(FontFiles fonts) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     // White, with the text textures' format, filters and wrapping, and like them not a power of two wide.
-    const std::uint8_t white[3 * 3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const std::uint8_t white[3 * 3 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -118,7 +119,8 @@ void UiRenderer::textQuad(const ui_layout::PixelRect& at, const TextCache::Text&
     quad(whole, color, 0.0f, t.texture);
 }
 
-void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed) {
+void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered,
+                      const Button* pressed) {
     if (layout.elements.empty()) {
         if (haveText_) text_.endFrame();
         return;
@@ -139,18 +141,21 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
             if (color.a > 0.0f) quad(e.rect, color, e.image->cornerRadius * e.pixelsPerUnit, 0);
         }
         if (e.label && haveText_ && !e.label->text.empty() && e.label->color.a > 0.0f) {
-            const int pixelSize = std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+            const int pixelSize =
+                std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
             const int boxWidth = static_cast<int>(e.rect.size.x);
             const int boxHeight = static_cast<int>(e.rect.size.y);
-            const TextCache::Text& t =
-                boxWidth > 8 && boxHeight > 8 ? text_.textFor(*e.label, pixelSize, boxWidth, boxHeight)
-                                              : text_.textFor(*e.label, pixelSize, 0, 0);
+            const TextCache::Text& t = boxWidth > 8 && boxHeight > 8
+                                           ? text_.textFor(*e.label, pixelSize, boxWidth, boxHeight)
+                                           : text_.textFor(*e.label, pixelSize, 0, 0);
             if (!t.texture || t.width == 0) continue;
             ui_layout::PixelRect at;
             at.size = Vec2(static_cast<float>(t.width), static_cast<float>(t.height));
             switch (e.label->align) {
                 case Label::Align::Left: at.position.x = e.rect.position.x; break;
-                case Label::Align::Center: at.position.x = e.rect.position.x + (e.rect.size.x - at.size.x) * 0.5f; break;
+                case Label::Align::Center:
+                    at.position.x = e.rect.position.x + (e.rect.size.x - at.size.x) * 0.5f;
+                    break;
                 case Label::Align::Right: at.position.x = e.rect.position.x + e.rect.size.x - at.size.x; break;
             }
             at.position.y = e.rect.position.y + (e.rect.size.y - at.size.y) * 0.5f;

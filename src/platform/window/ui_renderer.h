@@ -2,12 +2,11 @@
 // pointer is over them and darkened while pressed.
 #pragma once
 
-#include "platform/window/gl.h"
-
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "platform/window/gl.h"
 #include "platform/window/text_cache.h"
 #include "platform/window/ui_layout.h"
 

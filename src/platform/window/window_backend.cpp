@@ -8,14 +8,14 @@
 #include <future>
 #include <string>
 
-#include "platform/device/device.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/storage/png.h"
 #include "platform/core/start_times.h"
+#include "platform/device/device.h"
+#include "platform/storage/png.h"
 #include "platform/window/program_cache.h"
-#include "platform/window/sdl_audio.h"
 #include "platform/window/screen_density.h"
+#include "platform/window/sdl_audio.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
 #endif
@@ -29,7 +29,8 @@ std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options) {
     return WindowBackend::open(options, settings);
 }
 
-std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, const WindowBackendSettings& settings) {
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
+                                                   const WindowBackendSettings& settings) {
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
     if (!backend->start(options, settings)) return nullptr;
     return backend;
@@ -194,9 +195,7 @@ void WindowBackend::render(World& world) {
     offscreenFrame_ = keepLastFrame_ || screenshotWanted_;
     if (offscreenFrame_) ensureFramebuffer();
 #ifndef __EMSCRIPTEN__
-    if (measureGpu_) {
-        glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]);
-    }
+    if (measureGpu_) { glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]); }
 #endif
     glBindFramebuffer(GL_FRAMEBUFFER, offscreenFrame_ ? frame_.framebuffer : 0);
     // The first frames' parts in the start's marks: the GL driver compiles each shader at its first draw.
@@ -223,7 +222,8 @@ void WindowBackend::render(World& world) {
     if (framesRendered_ == 1 && std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache) {
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
-        const int primed = scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
+        const int primed =
+            scene_->prepareAhead([drawn] { return glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED; });
         glDeleteSync(drawn);
         scene_->buildPrograms();
         if (marked) start_times::mark("primed " + std::to_string(primed) + " programs ahead");
@@ -291,7 +291,8 @@ bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y)
-        std::copy_n(&bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row], row, &picture.rgba[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height_ - 1 - y) * row], row,
+                    &picture.rgba[static_cast<std::size_t>(y) * row]);
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
     return png::write(file, picture);
 }

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <SDL.h>
-#include "platform/window/gl.h"
 
 #include <array>
 #include <chrono>
@@ -21,14 +20,15 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/render/backend.h"
 #include "platform/core/ref.h"
+#include "platform/render/backend.h"
 #include "platform/ui/ui.h"
+#include "platform/window/gl.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/offscreen_frame.h"
-#include "platform/window/sdl_audio.h"
 #include "platform/window/scene_renderer.h"
+#include "platform/window/sdl_audio.h"
 #include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 
@@ -82,7 +82,9 @@ private:
     bool pressButtonAt(Vec2 topLeftPixel);
     void tapHalf(bool right);
     // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
-    Vec2 fromBottom(Vec2 topLeftPixel) const { return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y); }
+    Vec2 fromBottom(Vec2 topLeftPixel) const {
+        return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y);
+    }
     Vec2 screenPixels() const { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
     // The mouse and the fingers alike, as pointers (the mouse is kMousePointer): a kit's open screen
     // takes them first, then a button under the press, else they are the game's touches.
@@ -101,7 +103,7 @@ private:
     gl::OffscreenFrame frame_;
     bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
     bool keepLastFrame_ = true;
-    bool offscreenFrame_ = false;  // the frame being drawn goes offscreen
+    bool offscreenFrame_ = false;    // the frame being drawn goes offscreen
     bool screenshotWanted_ = false;  // F12 without kept frames: the next frame is saved
 
     std::unique_ptr<SceneRenderer> scene_;

@@ -6,8 +6,8 @@
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/window/window_backend.h"
 #include "platform/core/world.h"
+#include "platform/window/window_backend.h"
 
 namespace engine {
 
@@ -164,8 +164,10 @@ bool WindowBackend::pollEvents(World& world) {
                 // Touch screens also send mouse events for their fingers; those come as fingers below.
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 mousePixel_ = toPixels(event.button.x, event.button.y);
-                if (event.type == SDL_MOUSEBUTTONDOWN) pointerDown(kMousePointer, mousePixel_);
-                else pointerUp(kMousePointer, mousePixel_);
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    pointerDown(kMousePointer, mousePixel_);
+                else
+                    pointerUp(kMousePointer, mousePixel_);
                 break;
             }
             case SDL_MOUSEMOTION: {
@@ -177,17 +179,22 @@ bool WindowBackend::pollEvents(World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
-                if (event.type == SDL_FINGERDOWN) pointerDown(event.tfinger.fingerId, p);
-                else if (event.type == SDL_FINGERMOTION) pointerMove(event.tfinger.fingerId, p);
-                else pointerUp(event.tfinger.fingerId, p);
+                const Vec2 p(event.tfinger.x * static_cast<float>(width_),
+                             event.tfinger.y * static_cast<float>(height_));
+                if (event.type == SDL_FINGERDOWN)
+                    pointerDown(event.tfinger.fingerId, p);
+                else if (event.type == SDL_FINGERMOTION)
+                    pointerMove(event.tfinger.fingerId, p);
+                else
+                    pointerUp(event.tfinger.fingerId, p);
                 break;
             }
 
             case SDL_KEYDOWN: {
                 const SDL_Keycode code = event.key.keysym.sym;
                 // Before the kits' screens, so that the inspector can look at the game under one.
-                if (inspector_.takeKeyDown(code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0, world))
+                if (inspector_.takeKeyDown(code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0,
+                                           world))
                     break;
                 if (event.key.repeat) break;
                 if (code == SDLK_F11) toggleFullscreen();
