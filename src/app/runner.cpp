@@ -15,11 +15,11 @@
 #include "app/scene_registry.h"
 #include "art/art.h"
 #include "localisation/kit_lines.h"
-#include "platform/core/side_world.h"
 #include "platform/core/start_times.h"
 #include "platform/engine.h"
 #include "platform/render/null_window.h"
 #include "platform/render/presentation.h"
+#include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 
 namespace zintaro::app {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/side_world.h"
+#include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_record.h"
 
@@ -49,7 +49,6 @@ private:
 
     std::unique_ptr<engine::SideWorld> side_;
     RunRecord run_;
-    RunModes modes_;
     double frameSeconds_ = 1.0 / 60.0;
     std::int64_t frame_ = 0;
     std::int64_t step_ = 0;

@@ -147,7 +147,8 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
         if (key == "game" && n == 1) {
             r.gameVersion = std::string(w[1]);
             sawGame = true;
-            if (r.gameVersion != programVersion)
+            result.otherVersion = r.gameVersion != programVersion;
+            if (result.otherVersion)
                 return bad("recorded by zintaro " + r.gameVersion + "; this is zintaro " + std::string(programVersion) +
                            ", whose runs may differ");
         } else if (key == "started" && n == 1) {

@@ -65,6 +65,8 @@ std::string toText(const RunRecord& run);
 struct ParsedRun {
     std::optional<RunRecord> run;
     std::string error;  // why the text is refused, naming the line
+    // Refused only because another version of the program recorded it.
+    bool otherVersion = false;
 };
 // The current program's version must match; a record of another version or layout is refused.
 ParsedRun fromText(std::string_view text, std::string_view programVersion);

@@ -1,6 +1,7 @@
 // Later-frame answers, the record of kit calls, atomic data files.
 #include "platform/kits/kit_support.h"
 
+#include <atomic>
 #include <fstream>
 #include <system_error>
 
@@ -50,7 +51,7 @@ void recordCall(std::string_view kit, std::string_view op, const std::vector<std
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     // One line while writes keep failing (a full disk), not one a write; a success says so.
-    static bool failing = false;
+    static std::atomic<bool> failing{false};
     auto fail = [&](const std::string& line, const std::filesystem::path& temporary) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
