@@ -77,6 +77,7 @@ bool Resimulation::runTo(std::int64_t framesDone) {
 
 void Resimulation::afterStep() {
     ++step_;
+    if (stepObserver_) stepObserver_(side_->world());
     if (step_ % RunRecord::kCheckInterval != 0 || drifted()) return;
     while (nextCheck_ < run_.checks.size() && run_.checks[nextCheck_].step < step_) ++nextCheck_;
     if (nextCheck_ >= run_.checks.size() || run_.checks[nextCheck_].step != step_) return;

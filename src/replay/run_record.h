@@ -28,8 +28,9 @@ struct RunCheck {
 };
 
 struct RunRecord {
-    // The layout of the text; a file of another layout is refused.
-    static constexpr int kFormatVersion = 1;
+    // The layout of the text and of its check hashes; a file of another layout is refused. Layout 2:
+    // the checks leave out labels (their texts are in the player's language).
+    static constexpr int kFormatVersion = 2;
     // Checks are taken after every this many fixed steps of the run scene, from the first on.
     static constexpr std::int64_t kCheckInterval = 50;
 

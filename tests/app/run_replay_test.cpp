@@ -168,7 +168,7 @@ TEST_F(RunReplayTest, BrokenFilesAndOtherVersionsAreRefusedWithTheReason) {
         {"garbage", "\x78\x9c this is not a run", "damaged"},
         {"cut short", packed.substr(0, packed.size() / 2), "damaged"},
         {"text cut short", text.substr(0, text.find("end ")), "cut short"},
-        {"another layout", replaced("zintaro-run 1", "zintaro-run 2"), "layout 2"},
+        {"another layout", replaced("zintaro-run 2", "zintaro-run 3"), "layout 3"},
         {"another version", replaced("game " ZINTARO_VERSION, "game 0.0.1-old"), "recorded by zintaro 0.0.1-old"},
         {"a bad value", replaced("seed ", "seed x"), "line 4"},
         {"some other text", "hello\n", "not a recorded run"},
