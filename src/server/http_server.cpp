@@ -4,6 +4,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,6 +30,10 @@ private:
     void readHeader() {
         parser_.emplace();
         parser_->header_limit(16 * 1024);
+        // The body's cap is set once the route is known; until then a large Content-Length must not
+        // fail the header's read (the peer gets its 413 instead). Not boost::none: Boost 1.74 compares
+        // the length with an empty limit as larger and refuses every body.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(kReadTimeout);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
@@ -67,6 +72,7 @@ private:
 
     void refuseTooLarge(std::size_t limit) {
         keepAlive_ = false;
+        refusedUnread_ = true;
         Response r;
         r.status = 413;
         r.body = R"({"error":"the body is larger than )" + std::to_string(limit) + R"( bytes"})";
@@ -84,8 +90,23 @@ private:
         out->prepare_payload();
         stream_.expires_after(kReadTimeout);
         http::async_write(stream_, *out, [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
-            if (ec || !self->keepAlive_) return self->close();
+            if (ec) return self->close();
+            if (self->refusedUnread_) return self->drainThenClose();
+            if (!self->keepAlive_) return self->close();
             self->readHeader();
+        });
+    }
+
+    // After refusing a body it did not read, the rest of it is read and dropped for a while before
+    // closing, so that the peer, still sending, gets the answer rather than a reset connection.
+    void drainThenClose() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.expires_after(std::chrono::seconds(2));
+        drain_.resize(64 * 1024);
+        stream_.async_read_some(asio::buffer(drain_), [self = shared_from_this()](beast::error_code e, std::size_t) {
+            if (e) return self->close();
+            self->drainThenClose();
         });
     }
 
@@ -100,6 +121,8 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     Api& api_;
     bool keepAlive_ = false;
+    bool refusedUnread_ = false;
+    std::vector<char> drain_;
 };
 
 }  // namespace
