@@ -83,6 +83,15 @@ json entryJson(const BoardEntry& e) {
             {"at", timeText(e.at)}};
 }
 
+// "2027-01-03": four digits, two, two, with a hyphen between.
+bool isDay(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i != 4 && i != 7 && (s[i] < '0' || s[i] > '9')) return false;
+    }
+    return true;
+}
+
 const char* contentTypeOf(const std::filesystem::path& file) {
     const std::string ext = file.extension().string();
     if (ext == ".html") return "text/html; charset=utf-8";
@@ -243,8 +252,11 @@ Response Api::route(Call& call) {
     if (p.size() == 2 && p[1] == "daily") {
         call.route = "/v1/daily";
         if (m != "GET") return refuse(405, "use GET");
-        if (auto bad = call.onlyParameters({})) return *bad;
-        const std::string day = dayOf(call.now);
+        if (auto bad = call.onlyParameters({"date"})) return *bad;
+        const std::string today = dayOf(call.now);
+        const std::string day = call.query.count("date") ? call.query["date"] : today;
+        if (!isDay(day)) return refuse(400, "date must be written YYYY-MM-DD");
+        if (day > today) return refuse(400, "the challenge of " + day + " has not begun");
         std::uint32_t candidate = 0;
         const std::string bytes = randomBytes(4);
         for (const char c : bytes) candidate = (candidate << 8) | static_cast<unsigned char>(c);
@@ -298,7 +310,7 @@ Response Api::route(Call& call) {
         if (m != "GET") return refuse(405, "use GET");
         const auto board = boardFrom(p[2]);
         if (!board) return refuse(404, "no board " + json(p[2]).dump() + " (all, today, week, daily)");
-        if (auto bad = call.onlyParameters({"view", "offset", "limit"})) return *bad;
+        if (auto bad = call.onlyParameters({"view", "offset", "limit", "date"})) return *bad;
         const std::string view = call.query.count("view") ? call.query["view"] : "top";
         if (view != "top" && view != "around" && view != "mine") return refuse(400, "view must be top, around or mine");
         std::int64_t offset = 0;
@@ -314,9 +326,14 @@ Response Api::route(Call& call) {
             limit = static_cast<int>(*v);
         }
         if (view != "top" && !call.install) return refuse(401, "this view needs an install token");
-        const std::string period = *board == Board::AllTime ? ""
-                                   : *board == Board::Week  ? weekOf(call.now)
-                                                            : dayOf(call.now);
+        std::string period = *board == Board::AllTime ? "" : *board == Board::Week ? weekOf(call.now) : dayOf(call.now);
+        if (call.query.count("date")) {
+            // A day's board (today's or a daily challenge's) may be read for another day.
+            if (*board != Board::Today && *board != Board::Daily)
+                return refuse(400, "date is for the today and daily boards");
+            if (!isDay(call.query["date"])) return refuse(400, "date must be written YYYY-MM-DD");
+            period = call.query["date"];
+        }
         json out = {{"board", boardName(*board)}, {"period", period}, {"size", store_.boardSize(*board, period)}};
         const auto mine = call.install ? store_.bestOf(*board, period, me) : std::nullopt;
         out["me"] = mine ? entryJson(*mine) : json(nullptr);

@@ -159,7 +159,11 @@ Finished runProgram(const std::vector<std::string>& argv) {
         std::filesystem::temp_directory_path() / ("zintaro-run-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(scratch);
     std::string command;
-    for (const auto& a : argv) command += "'" + a + "' ";
+    for (const auto& a : argv) {
+        std::string quoted;
+        for (const char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'" + quoted + "' ";
+    }
     command += ">" + (scratch / "out").string() + " 2>" + (scratch / "err").string() + " </dev/null";
     const int raw = std::system(command.c_str());
     Finished f;
