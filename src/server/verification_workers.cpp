@@ -71,7 +71,12 @@ bool verifyOne(Store& store, Metrics& metrics, const Clock& clock, const WorkerS
         metrics.verification("unfinished", 0.0, clock.now());
         return true;
     }
-    metrics.inFlight(1);
+    // Counted in flight until this call leaves, whatever way it leaves.
+    struct InFlight {
+        Metrics& metrics;
+        explicit InFlight(Metrics& m) : metrics(m) { metrics.inFlight(1); }
+        ~InFlight() { metrics.inFlight(-1); }
+    } inFlight(metrics);
     const auto began = std::chrono::steady_clock::now();
     Finding finding;
     try {
@@ -82,7 +87,6 @@ bool verifyOne(Store& store, Metrics& metrics, const Clock& clock, const WorkerS
     }
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const FinishOutcome outcome = store.finishJob(*job, finding, clock.now());
-    metrics.inFlight(-1);
     if (outcome != FinishOutcome::LeaseLost) {
         metrics.verification(outcome == FinishOutcome::Duplicate ? "duplicate" : finding.verdict, spent, clock.now());
     }
