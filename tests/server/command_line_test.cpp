@@ -56,8 +56,8 @@ TEST(ServerCommandLine, AnAddressThatCannotBeServedOrADatabaseThatCannotBeOpened
     EXPECT_EQ(taken.status, 1);
     EXPECT_NE(taken.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())), std::string::npos)
         << taken.err;
-    const Finished noFolder =
-        runProgram({ZINTARO_SERVER_PROGRAM, "--database", (first.folder() / "none" / "x.db").string(), "admin", "list"});
+    const Finished noFolder = runProgram(
+        {ZINTARO_SERVER_PROGRAM, "--database", (first.folder() / "none" / "x.db").string(), "admin", "list"});
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_NE(noFolder.err.find("cannot open"), std::string::npos) << noFolder.err;
     EXPECT_EQ(first.stop(), 0) << "SIGTERM ends it normally";
@@ -70,7 +70,8 @@ namespace {
 TEST(ServerDatabase, TheDefaultFileIsInTheDataFolderAndANewerSchemaIsRefused) {
     ServerProcess scratch;
     const auto data = scratch.folder() / "data";
-    const Finished made = runProgram({"env", "XDG_DATA_HOME=" + data.string(), ZINTARO_SERVER_PROGRAM, "admin", "list"});
+    const Finished made =
+        runProgram({"env", "XDG_DATA_HOME=" + data.string(), ZINTARO_SERVER_PROGRAM, "admin", "list"});
     EXPECT_EQ(made.status, 0) << made.err;
     const auto file = data / "zintaro-server" / "zintaro-server.db";
     ASSERT_TRUE(std::filesystem::exists(file));
