@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "server/achievements.h"
+#include "server/board_page.h"
 #include "server/crypto.h"
 #include "server/display_name.h"
 #include "server/strict_json.h"
@@ -199,6 +200,17 @@ Response Api::route(Call& call) {
         Response r;
         r.contentType = "text/plain; version=0.0.4";
         r.body = metrics_.text(store_.queueDepth(), oldest > 0.0 ? call.now - oldest : 0.0, call.now);
+        return r;
+    }
+    if (call.path == "/board" || (call.path == "/" && settings_.site.empty())) {
+        call.route = "/board";
+        if (m != "GET" && m != "HEAD") return refuse(405, "use GET");
+        Response r;
+        r.contentType = "text/html; charset=utf-8";
+        r.body = boardPage();
+        r.headers.emplace_back("Content-Security-Policy",
+                               "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
+                               "connect-src 'self'; img-src 'self'");
         return r;
     }
     if (p.empty() || p[0] != "v1") {

@@ -168,6 +168,13 @@ TEST_F(ApiTest, HealthMetricsAndUnknownRoutes) {
     EXPECT_EQ(server.get("/v1/nothing").status, 401);
     EXPECT_EQ(server.get("/v1/nothing", server.newInstall()).status, 404);
     EXPECT_EQ(server.get("/index.html").status, 404) << "no site without --site";
+    for (const char* page : {"/board", "/"}) {
+        const Reply board = server.get(page);
+        EXPECT_EQ(board.status, 200) << page;
+        EXPECT_EQ(board.header("content-type"), "text/html; charset=utf-8") << page;
+        EXPECT_NE(board.body.find("/v1/boards/"), std::string::npos) << page;
+        EXPECT_NE(board.header("content-security-policy").find("connect-src 'self'"), std::string::npos);
+    }
     EXPECT_EQ(request(server.port(), "PATCH", "/v1/installs").status, 405);
 }
 
