@@ -46,6 +46,7 @@ class Client {
 public:
     explicit Client(unsigned short port) : stream_(io_) {
         stream_.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+        stream_.socket().set_option(tcp::no_delay(true));
     }
     std::pair<int, std::string> send(http::verb verb, const std::string& target, const std::string& body = "",
                                      const std::vector<std::pair<std::string, std::string>>& headers = {}) {

@@ -132,7 +132,12 @@ struct HttpServer::State {
 
     void accept() {
         acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
-            if (!ec) std::make_shared<Session>(std::move(socket), api)->start();
+            if (!ec) {
+                // Answers go out at once, not held back to be joined with more.
+                beast::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<Session>(std::move(socket), api)->start();
+            }
             if (acceptor.is_open()) accept();
         });
     }

@@ -487,8 +487,13 @@ constexpr double kSizeSeconds = 10.0;
 
 std::vector<BoardEntry> SqliteStore::board(Board board, const std::string& period, std::int64_t offset, int limit) {
     auto c = borrow();
-    auto q = c->query(std::string("SELECT b.install_id, COALESCE(i.name, ''), b.metres, b.run_id, b.at") + kBoardFrom +
-                      " ORDER BY b.metres DESC, b.at, b.install_id LIMIT ? OFFSET ?");
+    // The page is found on the board's index alone; only its own rows then look up their names.
+    auto q = c->query(
+        "SELECT b.install_id, COALESCE(i.name, ''), b.metres, b.run_id, b.at FROM (SELECT install_id, metres, run_id, "
+        "at" +
+        std::string(kBoardCountFrom) +
+        " ORDER BY metres DESC, at, install_id LIMIT ?3 OFFSET ?4) b CROSS JOIN installs i ON i.id = b.install_id "
+        "ORDER BY b.metres DESC, b.at, b.install_id");
     q.bind(boardName(board)).bind(period).bind(limit).bind(offset);
     std::vector<BoardEntry> out;
     while (q.step()) {
