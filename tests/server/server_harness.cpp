@@ -39,6 +39,7 @@ Reply request(unsigned short port, const std::string& method, const std::string&
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64u << 20);
+    parser.skip(method == "HEAD");  // an answer to HEAD has a length and no body
     beast::error_code readError;
     http::read(stream, buffer, parser, readError);
     if (readError) throw beast::system_error(writeError ? writeError : readError);
