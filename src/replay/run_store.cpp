@@ -93,6 +93,11 @@ bool writeAtomically(const std::filesystem::path& file, const std::string& bytes
 }
 
 std::optional<std::filesystem::path> save(const RunRecord& run) {
+    // Never a file the reader would refuse.
+    if (const std::string outside = outsideLimits(run); !outside.empty()) {
+        engine::log::error("runs: the run of " + std::to_string(run.metres) + " m is not kept: " + outside);
+        return std::nullopt;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder(), ec);
     std::filesystem::path file;

@@ -17,7 +17,8 @@ inline constexpr std::size_t kKeepBest = 10;
 std::filesystem::path folder();
 
 // Writes the run (packed) under a new name, then forgets runs that are neither among the last 50 nor
-// the best 10. Returns the file, or nothing when it could not be written (logged).
+// the best 10. Returns the file, or nothing when it could not be written or lies outside RunLimits
+// (logged).
 std::optional<std::filesystem::path> save(const RunRecord& run);
 
 struct StoredRun {

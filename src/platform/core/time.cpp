@@ -92,6 +92,8 @@ void leaveFixedStep() {
     ++steps;
 }
 
+void forgiveOwedSteps() { accumulator = 0.0; }
+
 void endFrame() { ++frames; }
 
 }  // namespace loop
