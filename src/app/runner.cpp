@@ -21,6 +21,7 @@
 #include "platform/render/null_window.h"
 #include "platform/render/presentation.h"
 #include "replay/run_modes.h"
+#include "replay/run_store.h"
 
 namespace zintaro::app {
 
@@ -189,6 +190,7 @@ bool Runner::setUp() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
+    run_store::removeLeftovers();
 
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);

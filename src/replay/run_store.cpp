@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/storage/outside_files.h"
 
 namespace zintaro::run_store {
 
@@ -65,31 +64,21 @@ void prune() {
 std::filesystem::path folder() { return engine::device::dataDirectory() / "runs"; }
 
 bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    const std::filesystem::path temporary = file.string() + ".part";
     // A run imported before any run of one's own was recorded finds no runs/ folder yet.
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
+    // On the disk before the rename, as the stored settings are: a power cut leaves the old or the new.
+    if (!engine::files::writeDurably(file, bytes)) return false;
+    engine::device::persistData();
     return true;
+}
+
+void removeLeftovers() {
+    const int removed = engine::files::removeLeftoverParts(folder());
+    if (removed > 0)
+        engine::log::info("runs: removed " + std::to_string(removed) + " run file(s) cut short by a crash");
 }
 
 std::optional<std::filesystem::path> save(const RunRecord& run) {
@@ -141,15 +130,14 @@ std::optional<std::filesystem::path> bestFile() {
 }
 
 ParsedRun load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Anyone may have put anything here: only a regular file of a run's size at most is read.
+    engine::files::Read read = engine::files::readRegular(file, RunLimits::kMostFileBytes);
+    if (!read.bytes) {
         ParsedRun r;
-        r.error = "cannot read the file";
+        r.error = read.error;
         return r;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string content = bytes.str();
+    const std::string content = std::move(*read.bytes);
     // A friend's shared text saved to a file reads as well.
     const bool shared =
         !content.empty() &&

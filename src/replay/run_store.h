@@ -37,7 +37,10 @@ std::filesystem::path importedFile();
 // Reads a recorded run from a file (packed or plain text).
 ParsedRun load(const std::filesystem::path& file);
 
-// Writes the bytes to the file through a temporary file and a rename, so a crash leaves the old or the new.
+// Writes the bytes to the file through FILE.part, flushed to the disk, and a rename, so a crash or a power
+// cut leaves the old or the new.
 bool writeAtomically(const std::filesystem::path& file, const std::string& bytes);
+// Removes the .part files a write killed before its rename left behind (at the start).
+void removeLeftovers();
 
 }  // namespace zintaro::run_store

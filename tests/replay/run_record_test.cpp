@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/engine.h"
@@ -251,6 +252,26 @@ TEST_F(RunStoreTest, KeepsTheLastFiftyAndTheBestTen) {
     // Nothing half-written is left behind.
     for (const auto& e : std::filesystem::directory_iterator(run_store::folder()))
         EXPECT_EQ(e.path().extension(), ".zrun") << e.path();
+}
+
+// A run the reader would refuse is never written; a part a kill left before its rename is removed at the
+// next start, and the runs written whole stay.
+TEST_F(RunStoreTest, NothingUnreadableIsWrittenAndAKilledWritesPartIsRemovedAtTheStart) {
+    engine::log::Capture log;
+    RunRecord outside = sampleRun();
+    outside.record = 2147483647;  // a stored record no run reaches
+    EXPECT_FALSE(run_store::save(outside));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("not kept"), std::string::npos) << log.lines()[0].text;
+    EXPECT_TRUE(run_store::list().empty());
+
+    const auto kept = run_store::save(sampleRun());
+    ASSERT_TRUE(kept);
+    const std::filesystem::path part = kept->string() + ".part";
+    std::ofstream(part) << "half a run";
+    run_store::removeLeftovers();
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_TRUE(run_store::load(*kept).run);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/storage/outside_files.h"
 
 namespace engine::kits {
 
@@ -60,19 +61,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     };
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
-        out.close();
-        if (out.fail()) return fail("kits: cannot write " + path.filename().string(), temporary);
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) return fail("kits: cannot replace " + path.filename().string() + ": " + ec.message(), temporary);
+    // Through path.tmp, on the disk before the rename (the games service removes a .tmp a kill left).
+    if (!files::writeDurably(path, contents, ".tmp"))
+        return fail("kits: cannot write " + path.filename().string(), path.string() + ".tmp");
     device::persistData();
     if (failing) log::info("kits: " + path.filename().string() + " is written again");
     failing = false;

@@ -18,7 +18,7 @@ std::string kindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a pipe";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
+    return "something else";
 }
 
 std::string megabytes(std::size_t bytes) {
@@ -66,26 +66,26 @@ Read readRegular(const std::filesystem::path& file, std::size_t mostBytes) {
     Read result;
     struct stat before {};
     if (::stat(file.c_str(), &before) != 0) {
-        result.error = std::string("cannot be read: ") + std::strerror(errno);
+        result.error = std::string("cannot read the file: ") + std::strerror(errno);
         return result;
     }
     if (!S_ISREG(before.st_mode)) {
-        result.error = "is " + kindOf(before.st_mode) + ", not a file";
+        result.error = "the file is " + kindOf(before.st_mode) + ", not a regular file";
         return result;
     }
     // Not blocking, in case a pipe took the file's place since.
     Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (in.get() < 0 || ::fstat(in.get(), &opened) != 0) {
-        result.error = std::string("cannot be read: ") + std::strerror(errno);
+        result.error = std::string("cannot read the file: ") + std::strerror(errno);
         return result;
     }
     if (!S_ISREG(opened.st_mode)) {
-        result.error = "is " + kindOf(opened.st_mode) + ", not a file";
+        result.error = "the file is " + kindOf(opened.st_mode) + ", not a regular file";
         return result;
     }
     if (static_cast<std::uintmax_t>(opened.st_size) > mostBytes) {
-        result.error = "is larger than " + megabytes(mostBytes);
+        result.error = "the file is larger than " + megabytes(mostBytes);
         return result;
     }
     std::string bytes;
@@ -96,12 +96,12 @@ Read readRegular(const std::filesystem::path& file, std::size_t mostBytes) {
         const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            result.error = std::string("cannot be read: ") + std::strerror(errno);
+            result.error = std::string("cannot read the file: ") + std::strerror(errno);
             return result;
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > mostBytes) {
-            result.error = "is larger than " + megabytes(mostBytes);
+            result.error = "the file is larger than " + megabytes(mostBytes);
             return result;
         }
         bytes.append(chunk, static_cast<std::size_t>(n));
@@ -110,8 +110,8 @@ Read readRegular(const std::filesystem::path& file, std::size_t mostBytes) {
     return result;
 }
 
-bool writeDurably(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path part = file.string() + std::string(kPartSuffix);
+bool writeDurably(const std::filesystem::path& file, std::string_view bytes, std::string_view partSuffix) {
+    const std::filesystem::path part = file.string() + std::string(partSuffix);
     auto fail = [&] {
         std::error_code ignored;
         std::filesystem::remove(part, ignored);

@@ -22,9 +22,9 @@ Read readRegular(const std::filesystem::path& file, std::size_t mostBytes);
 
 // The temporary a durable write goes through: the file's name with this after it.
 inline constexpr std::string_view kPartSuffix = ".part";
-// Writes the bytes to FILE.part, makes them reach the disk, renames the part over the file and makes
-// the rename reach the disk too. False (the part removed) when any of it fails.
-bool writeDurably(const std::filesystem::path& file, std::string_view bytes);
+// Writes the bytes to FILE.part (or another suffix), makes them reach the disk, renames the part over the file and
+// makes the rename reach the disk too. False (the part removed) when any of it fails.
+bool writeDurably(const std::filesystem::path& file, std::string_view bytes, std::string_view partSuffix = kPartSuffix);
 // Removes the parts a write killed between its write and its rename left in the folder; returns how many.
 int removeLeftoverParts(const std::filesystem::path& folder);
 
