@@ -44,14 +44,39 @@ std::vector<Entry> entries() {
     return out;
 }
 
+// The stored runs, the longest first (by the metres in their names; the newest first among equals).
+std::vector<Entry> byMetres(const std::vector<Entry>& all) {
+    std::vector<Entry> out = all;
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
+    return out;
+}
+
+// One line a launch for each run file that cannot be read.
+void warnUnreadable(const std::filesystem::path& file, const std::string& why) {
+    static std::set<std::filesystem::path> told;
+    if (told.insert(file).second) engine::log::warning("runs: " + file.filename().string() + " is skipped: " + why);
+}
+
 void prune() {
     const std::vector<Entry> all = entries();
     std::set<std::filesystem::path> keep;
     for (std::size_t i = 0; i < all.size() && i < kKeepLast; ++i) keep.insert(all[i].file);
-    std::vector<Entry> byMetres = all;
-    std::stable_sort(byMetres.begin(), byMetres.end(),
-                     [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
-    for (std::size_t i = 0; i < byMetres.size() && i < kKeepBest; ++i) keep.insert(byMetres[i].file);
+    // The best are the longest runs that read: a damaged file met on the way is removed, whatever its name says.
+    std::size_t best = 0;
+    for (const Entry& e : byMetres(all)) {
+        if (best == kKeepBest) break;
+        const ParsedRun run = load(e.file);
+        if (run.run) {
+            keep.insert(e.file);
+            ++best;
+            continue;
+        }
+        engine::log::warning("runs: " + e.file.filename().string() + " cannot be read (" + run.error +
+                             "); it is removed");
+        keep.erase(e.file);
+        std::error_code ec;
+        std::filesystem::remove(e.file, ec);
+    }
     for (const Entry& e : all) {
         if (keep.count(e.file)) continue;
         std::error_code ec;
@@ -118,15 +143,12 @@ std::vector<StoredRun> list() {
 }
 
 std::optional<std::filesystem::path> bestFile() {
-    std::optional<std::filesystem::path> best;
-    int bestMetres = -1;
-    for (const Entry& e : entries()) {
-        if (e.metres > bestMetres) {
-            bestMetres = e.metres;
-            best = e.file;
-        }
+    for (const Entry& e : byMetres(entries())) {
+        const ParsedRun run = load(e.file);
+        if (run.run) return e.file;
+        warnUnreadable(e.file, run.error);
     }
-    return best;
+    return std::nullopt;
 }
 
 ParsedRun load(const std::filesystem::path& file) {

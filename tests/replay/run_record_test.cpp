@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "replay/run_store.h"
+#include "replay/watch_run.h"
 
 namespace zintaro {
 namespace {
@@ -272,6 +274,42 @@ TEST_F(RunStoreTest, NothingUnreadableIsWrittenAndAKilledWritesPartIsRemovedAtTh
     run_store::removeLeftovers();
     EXPECT_FALSE(std::filesystem::exists(part));
     EXPECT_TRUE(run_store::load(*kept).run);
+}
+
+// The ghost and Watch take the longest run that reads: a damaged longest file, or a pipe named like a
+// long run, is skipped with a line naming it, and the next pruning removes it.
+TEST_F(RunStoreTest, TheBestRunIsTheLongestThatReadsWhateverTheNamesSay) {
+    RunRecord run = sampleRun();
+    std::vector<std::filesystem::path> files;
+    for (const int metres : {30, 90, 60}) {
+        run.metres = metres;
+        ++run.startedAt;
+        files.push_back(*run_store::save(run));
+    }
+    std::ofstream(files[1], std::ios::trunc) << "\x78\x9c not a run any more";
+    const std::filesystem::path pipe = run_store::folder() / "run-001798100099-0-5000m.zrun";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    engine::log::Capture log;
+    ASSERT_TRUE(run_store::bestFile());
+    EXPECT_EQ(*run_store::bestFile(), files[2]);
+    auto linesNaming = [&](const std::filesystem::path& file) {
+        int n = 0;
+        for (const engine::log::Line& l : log.lines()) n += l.text.find(file.filename().string()) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(linesNaming(files[1]), 1) << "one line a launch for each";
+    EXPECT_EQ(linesNaming(pipe), 1);
+    const std::optional<RunRecord> watched = runToWatch();
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->metres, 60);
+
+    run.metres = 10;
+    ++run.startedAt;
+    ASSERT_TRUE(run_store::save(run));
+    EXPECT_FALSE(std::filesystem::exists(files[1]));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe)));
+    EXPECT_EQ(run_store::list().size(), 3u);
 }
 
 }  // namespace
