@@ -13,6 +13,7 @@
 
 #include "app/dump.h"
 #include "app/scene_registry.h"
+#include "app/stop_signals.h"
 #include "art/art.h"
 #include "localisation/kit_lines.h"
 #include "platform/core/side_world.h"
@@ -278,6 +279,8 @@ bool Runner::buildFirstScene() {
 }
 
 bool Runner::runFrame() {
+    // A stop signal ends the game here, as a quit does.
+    if (stop_signals::received() != 0) return false;
     if (!sceneBuilt_) buildFirstScene();
     if (!backend_->pollEvents(*world_)) {
         status_ = kExitOk;
@@ -416,6 +419,7 @@ bool Runner::begin() {
 }
 
 int Runner::run() {
+    stop_signals::catchThem();
     if (!setUp()) return status_;
     const bool scripted = !options_.script.empty();
     bool going = true;
@@ -428,6 +432,12 @@ int Runner::run() {
         }
     } else {
         while (runFrame()) {}
+    }
+    if (const int signal = stop_signals::received(); signal != 0) {
+        // The rest of the ending (the run under way stored, the stored values closed) is the quit's.
+        std::fprintf(stderr, "zintaro: ended by signal %d\n", signal);
+        engine::trace::flush();
+        return stop_signals::exitStatus(signal);
     }
     if (failed_) return status_;
     if (!sceneBuilt_) buildFirstScene();
