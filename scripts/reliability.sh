@@ -290,7 +290,7 @@ sweep() {
   sweep_cases "$list" data/settings.db "$good_data/settings.db" "$full_sweep"
   # The journal does not exist in a resting store: its sample stands for it.
   sweep_cases "$list" data/settings.db-journal "$work/journal-sample" "$full_sweep"
-  for f in settings.db.bak games_service.json; do
+  for f in settings.db.bak games_service.json kit_calls.jsonl; do
     sweep_cases "$list" "data/$f" "$good_data/$f" "$full_sweep"
   done
   # The runs folder (the longest run, which the ghost and Watch read), a friend's imported run, a file

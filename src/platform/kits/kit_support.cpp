@@ -27,6 +27,7 @@ void answerLater(int frames, std::weak_ptr<void> alive, std::function<void()> ca
 }
 
 std::filesystem::path callRecordFile() { return device::dataDirectory() / "kit_calls.jsonl"; }
+std::filesystem::path olderCallRecordFile() { return device::dataDirectory() / "kit_calls.1.jsonl"; }
 
 void recordCall(std::string_view kit, std::string_view op, const std::vector<std::string>& args) {
     trace::Json list = trace::Json::array();
@@ -44,7 +45,14 @@ void recordCall(std::string_view kit, std::string_view op, const std::vector<std
     line["args"] = list;
     std::error_code ec;
     std::filesystem::create_directories(device::dataDirectory(), ec);
-    std::ofstream out(callRecordFile(), std::ios::app);
+    const std::filesystem::path file = callRecordFile();
+    // Never opened when it is not a file: appending to a pipe would wait for a reader.
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
+    // A full record becomes the older one, which it replaces: the two together stay small.
+    if (std::filesystem::exists(status) && std::filesystem::file_size(file, ec) >= kMostCallRecordBytes && !ec)
+        std::filesystem::rename(file, olderCallRecordFile(), ec);
+    std::ofstream out(file, std::ios::app);
     if (!out) return;  // the record is a convenience; the kit works without it
     out << line.dump(-1, ' ', false, trace::Json::error_handler_t::replace) << '\n';
 }
