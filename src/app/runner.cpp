@@ -13,6 +13,7 @@
 
 #include "app/dump.h"
 #include "app/scene_registry.h"
+#include "app/stop_signals.h"
 #include "art/art.h"
 #include "localisation/kit_lines.h"
 #include "platform/core/start_times.h"
@@ -21,6 +22,7 @@
 #include "platform/render/presentation.h"
 #include "platform/render/side_world.h"
 #include "replay/run_modes.h"
+#include "replay/run_store.h"
 
 namespace zintaro::app {
 
@@ -189,6 +191,7 @@ bool Runner::setUp() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
+    run_store::removeLeftovers();
 
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
@@ -276,6 +279,8 @@ bool Runner::buildFirstScene() {
 }
 
 bool Runner::runFrame() {
+    // A stop signal ends the game here, as a quit does.
+    if (stop_signals::received() != 0) return false;
     if (!sceneBuilt_) buildFirstScene();
     if (!backend_->pollEvents(*world_)) {
         status_ = kExitOk;
@@ -454,6 +459,7 @@ bool Runner::begin() {
 }
 
 int Runner::run() {
+    stop_signals::catchThem();
     if (!setUp()) return status_;
     const bool scripted = !options_.script.empty();
     bool going = true;
@@ -466,6 +472,12 @@ int Runner::run() {
         }
     } else {
         while (runFrame()) {}
+    }
+    if (const int signal = stop_signals::received(); signal != 0) {
+        // The rest of the ending (the run under way stored, the stored values closed) is the quit's.
+        std::fprintf(stderr, "zintaro: ended by signal %d\n", signal);
+        engine::trace::flush();
+        return stop_signals::exitStatus(signal);
     }
     if (failed_) return status_;
     if (!sceneBuilt_) buildFirstScene();
