@@ -118,7 +118,7 @@ void seleccionar::Tintar(engine::GameObject& obj) {
             obj.setLayer(kGreyedLayer);
         }
         if (engine::Figure* figure = obj.get<engine::Figure>(); figure && figure->enabled) {
-            figure->shirt = figure->sleeves = figure->shorts = figure->socks = figure->boots = figure->skin =
+            figure->top = figure->sleeves = figure->bottoms = figure->stockings = figure->shoes = figure->skin =
                 figure->hairColor = figure->numberColor = figure->patternColor = kGrey;
             obj.setLayer(kGreyedLayer);
         }

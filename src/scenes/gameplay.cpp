@@ -42,9 +42,9 @@ using engine::World;
 // colour-blind-safe palette): a kit no character of the roster wears, and whose bands show without
 // colour too.
 void vestirRival(engine::Figure& f) {
-    f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
-    f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
-    f.socks = currentPalette().defenderSocks;
+    f.top = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
+    f.bottoms = Color(0.12f, 0.12f, 0.14f, 1.0f);
+    f.stockings = currentPalette().defenderSocks;
     f.hair = engine::Figure::Hair::Curly;
     f.pattern = engine::Figure::Pattern::Hoops;
     f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
