@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "play/controlador_inputs.h"
@@ -22,12 +23,12 @@ namespace {
 constexpr const char* kRunScene = "gameplay";
 
 ControladorJuego* runController() {
-    engine::GameObject* o = engine::scene::find("ControladorJuegoo");
+    engine::GameObject* o = engine::scene::find(names::kControladorJuegoo);
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 
 ControladorInputs* inputReader() {
-    engine::GameObject* o = engine::scene::find("ControladorInputs");
+    engine::GameObject* o = engine::scene::find(names::kControladorInputs);
     return o ? o->get<ControladorInputs>() : nullptr;
 }
 
@@ -92,7 +93,7 @@ void RunTape::startRecording(engine::World& world) {
     tape_.colourBlindSafe = s::getInt(keys::kColourBlindSafe) == 1;
     tape_.autopilot = runModes().autopilot;
     tape_.continued = s::getInt(keys::kContinuar) == 1;
-    if (engine::GameObject* o = world.find("No se destruye(Clone)")) {
+    if (engine::GameObject* o = world.find(names::kNoSeDestruyeCopia)) {
         if (const datosEntrePartidas* d = o->get<datosEntrePartidas>()) {
             tape_.offerUsed = d->retryUnaVez;
             tape_.carriedMetres = d->puntos;

@@ -50,8 +50,8 @@ TEST_F(HomeStageTest, TheIdlePairIsTheStoredPairAndTheSelectorOpensOnTheSame) {
             engine::Figure dressed;
             dressAs(static_cast<std::size_t>(id), dressed);
             const engine::Figure& shown = *o->get<engine::Figure>();
-            EXPECT_EQ(shown.shirt, dressed.shirt) << name;
-            EXPECT_EQ(shown.shorts, dressed.shorts) << name;
+            EXPECT_EQ(shown.top, dressed.top) << name;
+            EXPECT_EQ(shown.bottoms, dressed.bottoms) << name;
             EXPECT_EQ(shown.hair, dressed.hair) << name;
             EXPECT_EQ(shown.height, dressed.height) << name;
         }

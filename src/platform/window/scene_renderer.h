@@ -78,7 +78,7 @@ private:
         std::int64_t lastFrame = 0;
         Vec3 lastPosition{0.0f};
         Quat spin = identityRotation();
-        figure::Pose pose = figure::Pose::Idle;
+        figure::Pose pose = presentation::kStill;
         float poseTime = 0.0f;
         float cycleTime = 0.0f;
         std::vector<Particle> particles;

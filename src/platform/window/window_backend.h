@@ -79,8 +79,8 @@ private:
     void saveScreenshotToDataDirectory();
     // Pixels from the top-left of the drawable surface for SDL's window coordinates.
     Vec2 toPixels(int x, int y) const;
-    // A touch beginning at a pixel: the button under it takes it, or it becomes a game touch.
-    void tapHalf(bool right);
+    // The taps the presentation table gives a key that went down.
+    void tapForKey(input::Key key);
     // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
     Vec2 fromBottom(Vec2 topLeftPixel) const {
         return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y);
