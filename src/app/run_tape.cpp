@@ -118,6 +118,12 @@ void RunTape::endRecording(bool fell) {
     run_store::save(tape_);
 }
 
+bool RunTape::recordingFull() const {
+    // Room for one more frame of taps and of fixed steps.
+    return tape_.inputs.size() + RunInput::kMostInOneFrame > RunLimits::kMostTaps ||
+           step_ + engine::time::kMostStepsPerFrame > RunLimits::kMostSteps || frame_ + 1 >= RunLimits::kMostFrames;
+}
+
 void RunTape::fail(const std::string& why) {
     if (failure_.empty()) failure_ = why;
 }
@@ -204,7 +210,13 @@ void RunTape::afterFrame(engine::World& world) {
             tape_.inputs.push_back(in);
         }
         stepAtFrameStart_ = step_;
-        if (!j->unaVez) endRecording(true);
+        if (!j->unaVez) {
+            endRecording(true);
+        } else if (recordingFull()) {
+            // Kept as a run left here, which reads and replays; the run itself goes on unrecorded.
+            engine::log::warning("runs: the run has reached the longest a recording holds; it is kept up to here");
+            endRecording(false);
+        }
         return;
     }
     // Replaying.

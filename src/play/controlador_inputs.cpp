@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/stored_keys.h"
-#include "platform/core/side_world.h"
+#include "platform/render/side_world.h"
 
 namespace zintaro {
 

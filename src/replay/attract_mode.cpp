@@ -32,6 +32,7 @@ bool playerInputThisFrame() {
 }
 
 void beginAttractRun() {
+    engine::World::current().setPlayedForShow(true);
     engine::settings::beginScratch();
     // The show runs the pair the home screen shows (a fresh install has stored none yet).
     std::int32_t left = 0, right = 1;
@@ -90,6 +91,7 @@ void AttractMode::terminar() {
     modes.autopilot = autopilotBefore;
     modes.recording = true;
     engine::settings::endScratch();
+    engine::World::current().setPlayedForShow(false);
     engine::scene::load("inicio");
 }
 

@@ -14,13 +14,7 @@ namespace {
 constexpr const char* kRunScene = "gameplay";
 }
 
-void Resimulation::inside(const std::function<void()>& call) {
-    side_->inside([&] {
-        std::swap(runModes(), modes_);
-        call();
-        std::swap(runModes(), modes_);
-    });
-}
+void Resimulation::inside(const std::function<void()>& call) { side_->inside(call); }
 
 bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
     run_ = run;
@@ -32,14 +26,14 @@ bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
         drift_ = "no run scene to build";
         return false;
     }
-    // The recording brings its own taps; nothing of it is recorded again.
-    modes_ = RunModes{};
-    modes_.autopilot = run.autopilot;
-    modes_.autopilotDrives = false;
-    modes_.recording = false;
     side_ = std::make_unique<engine::SideWorld>();
     bool built = false;
     inside([&] {
+        // The recording brings its own taps; nothing of it is recorded again.
+        RunModes& modes = runModes();
+        modes.autopilot = run.autopilot;
+        modes.autopilotDrives = false;
+        modes.recording = false;
         engine::World& world = side_->world();
         engine::random::overrideClockSeed(run.seed);
         engine::input::setScreenSize(run.screenWidth, run.screenHeight);
@@ -83,6 +77,7 @@ bool Resimulation::runTo(std::int64_t framesDone) {
 
 void Resimulation::afterStep() {
     ++step_;
+    if (stepObserver_) stepObserver_(side_->world());
     if (step_ % RunRecord::kCheckInterval != 0 || drifted()) return;
     while (nextCheck_ < run_.checks.size() && run_.checks[nextCheck_].step < step_) ++nextCheck_;
     if (nextCheck_ >= run_.checks.size() || run_.checks[nextCheck_].step != step_) return;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/side_world.h"
+#include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_record.h"
 
@@ -35,8 +35,10 @@ public:
     // Frames, nothing drawn, until this many frames of the run scene are done.
     bool runTo(std::int64_t framesDone);
 
-    // Calls into the replayed world (its run modes in place too).
+    // Calls into the replayed world.
     void inside(const std::function<void()>& call);
+    // Called in the replayed world after each of its fixed steps (tests compare the state step by step).
+    void setStepObserver(std::function<void(engine::World&)> observer) { stepObserver_ = std::move(observer); }
     engine::SideWorld& side() { return *side_; }
     std::int64_t framesDone() const { return frame_; }
     std::int64_t stepsDone() const { return step_; }
@@ -49,13 +51,13 @@ private:
 
     std::unique_ptr<engine::SideWorld> side_;
     RunRecord run_;
-    RunModes modes_;
     double frameSeconds_ = 1.0 / 60.0;
     std::int64_t frame_ = 0;
     std::int64_t step_ = 0;
     std::size_t nextInput_ = 0;
     std::size_t nextCheck_ = 0;
     std::string drift_;
+    std::function<void(engine::World&)> stepObserver_;
 };
 
 }  // namespace zintaro

@@ -1,11 +1,12 @@
-// The run modes of this launch.
+// The run modes of each world.
 #include "replay/run_modes.h"
 
 namespace zintaro {
 
-RunModes& runModes() {
-    static RunModes modes;
-    return modes;
+namespace {
+const engine::WorldState::Registration<RunModes> kRunModesPart;
 }
+
+RunModes& runModes() { return engine::WorldState::current().part<RunModes>(); }
 
 }  // namespace zintaro

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "localisation/i18n.h"
 #include "platform/audio/audio.h"
 #include "platform/core/fields.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui.h"
 
 namespace zintaro {
 
@@ -55,7 +57,22 @@ private:
     std::uint64_t hash_ = 14695981039346656037u;
 };
 
-void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
+// What a recorded run's check leaves out of each object: sound sources, whose state follows the audio
+// device and the sound switch, and the texts the player reads, which are in the player's language (a
+// run played in Spanish checks the same when it is played again in English).
+struct Left {
+    bool sound = false;
+    bool texts = false;
+};
+
+bool leftOut(const engine::Component& c, Left left) {
+    // Told by their type names, which no other type shares.
+    const char* type = c.typeName();
+    if (left.sound && std::strcmp(type, engine::AudioSource::kTypeName) == 0) return true;
+    return left.texts && (std::strcmp(type, engine::Label::kTypeName) == 0 || std::strcmp(type, I18N::kTypeName) == 0);
+}
+
+void addObject(const engine::GameObject& o, Fnv1a& h, Left left) {
     h.bytes(o.name());
     h.bytes(o.tag());
     h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(o.layer())));
@@ -69,8 +86,7 @@ void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
     h.vector(o.localScale());
     for (const auto& c : o.components()) {
         if (c->isRemoved()) continue;
-        // Told by its type name, which no other type shares (AudioSource is final).
-        if (!withSound && std::strcmp(c->typeName(), engine::AudioSource::kTypeName) == 0) continue;
+        if (leftOut(*c, left)) continue;
         h.bytes(c->typeName());
         // The fields' JSON text, hashed as it is written.
         engine::Fields fields(h);
@@ -79,7 +95,7 @@ void addObject(const engine::GameObject& o, Fnv1a& h, bool withSound) {
         h.separator();
     }
     for (const engine::GameObject* child : o.children())
-        if (!child->isDestroyed()) addObject(*child, h, withSound);
+        if (!child->isDestroyed()) addObject(*child, h, left);
 }
 
 // As World::roots() lists them, without making the list.
@@ -92,7 +108,7 @@ std::uint64_t stateHash(const engine::World& world) {
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
     for (const auto& o : world.objects())
-        if (isRoot(*o)) addObject(*o, h, true);
+        if (isRoot(*o)) addObject(*o, h, Left{});
     return h.value();
 }
 
@@ -104,7 +120,7 @@ std::uint64_t runStateHash(const engine::World& world) {
     h.bytes(world.sceneName());
     h.real(engine::time::timeScale());
     for (const auto& o : world.objects())
-        if (isRoot(*o) && !o->survivesSceneLoads() && o->tag() != kShownOnlyTag) addObject(*o, h, false);
+        if (isRoot(*o) && !o->survivesSceneLoads() && o->tag() != kShownOnlyTag) addObject(*o, h, Left{true, true});
     return h.value();
 }
 

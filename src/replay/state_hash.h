@@ -15,7 +15,8 @@ namespace zintaro {
 std::uint64_t stateHash(const engine::World& world);
 // The same over the run scene alone, as recorded runs check it: objects that survive scene loads
 // (services, music, carried state) are left out, and so are sound sources, whose state follows the
-// audio device and the sound switch rather than the run, and so is the ghost of a raced run (tag
+// audio device and the sound switch rather than the run, and so are labels, whose texts are in the
+// player's language, and so is the ghost of a raced run (tag
 // "Fantasma"), which follows the runs stored beside it.
 std::uint64_t runStateHash(const engine::World& world);
 

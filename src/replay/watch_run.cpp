@@ -81,6 +81,7 @@ void beginWatching(const RunRecord& run) {
     }
 
     namespace s = engine::settings;
+    engine::World::current().setPlayedForShow(true);
     s::beginScratch();
     putBackStoredValues(run);
     // The run watched is the ghost's run: no second pair beside it.
@@ -144,6 +145,7 @@ void WatchRun::terminar() {
     if (!w.on) return;
     w.on = false;
     engine::settings::endScratch();
+    engine::World::current().setPlayedForShow(false);
     runModes() = w.modesBefore;
     if (datosEntrePartidas* d = carriedState(); d && w.hadCarried) {
         const CarriedCopy& c = w.carried;

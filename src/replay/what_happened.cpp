@@ -204,7 +204,7 @@ void WhatHappened::startPlaying() {
     phase_ = Phase::Playing;
     playhead_ = 0.0f;
     stepDelta_ = static_cast<float>(frameSeconds_);
-    replay_->side().parkedClock().frameDelta = 0.0f;
+    replay_->side().clock().frameDelta = 0.0f;
     hiddenScreens_.clear();
     if (!j) return;
     for (const engine::Ref<engine::GameObject>* screen : {&j->_Ver_video_Parent, &j->_Game_over_Parent})
@@ -327,7 +327,7 @@ void WhatHappened::onFrame() {
                 finish();
                 return;
             }
-            engine::time::Parked& clock = replay_->side().parkedClock();
+            engine::time::Clock& clock = replay_->side().clock();
             stepDelta_ = clock.frameDelta;
             // After the fall the run's end screens come up in there; the replay shows the pitch alone.
             if (replay_->framesDone() > lastFrame_)
@@ -340,7 +340,7 @@ void WhatHappened::onFrame() {
             finish();
             return;
         }
-        replay_->side().parkedClock().frameDelta = stepDelta_ / kSlowdown;
+        replay_->side().clock().frameDelta = stepDelta_ / kSlowdown;
         return;
     }
     const RunRecord* run = currentRunRecording();

@@ -5,7 +5,7 @@
 
 #include "common/object_names.h"
 #include "common/stored_keys.h"
-#include "platform/core/side_world.h"
+#include "platform/render/side_world.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_personajes.h"
 #include "play/personaje.h"

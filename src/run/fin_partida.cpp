@@ -39,7 +39,7 @@ bool esPremium() {
 
 void ControladorJuego::finPartida() {
     if (!unaVez) return;
-    if (engine::settings::inScratch()) {
+    if (engine::application::playedForShow()) {
         // A run played for show (behind the home menu, or a recording watched) ends without a word to
         // anyone: the obstacles stop and celebrate, and no redirect, offer, record or report follows.
         if (ControladorEnem* spawner = controEnem.get()) spawner->ACTIVADO = false;

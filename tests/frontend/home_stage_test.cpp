@@ -12,7 +12,7 @@
 #include "frontend/front_end_fixture.h"
 #include "frontend/home_camera_sway.h"
 #include "frontend/home_controller.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace zintaro::testing {
 namespace {

@@ -1,6 +1,6 @@
 // A second world beside the current one: inside it everything is its own (world, clock, input,
 // generator, stored writes, data folder, sound, trace) and the first world's comes back untouched.
-#include "platform/core/side_world.h"
+#include "platform/render/side_world.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

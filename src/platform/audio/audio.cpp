@@ -7,30 +7,39 @@
 #include "platform/audio/null_audio.h"
 #include "platform/core/object.h"
 #include "platform/core/trace.h"
+#include "platform/core/world_state.h"
 
 namespace engine {
 
 namespace audio {
 namespace {
+// The null backend keeps nothing: one serves every world.
 NullBackend silent;
-Backend* current = &silent;
-// The sources between a play and their stop; a handful at a time, so a plain list serves.
-std::vector<AudioSource*>& playingSources() {
-    // With room made once, so that a sound first played during a run takes no memory.
-    static std::vector<AudioSource*> sources = [] {
-        std::vector<AudioSource*> room;
-        room.reserve(64);
-        return room;
-    }();
-    return sources;
-}
+
+// A world's sound: its backend, and the sources between a play and their stop (a handful at a time, so a
+// plain list serves).
+struct WorldSound : WorldState::Part {
+    WorldSound() {
+        // With room made once, so that a sound first played during a run takes no memory.
+        playing.reserve(64);
+    }
+    void frameEnding() override { stopSwitchedOffSources(); }
+    Backend* backend = &silent;
+    std::vector<AudioSource*> playing;
+};
+
+const WorldState::Registration<WorldSound> kSoundPart;
+
+WorldSound& sound() { return WorldState::current().part<WorldSound>(); }
+std::vector<AudioSource*>& playingSources() { return sound().playing; }
+
 void forget(const AudioSource* source) {
     std::vector<AudioSource*>& all = playingSources();
     all.erase(std::remove(all.begin(), all.end(), source), all.end());
 }
 }  // namespace
-void setBackend(Backend* b) { current = b ? b : &silent; }
-Backend& backend() { return *current; }
+void setBackend(Backend* b) { sound().backend = b ? b : &silent; }
+Backend& backend() { return *sound().backend; }
 
 void stopSwitchedOffSources() {
     std::vector<AudioSource*>& all = playingSources();

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <string>
 #include <utility>
+
+#include "platform/core/world_state.h"
 
 namespace engine::input {
 
@@ -20,8 +23,7 @@ struct Queued {
 
 }  // namespace
 
-// Everything the input holds for one world; a second world's is parked beside the live one.
-struct Parked::State {
+struct State::Data {
     std::vector<Touch> touches;
     std::vector<Queued> queued;
     std::vector<Queued> afterNextFrame;
@@ -34,22 +36,16 @@ struct Parked::State {
 
 namespace {
 
-Parked::State live;
-std::vector<Touch>& touches = live.touches;
-std::vector<Queued>& queued = live.queued;
-std::vector<Queued>& afterNextFrame = live.afterNextFrame;
-std::array<bool, static_cast<int>(Key::Count)>& held = live.held;
-std::array<bool, static_cast<int>(Key::Count)>& wentDown = live.wentDown;
-std::array<bool, static_cast<int>(Key::Count)>& wentUp = live.wentUp;
-int& width = live.width;
-int& height = live.height;
-float density = 0.0f;  // the screen's, shared by every world
+// The input of the world that runs on this thread now.
+State::Data& live() { return WorldState::current().input.data(); }
+// The screen's, shared by every world; only the window sets it.
+std::atomic<float> density{0.0f};
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
 
 Touch* findTouch(int finger) {
-    for (Touch& t : touches)
+    for (Touch& t : live().touches)
         if (t.fingerId == finger && t.phase != TouchPhase::Ended) return &t;
     return nullptr;
 }
@@ -58,19 +54,19 @@ std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 
-int touchCount() { return static_cast<int>(touches.size()); }
+int touchCount() { return static_cast<int>(live().touches.size()); }
 const Touch& touch(int i) {
     assert(i >= 0 && i < touchCount());
-    return touches[static_cast<std::size_t>(i)];
+    return live().touches[static_cast<std::size_t>(i)];
 }
-bool keyDown(Key key) { return wentDown[index(key)]; }
-bool keyUp(Key key) { return wentUp[index(key)]; }
-bool keyHeld(Key key) { return held[index(key)]; }
-int screenWidth() { return width; }
-int screenHeight() { return height; }
+bool keyDown(Key key) { return live().wentDown[index(key)]; }
+bool keyUp(Key key) { return live().wentUp[index(key)]; }
+bool keyHeld(Key key) { return live().held[index(key)]; }
+int screenWidth() { return live().width; }
+int screenHeight() { return live().height; }
 void setScreenSize(int w, int h) {
-    width = w;
-    height = h;
+    live().width = w;
+    live().height = h;
 }
 float screenDensity() { return density; }
 void setScreenDensity(float dotsPerInch) { density = dotsPerInch > 0.0f ? dotsPerInch : 0.0f; }
@@ -91,41 +87,39 @@ bool keyFromName(std::string_view name, Key& key) {
 
 const char* keyName(Key key) { return kKeyNames[static_cast<std::size_t>(index(key))]; }
 
-void queueTouchDown(int finger, Vec2 p) { queued.push_back({Queued::TouchDown, finger, p, Key::Escape}); }
-void queueTouchMove(int finger, Vec2 p) { queued.push_back({Queued::TouchMove, finger, p, Key::Escape}); }
-void queueTouchUp(int finger) { queued.push_back({Queued::TouchUp, finger, Vec2(0.0f), Key::Escape}); }
+void queueTouchDown(int finger, Vec2 p) { live().queued.push_back({Queued::TouchDown, finger, p, Key::Escape}); }
+void queueTouchMove(int finger, Vec2 p) { live().queued.push_back({Queued::TouchMove, finger, p, Key::Escape}); }
+void queueTouchUp(int finger) { live().queued.push_back({Queued::TouchUp, finger, Vec2(0.0f), Key::Escape}); }
 void queueTap(int finger, Vec2 p) {
     queueTouchDown(finger, p);
-    afterNextFrame.push_back({Queued::TouchUp, finger, p, Key::Escape});
+    live().afterNextFrame.push_back({Queued::TouchUp, finger, p, Key::Escape});
 }
-void queueKeyDown(Key key) { queued.push_back({Queued::KeyDown, 0, Vec2(0.0f), key}); }
-void queueKeyUp(Key key) { queued.push_back({Queued::KeyUp, 0, Vec2(0.0f), key}); }
+void queueKeyDown(Key key) { live().queued.push_back({Queued::KeyDown, 0, Vec2(0.0f), key}); }
+void queueKeyUp(Key key) { live().queued.push_back({Queued::KeyUp, 0, Vec2(0.0f), key}); }
 void queueKeyPress(Key key) {
     queueKeyDown(key);
-    afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
+    live().afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
 }
 
-Parked::Parked() : state_(std::make_unique<State>()) {}
-Parked::~Parked() = default;
-
-void swapParked(Parked& parked) { std::swap(live, *parked.state_); }
+State::State() : data_(std::make_unique<Data>()) {}
+State::~State() = default;
 
 namespace loop {
 
 void applyQueued() {
-    // Last frame's ended touches leave the list; the others are now held still.
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (Touch& t : touches) t.phase = TouchPhase::Stationary;
-    wentDown.fill(false);
-    wentUp.fill(false);
+    // Last frame's ended live().touches leave the list; the others are now live().held still.
+    std::erase_if(live().touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : live().touches) t.phase = TouchPhase::Stationary;
+    live().wentDown.fill(false);
+    live().wentUp.fill(false);
 
-    for (const Queued& q : queued) {
+    for (const Queued& q : live().queued) {
         switch (q.kind) {
             case Queued::TouchDown:
                 if (Touch* t = findTouch(q.finger)) {
                     t->position = q.position;
                 } else {
-                    touches.push_back({q.finger, q.position, TouchPhase::Began});
+                    live().touches.push_back({q.finger, q.position, TouchPhase::Began});
                 }
                 break;
             case Queued::TouchMove:
@@ -138,40 +132,40 @@ void applyQueued() {
                 if (Touch* t = findTouch(q.finger)) {
                     // A touch that began in this very frame still reads as began; it ends next frame.
                     if (t->phase == TouchPhase::Began) {
-                        afterNextFrame.push_back(q);
+                        live().afterNextFrame.push_back(q);
                     } else {
                         t->phase = TouchPhase::Ended;
                     }
                 }
                 break;
             case Queued::KeyDown:
-                if (!held[index(q.key)]) wentDown[index(q.key)] = true;
-                held[index(q.key)] = true;
+                if (!live().held[index(q.key)]) live().wentDown[index(q.key)] = true;
+                live().held[index(q.key)] = true;
                 break;
             case Queued::KeyUp:
-                if (held[index(q.key)]) wentUp[index(q.key)] = true;
-                held[index(q.key)] = false;
+                if (live().held[index(q.key)]) live().wentUp[index(q.key)] = true;
+                live().held[index(q.key)] = false;
                 break;
         }
     }
-    queued.swap(afterNextFrame);
-    afterNextFrame.clear();
+    live().queued.swap(live().afterNextFrame);
+    live().afterNextFrame.clear();
 }
 
 void discardQueuedExcept(int firstFinger, int fingers) {
-    std::erase_if(queued, [firstFinger, fingers](const Queued& q) {
+    std::erase_if(live().queued, [firstFinger, fingers](const Queued& q) {
         const bool touch = q.kind == Queued::TouchDown || q.kind == Queued::TouchMove || q.kind == Queued::TouchUp;
         return !touch || q.finger < firstFinger || q.finger >= firstFinger + fingers;
     });
 }
 
 void reset() {
-    touches.clear();
-    queued.clear();
-    afterNextFrame.clear();
-    held.fill(false);
-    wentDown.fill(false);
-    wentUp.fill(false);
+    live().touches.clear();
+    live().queued.clear();
+    live().afterNextFrame.clear();
+    live().held.fill(false);
+    live().wentDown.fill(false);
+    live().wentUp.fill(false);
 }
 
 }  // namespace loop

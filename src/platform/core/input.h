@@ -48,21 +48,20 @@ void queueKeyUp(Key key);
 // A key that goes down in the next frame and up in the frame after.
 void queueKeyPress(Key key);
 
-// Everything input holds (touches, queued events, keys, the screen size). A second world reads input
-// of its own (platform/core/side_world.h): it keeps one of these and exchanges it with input's while it runs.
-class Parked {
+// Everything the input of one world holds: touches, queued events, keys, the screen size
+// (platform/core/world_state.h).
+class State {
 public:
-    Parked();
-    ~Parked();
-    Parked(const Parked&) = delete;
-    Parked& operator=(const Parked&) = delete;
-    struct State;
+    State();
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    struct Data;
+    Data& data() { return *data_; }
 
 private:
-    friend void swapParked(Parked& parked);
-    std::unique_ptr<State> state_;
+    std::unique_ptr<Data> data_;
 };
-void swapParked(Parked& parked);
 
 namespace loop {
 void applyQueued();

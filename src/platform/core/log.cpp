@@ -1,14 +1,18 @@
 // Log lines fan out to standard error, the trace and any active capture.
 #include "platform/core/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/core/trace.h"
 
 namespace engine::log {
 
 namespace {
-bool echo = true;
+std::atomic<bool> echo{true};
+// Captures hear the lines of every thread; the lock keeps their lists whole.
+std::mutex capturing;
 Capture* capture = nullptr;
 }  // namespace
 
@@ -29,6 +33,7 @@ void write(Level level, std::string_view text) {
         ev["text"] = std::string(text);
         trace::emit(ev);
     }
+    const std::lock_guard<std::mutex> held(capturing);
     for (Capture* c = capture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
 }
 
@@ -37,9 +42,14 @@ void warning(std::string_view text) { write(Level::Warning, text); }
 void error(std::string_view text) { write(Level::Error, text); }
 void setEchoToStandardError(bool on) { echo = on; }
 
-Capture::Capture() : previous_(capture) { capture = this; }
+Capture::Capture() {
+    const std::lock_guard<std::mutex> held(capturing);
+    previous_ = capture;
+    capture = this;
+}
 Capture::~Capture() {
     // Captures end in reverse order of creation.
+    const std::lock_guard<std::mutex> held(capturing);
     capture = previous_;
 }
 

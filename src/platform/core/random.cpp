@@ -4,14 +4,16 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/core/world_state.h"
+
 namespace engine::random {
 
 namespace {
-std::uint32_t s[4] = {123456789u, 362436069u, 521288629u, 88675123u};
-std::optional<std::uint32_t> clockOverride;
-std::uint32_t seedGiven = 0;
+// The generator of the world that runs on this thread now.
+Generator& live() { return WorldState::current().generator; }
 
 std::uint32_t next() {
+    std::uint32_t* s = live().state;
     std::uint32_t t = s[3];
     std::uint32_t x = s[0];
     s[3] = s[2];
@@ -25,7 +27,8 @@ std::uint32_t next() {
 }  // namespace
 
 void setSeed(std::uint32_t seed) {
-    seedGiven = seed;
+    std::uint32_t* s = live().state;
+    live().seedGiven = seed;
     // Spread the seed over the state as the usual 32-bit initialisation does.
     s[0] = seed;
     s[1] = s[0] * 1812433253u + 1u;
@@ -35,8 +38,8 @@ void setSeed(std::uint32_t seed) {
 }
 
 void seedFromClock() {
-    if (clockOverride) {
-        setSeed(*clockOverride);
+    if (live().clockOverride) {
+        setSeed(*live().clockOverride);
         return;
     }
     const auto ticks =
@@ -46,20 +49,14 @@ void seedFromClock() {
     setSeed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) & 0xffffffffu));
 }
 
-std::uint32_t lastSeed() { return seedGiven; }
+std::uint32_t lastSeed() { return live().seedGiven; }
 
-void overrideClockSeed(std::optional<std::uint32_t> seed) { clockOverride = seed; }
+void overrideClockSeed(std::optional<std::uint32_t> seed) { live().clockOverride = seed; }
 
 int range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint32_t span = static_cast<std::uint32_t>(maxExclusive - minInclusive);
     return minInclusive + static_cast<int>(next() % span);
-}
-
-void swapParked(Parked& p) {
-    for (int i = 0; i < 4; ++i) std::swap(s[i], p.state[i]);
-    std::swap(seedGiven, p.seedGiven);
-    std::swap(clockOverride, p.clockOverride);
 }
 
 float value() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }

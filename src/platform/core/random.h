@@ -17,13 +17,11 @@ int range(int minInclusive, int maxExclusive);
 // Uniform float in [0, 1).
 float value();
 
-// Everything the generator holds. A second world draws from a generator of its own
-// (platform/core/side_world.h): it keeps one of these and exchanges it with the generator's while it runs.
-struct Parked {
+// Everything the generator of one world holds (platform/core/world_state.h).
+struct Generator {
     std::uint32_t state[4] = {123456789u, 362436069u, 521288629u, 88675123u};
     std::uint32_t seedGiven = 0;
     std::optional<std::uint32_t> clockOverride;
 };
-void swapParked(Parked& parked);
 
 }  // namespace engine::random

@@ -4,22 +4,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/world_state.h"
+
 namespace engine::time {
 
 namespace {
-// The clock of the world that runs now; a second world's is parked beside it (swapParked).
-Parked live;
-float& scale = live.scale;
-float& frameDelta = live.frameDelta;
-float& unscaledDelta = live.unscaledDelta;
-float& realDelta = live.realDelta;
-double& givenFrameSeconds = live.frameSeconds;
-bool& inFixedStep = live.inFixedStep;
-double& clock = live.clock;
-double& accumulator = live.accumulator;
-std::int64_t& frames = live.frames;
-std::int64_t& steps = live.steps;
-double& hold = live.hold;
+// The clock of the world that runs on this thread now.
+Clock& live() { return WorldState::current().clock; }
 // Frame times like 1/60 s do not add up exactly to multiples of 0.02 s in binary.
 constexpr double kStepTolerance = 1e-9;
 constexpr double kStepSeconds = 0.02;
@@ -27,72 +18,72 @@ constexpr double kStepSeconds = 0.02;
 constexpr double kHoldTolerance = 1e-6;
 }  // namespace
 
-float deltaTime() { return inFixedStep ? kFixedStep : frameDelta; }
-float unscaledDeltaTime() { return unscaledDelta; }
-float realDeltaTime() { return realDelta; }
+float deltaTime() { return live().inFixedStep ? kFixedStep : live().frameDelta; }
+float unscaledDeltaTime() { return live().unscaledDelta; }
+float realDeltaTime() { return live().realDelta; }
 float fixedDeltaTime() { return kFixedStep; }
-float timeScale() { return scale; }
-void setTimeScale(float s) { scale = std::max(0.0f, s); }
-double time() { return clock; }
-std::int64_t frameCount() { return frames; }
-std::int64_t fixedStepCount() { return steps; }
+float timeScale() { return live().scale; }
+void setTimeScale(float s) { live().scale = std::max(0.0f, s); }
+double time() { return live().clock; }
+std::int64_t frameCount() { return live().frames; }
+std::int64_t fixedStepCount() { return live().steps; }
 
-void holdFor(double seconds) { hold = std::max(hold, seconds); }
-double heldFor() { return hold; }
-void endHold() { hold = 0.0; }
+void holdFor(double seconds) { live().hold = std::max(live().hold, seconds); }
+double heldFor() { return live().hold; }
+void endHold() { live().hold = 0.0; }
 
-ClockState clockState() { return {clock, accumulator}; }
+ClockState clockState() { return {live().clock, live().accumulator}; }
 
 void setClockState(const ClockState& state) {
-    clock = state.clock;
-    accumulator = state.accumulator;
+    live().clock = state.clock;
+    live().accumulator = state.accumulator;
 }
 
-double frameSeconds() { return givenFrameSeconds; }
-
-void swapParked(Parked& p) { std::swap(live, p); }
+double frameSeconds() { return live().frameSeconds; }
 
 namespace loop {
 
 void reset() {
-    scale = 1.0f;
-    frameDelta = unscaledDelta = realDelta = 0.0f;
-    givenFrameSeconds = 0.0;
-    inFixedStep = false;
-    clock = accumulator = 0.0;
-    frames = steps = 0;
-    hold = 0.0;
+    live().scale = 1.0f;
+    live().frameDelta = live().unscaledDelta = live().realDelta = 0.0f;
+    live().frameSeconds = 0.0;
+    live().inFixedStep = false;
+    live().clock = live().accumulator = 0.0;
+    live().frames = live().steps = 0;
+    live().hold = 0.0;
 }
 
 float beginFrame(double frameSeconds, bool worldPaused) {
-    realDelta = static_cast<float>(std::clamp(frameSeconds, 0.0, kMaxFrameTime));
+    live().realDelta = static_cast<float>(std::clamp(frameSeconds, 0.0, kMaxFrameTime));
     const double clamped = worldPaused ? 0.0 : std::clamp(frameSeconds, 0.0, kMaxFrameTime);
-    unscaledDelta = static_cast<float>(clamped);
-    givenFrameSeconds = clamped;
-    double scaled = clamped * scale;
-    if (hold > 0.0 && clamped > 0.0) {
+    live().unscaledDelta = static_cast<float>(clamped);
+    live().frameSeconds = clamped;
+    double scaled = clamped * live().scale;
+    if (live().hold > 0.0 && clamped > 0.0) {
         scaled = 0.0;
-        hold -= clamped;
-        if (hold < kHoldTolerance) hold = 0.0;
+        live().hold -= clamped;
+        if (live().hold < kHoldTolerance) live().hold = 0.0;
     }
-    frameDelta = static_cast<float>(scaled);
-    accumulator += scaled;
-    clock += scaled;
-    return frameDelta;
+    live().frameDelta = static_cast<float>(scaled);
+    live().accumulator += scaled;
+    live().clock += scaled;
+    return live().frameDelta;
 }
 
-bool takeFixedStep() { return accumulator + kStepTolerance >= kStepSeconds; }
+bool takeFixedStep() { return live().accumulator + kStepTolerance >= kStepSeconds; }
 
-void enterFixedStep() { inFixedStep = true; }
+void enterFixedStep() { live().inFixedStep = true; }
 
 void leaveFixedStep() {
-    inFixedStep = false;
-    accumulator -= kStepSeconds;
-    if (accumulator < 0.0) accumulator = 0.0;
-    ++steps;
+    live().inFixedStep = false;
+    live().accumulator -= kStepSeconds;
+    if (live().accumulator < 0.0) live().accumulator = 0.0;
+    ++live().steps;
 }
 
-void endFrame() { ++frames; }
+void forgiveOwedSteps() { live().accumulator = 0.0; }
+
+void endFrame() { ++live().frames; }
 
 }  // namespace loop
 }  // namespace engine::time

@@ -7,6 +7,9 @@ namespace engine::time {
 
 constexpr float kFixedStep = 0.02f;
 constexpr double kMaxFrameTime = 1.0 / 3.0;
+// A frame never runs more fixed steps than this (a frame's 1/3 s at the fastest time scale needs far
+// fewer); time owed beyond them, from any cause, is forgiven rather than stalling the loop.
+constexpr int kMostStepsPerFrame = 64;
 
 // Scaled time of the current frame; inside a fixed step it reads the fixed step.
 float deltaTime();
@@ -44,9 +47,8 @@ void setClockState(const ClockState& state);
 // The real length of the current frame as the loop was given it (clamped, unscaled, in full precision).
 double frameSeconds();
 
-// Everything the clock holds. A second world runs on a clock of its own (platform/core/side_world.h): it
-// keeps one of these and exchanges it with the clock's while it runs.
-struct Parked {
+// Everything the clock of one world holds (platform/core/world_state.h).
+struct Clock {
     float scale = 1.0f;
     float frameDelta = 0.0f;
     float unscaledDelta = 0.0f;
@@ -57,9 +59,8 @@ struct Parked {
     double accumulator = 0.0;
     std::int64_t frames = 0;
     std::int64_t steps = 0;
-    double hold = 0.0;  // a side world's hit-stop is its own
+    double hold = 0.0;  // a hit-stop is its world's own
 };
-void swapParked(Parked& parked);
 
 // The frame loop's side of the clock.
 namespace loop {
@@ -71,6 +72,8 @@ float beginFrame(double frameSeconds, bool worldPaused = false);
 bool takeFixedStep();
 void enterFixedStep();
 void leaveFixedStep();
+// The frame has run its most fixed steps: what the accumulator still owes is dropped.
+void forgiveOwedSteps();
 void endFrame();
 }  // namespace loop
 

@@ -2,36 +2,41 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 
-#include "platform/audio/audio.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/render/effects.h"
 
 namespace engine {
 
 namespace {
-World* currentWorld = nullptr;
-std::uint32_t lastSerial = 0;
+thread_local World* currentWorld = nullptr;
+std::atomic<std::uint32_t> lastSerial{0};
 }  // namespace
 
-World::World() : serial_(++lastSerial) {
-    assert(!currentWorld && "one world at a time");
-    currentWorld = this;
+World::World() : serial_(++lastSerial), state_(&WorldState::threadOwn()) {
+    assert(!currentWorld && "one world on its thread's state at a time");
+    exchangeCurrent(this);
     slots_.push_back({});  // slot 0 stands for "none"
     time::loop::reset();
     input::loop::reset();
 }
 
+World::World(OwnState) : serial_(++lastSerial), ownState_(std::make_unique<WorldState>()), state_(ownState_.get()) {
+    slots_.push_back({});
+}
+
 World::~World() {
+    // Whatever the objects do as they go (a sound stopped, a kit let go) happens in this world.
+    World* before = exchangeCurrent(this);
     physics_.reset();
     for (auto& o : objects_) o->destroyed_ = true;
     objects_.clear();
-    currentWorld = nullptr;
+    exchangeCurrent(before == this ? nullptr : before);
 }
 
 World& World::current() {
@@ -44,6 +49,7 @@ bool World::exists() { return currentWorld != nullptr; }
 World* World::exchangeCurrent(World* world) {
     World* before = currentWorld;
     currentWorld = world;
+    WorldState::exchangeCurrent(world ? world->state_ : nullptr);
     return before;
 }
 
@@ -105,6 +111,7 @@ void World::loadScene(std::string_view name) {
 }
 
 bool World::loadSceneNow(std::string_view name) {
+    const Entered here(*this);
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.first == name; });
     if (it == scenes_.end()) {
         log::error("scene: unknown scene \"" + std::string(name) + "\"");
@@ -115,7 +122,7 @@ bool World::loadSceneNow(std::string_view name) {
     flush();
     // A hit-stop, and bursts and trails not yet drawn, belong to the scene they were asked in.
     time::endHold();
-    effects::dropUntaken();
+    state_->sceneLoading();
     sceneName_ = it->first;
     ++scenesLoaded_;
     auto build = it->second;  // the builder may register scenes; keep our own copy
@@ -310,6 +317,7 @@ void World::dispatch(std::uint32_t bit) {
 }
 
 void World::runFrame(double frameSeconds) {
+    const Entered here(*this);
     input::loop::applyQueued();
     time::loop::beginFrame(frameSeconds, paused_);
     if (!posted_.empty()) {
@@ -318,7 +326,11 @@ void World::runFrame(double frameSeconds) {
         running_.clear();
     }
     startPending();
-    while (time::loop::takeFixedStep()) {
+    for (int taken = 0; time::loop::takeFixedStep(); ++taken) {
+        if (taken == time::kMostStepsPerFrame) {
+            time::loop::forgiveOwedSteps();
+            break;
+        }
         time::loop::enterFixedStep();
         dispatch(kOnFixedStep);
         if (physics_) physics_->step(time::kFixedStep);
@@ -327,7 +339,7 @@ void World::runFrame(double frameSeconds) {
     }
     dispatch(kOnFrame);
     dispatch(kOnAnimate);
-    audio::stopSwitchedOffSources();
+    state_->frameEnding();
     if (renderHook_) renderHook_();
     time::loop::endFrame();
     flush();

@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/world_state.h"
 
 namespace engine {
 
@@ -33,17 +34,39 @@ public:
 
 class World {
 public:
+    // A world on the state of its thread (what was set on the thread before it was made is its own),
+    // current at once; one such world at a time on a thread.
     World();
+    // A world with a state of its own, current only while it is entered: a run played again beside the
+    // program's world, a submitted run checked on a worker thread.
+    struct OwnState {};
+    explicit World(OwnState);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that scene functions, references and finds use.
+    // The world that scene functions, references and finds use on this thread.
     static World& current();
     static bool exists();
-    // Makes another world (or none) the current one and returns the one before; a second world run
-    // beside the first goes through platform/core/side_world.h, which puts everything else aside too.
+    // Makes another world (or none) current on this thread, with its state, and returns the one before.
     static World* exchangeCurrent(World* world);
+    // This world current on this thread while the scope lasts.
+    class Entered {
+    public:
+        explicit Entered(World& world) : before_(exchangeCurrent(&world)) {}
+        ~Entered() { exchangeCurrent(before_); }
+        Entered(const Entered&) = delete;
+        Entered& operator=(const Entered&) = delete;
+
+    private:
+        World* before_;
+    };
+    WorldState& state() { return *state_; }
+
+    // A world whose runs are played for show (the home screen's attract mode, a run watched or played
+    // again): nothing of them is reported or kept.
+    bool playedForShow() const { return playedForShow_; }
+    void setPlayedForShow(bool forShow) { playedForShow_ = forShow; }
     // Every world gets a serial number of its own, never 0; handles carry it.
     std::uint32_t serial() const { return serial_; }
 
@@ -142,6 +165,9 @@ private:
     static int listIndex(std::uint32_t bit);
 
     std::uint32_t serial_;
+    std::unique_ptr<WorldState> ownState_;
+    WorldState* state_;
+    bool playedForShow_ = false;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -220,6 +246,8 @@ inline void keepAcrossLoads(GameObject& object) { World::current().keepAcrossLoa
 namespace application {
 inline void quit() { World::current().quit(); }
 inline bool isPaused() { return World::current().paused(); }
+// Whether the current world's runs are played for show (nothing of them reported or kept).
+inline bool playedForShow() { return World::exists() && World::current().playedForShow(); }
 }  // namespace application
 
 }  // namespace engine

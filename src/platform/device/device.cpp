@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/core/world_state.h"
 #include "platform/device/device_browser.h"
 
 namespace engine::device {
@@ -26,15 +28,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program's own settings, made at its start.
 std::optional<std::string> languageOverride;
-fs::path chosenDataDirectory;
 std::function<void()> dataPersister;
-std::function<void(int)> deviceVibrator;
-bool headless = true;  // so that no test or tool ever starts a browser by accident
+std::atomic<bool> headless{true};  // so that no test or tool ever starts a browser by accident
 
-// An identifier that could not be written to its data directory lasts for this launch.
-fs::path unstoredIdentifierDirectory;
-std::string unstoredIdentifier;
+// What belongs to one world: its data folder, its vibrator, and an identifier that could not be written
+// to its data folder (it lasts for this launch).
+struct WorldDevice : WorldState::Part {
+    fs::path dataDirectory;
+    std::function<void(int)> vibrator;
+    fs::path unstoredIdentifierDirectory;
+    std::string unstoredIdentifier;
+};
+const WorldState::Registration<WorldDevice> kDevicePart;
+
+WorldDevice& world() { return WorldState::current().part<WorldDevice>(); }
 
 constexpr const char* kIdentifierFile = "device-id";
 constexpr size_t kIdentifierLength = 32;
@@ -195,11 +204,12 @@ void overrideSystemLanguage(std::string name) {
 }
 
 const fs::path& dataDirectory() {
-    if (chosenDataDirectory.empty()) chosenDataDirectory = defaultDataDirectory();
-    return chosenDataDirectory;
+    WorldDevice& w = world();
+    if (w.dataDirectory.empty()) w.dataDirectory = defaultDataDirectory();
+    return w.dataDirectory;
 }
 
-void setDataDirectory(const fs::path& directory) { chosenDataDirectory = directory; }
+void setDataDirectory(const fs::path& directory) { world().dataDirectory = directory; }
 
 void persistData() {
     if (dataPersister) dataPersister();
@@ -231,13 +241,14 @@ fs::path defaultCacheDirectory() { return baseDirectory("XDG_CACHE_HOME", ".cach
 std::string uniqueIdentifier() {
     const fs::path& directory = dataDirectory();
     if (std::optional<std::string> stored = readIdentifier(directory / kIdentifierFile)) return *stored;
-    if (!unstoredIdentifier.empty() && unstoredIdentifierDirectory == directory) return unstoredIdentifier;
+    WorldDevice& w = world();
+    if (!w.unstoredIdentifier.empty() && w.unstoredIdentifierDirectory == directory) return w.unstoredIdentifier;
     std::string id = newIdentifier();
     if (!storeIdentifier(directory, id)) {
         log::warning("device: cannot store the device identifier in " + directory.string() +
                      "; it lasts for this launch");
-        unstoredIdentifierDirectory = directory;
-        unstoredIdentifier = id;
+        w.unstoredIdentifierDirectory = directory;
+        w.unstoredIdentifier = id;
     }
     return id;
 }
@@ -258,15 +269,11 @@ bool openURL(std::string_view url) {
 void setHeadless(bool on) { headless = on; }
 
 void vibrate(int milliseconds) {
-    if (deviceVibrator && milliseconds > 0) deviceVibrator(milliseconds);
+    const std::function<void(int)>& vibrator = world().vibrator;
+    if (vibrator && milliseconds > 0) vibrator(milliseconds);
 }
 
-void setVibrator(std::function<void(int)> vibrator) { deviceVibrator = std::move(vibrator); }
-
-std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator) {
-    std::swap(deviceVibrator, vibrator);
-    return vibrator;
-}
+void setVibrator(std::function<void(int)> vibrator) { world().vibrator = std::move(vibrator); }
 
 std::string escapeURL(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";

@@ -17,7 +17,7 @@ void overrideSystemLanguage(std::string name);
 // Maps a locale like "es_ES.UTF-8" to its English language name; "Unknown" when not in the table.
 std::string languageFromLocale(std::string_view locale);
 
-// The data directory: stored settings, local kit data, screenshots.
+// The current world's data directory: stored settings, local kit data, screenshots.
 const std::filesystem::path& dataDirectory();
 void setDataDirectory(const std::filesystem::path& directory);
 // Default: $XDG_DATA_HOME/zintaro, else $HOME/.local/share/zintaro.
@@ -47,8 +47,6 @@ void setHeadless(bool headless);
 // backend installs its vibrator when it opens; an empty one removes it.
 void vibrate(int milliseconds);
 void setVibrator(std::function<void(int milliseconds)> vibrator);
-// Puts `vibrator` in place and hands back the one it replaces.
-std::function<void(int)> exchangeVibrator(std::function<void(int)> vibrator);
 
 // The clipboard: the system's while a window is open, else one kept for this launch.
 void setClipboardText(const std::string& text);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,8 @@ State& state() {
     static State s;
     return s;
 }
+// The configuration is one for the program; worlds on other threads read it too.
+std::recursive_mutex configuration;
 
 std::vector<std::string> splitList(std::string_view text) {
     std::vector<std::string> parts;
@@ -217,11 +220,13 @@ bool hasExpectedForm(std::string_view key, const Value& v) {
 }
 
 std::string text(std::string_view key) {
+    const std::lock_guard<std::recursive_mutex> held(configuration);
     const Value* v = find(key);
     return v && !v->empty() ? v->front() : std::string();
 }
 
 std::vector<std::string> list(std::string_view key) {
+    const std::lock_guard<std::recursive_mutex> held(configuration);
     const Value* v = find(key);
     return v ? *v : Value{};
 }
@@ -232,15 +237,23 @@ bool setOverride(std::string_view key, std::string_view value) {
         log::warning("kits: the override of " + std::string(key) + " is not of the expected form and is ignored");
         return false;
     }
+    const std::lock_guard<std::recursive_mutex> held(configuration);
     state().overrides[std::string(key)] = std::move(v);
     return true;
 }
 
-void clearOverrides() { state().overrides.clear(); }
+void clearOverrides() {
+    const std::lock_guard<std::recursive_mutex> held(configuration);
+    state().overrides.clear();
+}
 
-void reload() { state().loaded = false; }
+void reload() {
+    const std::lock_guard<std::recursive_mutex> held(configuration);
+    state().loaded = false;
+}
 
 std::vector<std::string> secretValues() {
+    const std::lock_guard<std::recursive_mutex> held(configuration);
     // Share addresses are opened in the browser (and so traced by design); they are not secrets.
     std::vector<std::string> out;
     for (const char* key : {kAttributionDevKey, kAttributionAppId, kAdsAppId, kAdsRewardedUnitId,

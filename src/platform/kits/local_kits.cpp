@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/core/world_state.h"
 #include "platform/device/device.h"
 #include "platform/kits/ads_kit.h"
 #include "platform/kits/analytics_kit.h"
@@ -129,24 +130,31 @@ struct LocalKits {
     std::unique_ptr<LocalSocial> social;
 };
 
-std::unique_ptr<LocalKits> local;
-GamesKit* installedGames = nullptr;
-AdsKit* installedAds = nullptr;
-MediationKit* installedMediation = nullptr;
-AttributionKit* installedAttribution = nullptr;
-AnalyticsKit* installedAnalytics = nullptr;
-SocialKit* installedSocial = nullptr;
+// A world's kits: the local ones, made at their first use, and any installed in their place.
+struct WorldKits : WorldState::Part {
+    std::unique_ptr<LocalKits> local;
+    GamesKit* installedGames = nullptr;
+    AdsKit* installedAds = nullptr;
+    MediationKit* installedMediation = nullptr;
+    AttributionKit* installedAttribution = nullptr;
+    AnalyticsKit* installedAnalytics = nullptr;
+    SocialKit* installedSocial = nullptr;
+};
+const WorldState::Registration<WorldKits> kKitsPart;
+
+WorldKits& kits() { return WorldState::current().part<WorldKits>(); }
 
 LocalKits& started() {
-    if (!local) startLocalKits();
-    return *local;
+    WorldKits& k = kits();
+    if (!k.local) startLocalKits();
+    return *k.local;
 }
 
 }  // namespace
 
 void startLocalKits() {
-    auto kits = std::make_unique<LocalKits>();
-    kits->switches = readSwitches();
+    auto made = std::make_unique<LocalKits>();
+    made->switches = readSwitches();
     LocalGamesKit::Registration registration;
     registration.achievements = config::list(config::kAchievements);
     // The data file names the issued achievements by their slots; the others are the game's own names.
@@ -157,31 +165,33 @@ void startLocalKits() {
         registration.achievements.push_back(std::move(id));
     }
     registration.leaderboards = config::list(config::kLeaderboards);
-    kits->games = std::make_unique<LocalGamesKit>(std::move(registration), kits->switches,
+    made->games = std::make_unique<LocalGamesKit>(std::move(registration), made->switches,
                                                   device::dataDirectory() / "games_service.json");
-    kits->ads = std::make_unique<LocalAdsKit>(kits->switches);
-    kits->mediation = std::make_unique<LocalMediation>(kits->switches);
-    kits->attribution = std::make_unique<LocalAttribution>(kits->switches);
-    kits->analytics = std::make_unique<LocalAnalytics>();
-    kits->social = std::make_unique<LocalSocial>(kits->switches);
-    local = std::move(kits);
+    made->ads = std::make_unique<LocalAdsKit>(made->switches);
+    made->mediation = std::make_unique<LocalMediation>(made->switches);
+    made->attribution = std::make_unique<LocalAttribution>(made->switches);
+    made->analytics = std::make_unique<LocalAnalytics>();
+    made->social = std::make_unique<LocalSocial>(made->switches);
+    kits().local = std::move(made);
 }
 
-void stopLocalKits() { local.reset(); }
+void stopLocalKits() { kits().local.reset(); }
 
 const Switches& switches() { return started().switches; }
 
-GamesKit& games() { return installedGames ? *installedGames : *started().games; }
-void installGames(GamesKit* kit) { installedGames = kit; }
-AdsKit& ads() { return installedAds ? *installedAds : *started().ads; }
-void installAds(AdsKit* kit) { installedAds = kit; }
-MediationKit& mediation() { return installedMediation ? *installedMediation : *started().mediation; }
-void installMediation(MediationKit* kit) { installedMediation = kit; }
-AttributionKit& attribution() { return installedAttribution ? *installedAttribution : *started().attribution; }
-void installAttribution(AttributionKit* kit) { installedAttribution = kit; }
-AnalyticsKit& analytics() { return installedAnalytics ? *installedAnalytics : *started().analytics; }
-void installAnalytics(AnalyticsKit* kit) { installedAnalytics = kit; }
-SocialKit& social() { return installedSocial ? *installedSocial : *started().social; }
-void installSocial(SocialKit* kit) { installedSocial = kit; }
+GamesKit& games() { return kits().installedGames ? *kits().installedGames : *started().games; }
+void installGames(GamesKit* kit) { kits().installedGames = kit; }
+AdsKit& ads() { return kits().installedAds ? *kits().installedAds : *started().ads; }
+void installAds(AdsKit* kit) { kits().installedAds = kit; }
+MediationKit& mediation() { return kits().installedMediation ? *kits().installedMediation : *started().mediation; }
+void installMediation(MediationKit* kit) { kits().installedMediation = kit; }
+AttributionKit& attribution() {
+    return kits().installedAttribution ? *kits().installedAttribution : *started().attribution;
+}
+void installAttribution(AttributionKit* kit) { kits().installedAttribution = kit; }
+AnalyticsKit& analytics() { return kits().installedAnalytics ? *kits().installedAnalytics : *started().analytics; }
+void installAnalytics(AnalyticsKit* kit) { kits().installedAnalytics = kit; }
+SocialKit& social() { return kits().installedSocial ? *kits().installedSocial : *started().social; }
+void installSocial(SocialKit* kit) { kits().installedSocial = kit; }
 
 }  // namespace engine::kits

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZINTARO_PHYSICS_ON_SYSTEM_ALLOCATOR 1
@@ -41,7 +42,10 @@ struct Recycler {
     char* chunkEnd = nullptr;
     Figures figures;
 };
-Recycler recycler;
+// Each thread recycles its own blocks (a world's physics lives on the thread that runs it); a block freed on
+// another thread joins that thread's lists, which is as good.
+thread_local Recycler recycler;
+std::once_flag handedToBullet;
 
 constexpr std::size_t blockSize(int sizeClass) { return kSmallestBlock << sizeClass; }
 
@@ -115,7 +119,7 @@ void install() {
     if (!takeChunk(kFirstChunk)) return;  // Bullet stays on the system allocator
     recycler.installed = true;
     recycler.figures.installed = true;
-    btAlignedAllocSetCustom(allocate, release);
+    std::call_once(handedToBullet, [] { btAlignedAllocSetCustom(allocate, release); });
 #else
     // Under the address sanitizer Bullet keeps the system allocator, so the sanitizer sees every block.
     static_cast<void>(allocate);

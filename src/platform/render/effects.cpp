@@ -8,9 +8,14 @@
 namespace engine::effects {
 
 namespace detail {
-Queues& queues() {
-    static Queues q;
-    return q;
+Queues& queues() { return WorldState::current().part<Queues>(); }
+
+// Made with every world, so that the first burst of a run takes no memory.
+const WorldState::Registration<Queues> kQueuesPart;
+
+void Queues::sceneLoading() {
+    burstsTaken = burstCount;
+    trailsTaken = trailCount;
 }
 }  // namespace detail
 
@@ -26,13 +31,7 @@ void trail(GameObject& object, const Color& color, float seconds, float width) {
     ++q.trailCount;
 }
 
-void swapParked(Parked& parked) { std::swap(detail::queues(), parked); }
-
-void dropUntaken() {
-    detail::Queues& q = detail::queues();
-    q.burstsTaken = q.burstCount;
-    q.trailsTaken = q.trailCount;
-}
+void dropUntaken() { detail::queues().sceneLoading(); }
 
 std::int64_t burstsAsked() { return detail::queues().burstCount; }
 std::int64_t trailsAsked() { return detail::queues().trailCount; }

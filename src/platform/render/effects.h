@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/world_state.h"
 
 namespace engine {
 class GameObject;
@@ -53,7 +54,9 @@ template <typename Visit>
 void takeTrails(Visit&& visit);
 
 namespace detail {
-struct Queues {
+// A world's bursts and trails; those the renderer has not taken when a scene is loaded are dropped.
+struct Queues : WorldState::Part {
+    void sceneLoading() override;
     std::array<Burst, kQueued> bursts{};
     std::array<Trail, kQueued> trails{};
     std::int64_t burstCount = 0, trailCount = 0;    // asked for in all
@@ -62,12 +65,8 @@ struct Queues {
 Queues& queues();
 }  // namespace detail
 
-// A second world keeps queues of its own (platform/core/side_world.h) and exchanges them with these while it
-// runs.
-using Parked = detail::Queues;
 // Forgets what the renderer has not taken yet (a scene load: nothing of the last scene flies into the next).
 void dropUntaken();
-void swapParked(Parked& parked);
 
 template <typename Visit>
 void takeBursts(Visit&& visit) {

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/core/world_state.h"
 #include "platform/device/device.h"
 
 namespace engine::settings {
@@ -36,6 +38,9 @@ struct Statements {
     sqlite3_stmt* all = nullptr;
 };
 
+// The player's store is one for the process; every world reads and writes it (unless its writes are kept
+// apart) under this lock, so worlds on other threads can read it too.
+std::recursive_mutex storeMutex;
 sqlite3* database = nullptr;
 Statements statements;
 std::string storeName;  // for log lines: the file, or "memory"
@@ -453,6 +458,7 @@ bool readyToWrite(std::optional<std::string_view> key) {
 }  // namespace
 
 bool open(const fs::path& dataDirectory, BackupRefresh refresh) {
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     close();
     writesFailing = false;
     database = openFileStore(dataDirectory, refresh);
@@ -474,6 +480,7 @@ bool open(const fs::path& dataDirectory, BackupRefresh refresh) {
 }
 
 void refreshPendingBackup() {
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (pendingBackup.empty()) return;
     if (database) {
         refreshBackup(database, pendingBackup);
@@ -483,31 +490,41 @@ void refreshPendingBackup() {
 }
 
 void close() {
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     refreshPendingBackup();
     finalizeStatements(statements);
     closeDatabase(database);
 }
 
-bool isOpen() { return database != nullptr; }
+bool isOpen() {
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
+    return database != nullptr;
+}
 
 namespace {
-// While set, writes land here and are forgotten at its end; reads see them first.
-ScratchLayer scratch;
+// A world's writes kept apart: while set, they land here and are forgotten at its end; reads see them first.
+struct KeptApart : WorldState::Part {
+    ScratchLayer layer;
+};
+const WorldState::Registration<KeptApart> kKeptApartPart;
+
+ScratchLayer& scratchLayer() { return WorldState::current().part<KeptApart>().layer; }
 
 const Entry* scratchEntry(std::string_view key) {
+    const ScratchLayer& scratch = scratchLayer();
     if (!scratch) return nullptr;
     const auto it = scratch->find(key);
     return it == scratch->end() ? nullptr : &it->second;
 }
 }  // namespace
 
-void beginScratch() { scratch.emplace(); }
-void endScratch() { scratch.reset(); }
-bool inScratch() { return scratch.has_value(); }
-void swapScratch(ScratchLayer& layer) { scratch.swap(layer); }
+void beginScratch() { scratchLayer().emplace(); }
+void endScratch() { scratchLayer().reset(); }
+bool inScratch() { return scratchLayer().has_value(); }
 
 std::int32_t getInt(std::string_view key) {
     if (const Entry* e = scratchEntry(key)) return e->isText ? 0 : e->intValue;
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (!database || !bindKey(statements.read, key)) return 0;
     std::int32_t value = 0;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_INTEGER)
@@ -518,6 +535,7 @@ std::int32_t getInt(std::string_view key) {
 
 std::string getText(std::string_view key) {
     if (const Entry* e = scratchEntry(key)) return e->isText ? e->textValue : std::string();
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (!database || !bindKey(statements.read, key)) return {};
     std::string value;
     if (sqlite3_step(statements.read) == SQLITE_ROW && sqlite3_column_type(statements.read, 0) == SQLITE_TEXT)
@@ -527,10 +545,11 @@ std::string getText(std::string_view key) {
 }
 
 void setInt(std::string_view key, std::int32_t value) {
-    if (scratch) {
+    if (ScratchLayer& scratch = scratchLayer()) {
         (*scratch)[std::string(key)] = Entry{std::string(key), false, value, {}};
         return;
     }
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (readyToWrite(key) && !holds(key, &value, nullptr) && bindKey(statements.write, key)) {
         sqlite3_bind_int(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -544,10 +563,11 @@ void setInt(std::string_view key, std::int32_t value) {
 }
 
 void setText(std::string_view key, std::string_view value) {
-    if (scratch) {
+    if (ScratchLayer& scratch = scratchLayer()) {
         (*scratch)[std::string(key)] = Entry{std::string(key), true, 0, std::string(value)};
         return;
     }
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (readyToWrite(key) && !holds(key, nullptr, &value) && bindKey(statements.write, key)) {
         bindText(statements.write, 2, value);
         runWrite(statements.write, key);
@@ -562,6 +582,7 @@ void setText(std::string_view key, std::string_view value) {
 
 bool hasKey(std::string_view key) {
     if (scratchEntry(key)) return true;
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (!database || !bindKey(statements.has, key)) return false;
     const bool found = sqlite3_step(statements.has) == SQLITE_ROW;
     sqlite3_reset(statements.has);
@@ -571,6 +592,7 @@ bool hasKey(std::string_view key) {
 void eraseAll() {
     // The erasure counts up the store's erase generation in the same transaction, so that the next
     // start knows the keys the backup still holds were erased by the game and not lost.
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (readyToWrite(std::nullopt)) {
         const std::string sql = "BEGIN IMMEDIATE; DELETE FROM settings; PRAGMA user_version = " +
                                 std::to_string(eraseGeneration(database, "main") + 1) + "; COMMIT";
@@ -586,6 +608,7 @@ void eraseAll() {
 
 std::vector<Entry> all() {
     std::vector<Entry> entries;
+    const std::lock_guard<std::recursive_mutex> storeHeld(storeMutex);
     if (!database) return entries;
     sqlite3_stmt* st = statements.all;
     sqlite3_reset(st);

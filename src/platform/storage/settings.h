@@ -34,8 +34,9 @@ void setText(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void eraseAll();
 
-// Scratch mode (a run the game plays for show): every write from now on is kept apart and forgotten
-// at its end, so nothing of it reaches the store; reads see those writes first.
+// Scratch mode (a run the game plays for show, a world played beside the program's): every write of the
+// current world from now on is kept apart and forgotten at its end, so nothing of it reaches the store;
+// its reads see those writes first.
 void beginScratch();
 void endScratch();
 bool inScratch();
@@ -47,10 +48,8 @@ struct Entry {
     std::string textValue;
 };
 
-// The writes kept apart, when they are. A second world keeps its own apart (platform/core/side_world.h):
-// it holds one of these and exchanges it with the store's while it runs.
+// The writes kept apart, when they are: each world has its own layer.
 using ScratchLayer = std::optional<std::map<std::string, Entry, std::less<>>>;
-void swapScratch(ScratchLayer& layer);
 
 // Every stored entry, ordered by key (for dumps).
 std::vector<Entry> all();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 
+#include "platform/core/log.h"
 #include "platform/core/start_times.h"
 #include "platform/render/presentation.h"
 #include "platform/window/gl_anisotropy.h"

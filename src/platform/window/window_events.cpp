@@ -55,12 +55,6 @@ Vec2 WindowBackend::toPixels(int x, int y) const {
     return Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
-bool WindowBackend::pressButtonAt(Vec2 topLeftPixel) {
-    Button* button = ui_layout::buttonAt(layout_, fromBottom(topLeftPixel));
-    pressedButton_ = button;
-    return button != nullptr;
-}
-
 void WindowBackend::tapForKey(input::Key key) {
     const float w = static_cast<float>(input::screenWidth()), h = static_cast<float>(input::screenHeight());
     for (const presentation::KeyTap& tap : presentation::current().keyTaps) {
@@ -99,10 +93,7 @@ void WindowBackend::releaseGameFinger(SDL_FingerID pointer) {
 
 void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p) {
     if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), pointer)) return;
-    if (pressButtonAt(p)) {
-        pressedButtonFinger_ = pointer;
-        return;
-    }
+    if (buttonPresses_.down(layout_, pointer, fromBottom(p))) return;
     const int finger = gameFinger(pointer, true);
     if (finger >= 0) input::queueTouchDown(finger, p);
 }
@@ -114,12 +105,8 @@ void WindowBackend::pointerMove(SDL_FingerID pointer, Vec2 p) {
 
 void WindowBackend::pointerUp(SDL_FingerID pointer, Vec2 p) {
     if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), pointer)) return;
-    if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == pointer) {
-        pressedButton_ = nullptr;
-        // A click is a press and a release on the same button, with no kit's screen over it.
-        if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
-        return;
-    }
+    // No click while a kit's screen lies over the interface.
+    if (buttonPresses_.up(layout_, pointer, fromBottom(p), !kitOverlay_.isOpen())) return;
     const int finger = gameFinger(pointer, false);
     if (finger < 0) return;
     releaseGameFinger(pointer);

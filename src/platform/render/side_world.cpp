@@ -1,20 +1,19 @@
-// The second world's own clock, input, generator, stored values and files, exchanged with the first's
-// around every call that runs it.
-#include "platform/core/side_world.h"
+// The second world's own state made ready: silence, no trace, stored values kept apart, a folder of its own.
+#include "platform/render/side_world.h"
 
 #include <stdlib.h>
 
-#include <cassert>
 #include <string>
-#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/device/device.h"
+#include "platform/storage/settings.h"
 
 namespace engine {
 
 namespace {
+// Only the program's thread shows a side world.
 SideWorld* shownWorld = nullptr;
 
 // A folder of its own for whatever the second world would write (records of kit calls, run files),
@@ -28,49 +27,26 @@ std::filesystem::path makeFolder() {
 }
 }  // namespace
 
-SideWorld::SideWorld() : dataDirectory_(makeFolder()), parkedDataDirectory_(dataDirectory_), parkedAudio_(&silence_) {
-    parkedTraceSuspended_ = true;
-    // The world's constructor takes the clock and input as they are: both are this world's by then.
-    swapAll();  // no world is current in here yet
-    world_ = std::make_unique<World>();
-    swapAll();
+SideWorld::SideWorld() : dataDirectory_(makeFolder()), world_(std::make_unique<World>(World::OwnState{})) {
+    world_->setPlayedForShow(true);
+    inside([this] {
+        trace::setSuspended(true);
+        device::setDataDirectory(dataDirectory_);
+        settings::beginScratch();
+        // Its sound is the null backend's and it has no vibrator: both are a new world's defaults.
+    });
 }
 
 SideWorld::~SideWorld() {
     if (shownWorld == this) shownWorld = nullptr;
-    if (world_) {
-        swapAll();
-        world_.reset();
-        // Gone with it: the first world comes back in its place.
-        swapAll();
-    }
+    world_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDirectory_, ignored);
 }
 
-void SideWorld::swapAll() {
-    in_ = !in_;
-    time::swapParked(clock_);
-    random::swapParked(generator_);
-    input::swapParked(input_);
-    settings::swapScratch(stored_);
-    parkedWorld_ = World::exchangeCurrent(parkedWorld_);
-    std::filesystem::path folder = device::dataDirectory();
-    device::setDataDirectory(parkedDataDirectory_);
-    parkedDataDirectory_ = std::move(folder);
-    audio::Backend* sound = &audio::backend();
-    audio::setBackend(parkedAudio_);
-    parkedAudio_ = sound;
-    parkedTraceSuspended_ = trace::setSuspended(parkedTraceSuspended_);
-    parkedVibrator_ = device::exchangeVibrator(std::move(parkedVibrator_));
-    effects::swapParked(effects_);
-}
-
 void SideWorld::inside(const std::function<void()>& call) {
-    assert(!in_ && "side world calls do not nest");
-    swapAll();
+    const World::Entered here(*world_);
     call();
-    swapAll();
 }
 
 void SideWorld::setShown(bool shown) {
