@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/achievements.h"
 #include "platform/render/presentation.h"
 
 namespace zintaro::art {
@@ -27,7 +28,27 @@ inline constexpr int kBoardTiles = 8;
 inline constexpr int kCrowdTiles = 16;
 inline constexpr int kCrowdColumns = 16;
 
+// The poses of the game's figures, as the pose table and the joint angles below name them: the first two
+// are the engine's own (a stopped and a playing animator).
+enum Pose : engine::presentation::Pose {
+    Idle = engine::presentation::kStill,
+    Run = engine::presentation::kMoving,
+    RunWithBall,
+    Pass,
+    FallForward,
+    FallBackward,
+    Lament,
+    SlideTackle,
+    Celebrate,
+    // Standing still: keeping a ball up on alternate feet, and a pass from a standing start.
+    Juggle,
+    Kick,
+};
+inline constexpr int kPoseCount = Kick + 1;
+
 std::vector<engine::presentation::PoseRule> poses();
+// The joints of `pose`, `poseTime` animated seconds after it began, `cycleTime` seconds into the stride.
+engine::presentation::JointAngles poseAngles(engine::presentation::Pose pose, float poseTime, float cycleTime);
 std::vector<std::pair<std::string, std::function<engine::presentation::Clip()>>> sounds();
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures();
 engine::presentation::AchievementTitles achievementTitles();
@@ -39,7 +60,7 @@ struct AchievementSlot {
 };
 std::vector<AchievementSlot> achievementSlots();
 // The name the game reports its sign-in achievement under.
-inline constexpr const char* kSignInAchievement = "Achievement01";
+inline constexpr const char* kSignInAchievement = achievements::kSignInAchievement;
 // 12345 as "12,345" with a separator of ",".
 std::string groupedDigits(int value, std::string_view separator);
 

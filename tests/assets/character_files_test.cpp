@@ -14,16 +14,14 @@
 #include "characters/roster_models.h"
 #include "platform/engine.h"
 #include "platform/storage/xml.h"
+#include "support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readFile;
 
 // An integer element parses when it reads as itself or is a plain zero; "250m" would read 0 silently.
 bool isInteger(const std::string& text) {
@@ -107,7 +105,7 @@ TEST_F(CharacterFilesTest, EveryModelCarriesAnimatorIdlePickerAndItsOwnLook) {
         EXPECT_GT(copy.get<zintaro::animacionesInicio>()->time, 40);
         const Figure* figure = copy.get<Figure>();
         ASSERT_NE(figure, nullptr);
-        const std::array<float, 4> shirt{figure->shirt.r, figure->shirt.g, figure->shirt.b, figure->shirt.a};
+        const std::array<float, 4> shirt{figure->top.r, figure->top.g, figure->top.b, figure->top.a};
         for (const auto& other : shirts) EXPECT_NE(shirt, other) << "shirt colour used twice";
         shirts.push_back(shirt);
     }

@@ -10,9 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/animation/animation.h"
+#include "platform/core/world.h"
 #include "platform/render/effects.h"
 #include "platform/render/presentation.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/gl.h"
 #include "platform/window/instanced_renderer.h"
@@ -75,7 +78,7 @@ private:
         std::int64_t lastFrame = 0;
         Vec3 lastPosition{0.0f};
         Quat spin = identityRotation();
-        figure::Pose pose = figure::Pose::Idle;
+        figure::Pose pose = presentation::kStill;
         float poseTime = 0.0f;
         float cycleTime = 0.0f;
         std::vector<Particle> particles;
@@ -160,6 +163,20 @@ private:
     void flushQueue(bool keepOrder);
     // Points a mesh's vertex array at the instance buffer, from its `first` copy on.
     void pointInstances(const GpuMesh& mesh, std::size_t first);
+    // draw()'s parts, in their order: what the frame has to draw, the view and light it is seen in, the
+    // instanced copies, the solid world, (the sky,) the shadows, then everything see-through.
+    struct FrameScene {
+        const Camera* camera = nullptr;
+        const Light* light = nullptr;
+        const Sky* sky = nullptr;
+        float groundY = 0.0f;
+    };
+    FrameScene gatherScene(const World& world);
+    SkyLook lightFrame(const FrameScene& scene, int width, int height);
+    void drawInstanced();
+    void drawSolids(float deltaTime);
+    void drawShadows(float groundY);
+    void drawSeeThrough(float deltaTime);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
