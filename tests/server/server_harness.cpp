@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,8 @@ bool ServerProcess::start(const std::vector<std::string>& options) {
     const std::string errFile = (folder_ / "server-err.txt").string();
     pid_ = fork();
     if (pid_ == 0) {
+        // A test that aborts takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(out[1], 1);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (err >= 0) dup2(err, 2);
