@@ -316,6 +316,8 @@ void WindowBackend::toggleFullscreen() {
     updateSize();
 }
 
+double WindowBackend::clockSeconds() { return static_cast<double>(SDL_GetTicks()) / 1000.0; }
+
 double WindowBackend::frameSeconds() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
