@@ -665,9 +665,10 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     if (!camera || width <= 0 || height <= 0) return;
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-    const Vec3 eye = camera->object().position();
-    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix(aspect);
+    const Vec3 eye = camera->eye(aspect);
+    screenScale_ =
+        static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->verticalFieldOfView(aspect)) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
     if (light) {
