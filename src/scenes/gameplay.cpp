@@ -23,6 +23,7 @@
 #include "run/pausa_partida.h"
 #include "run/sonido_fondo.h"
 #include "run/vida_espera.h"
+#include "run/warm_up.h"
 #include "scenes/attract_overlay.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
@@ -183,6 +184,16 @@ void construirGameplay(World& w) {
     engine::Label& scoreShadow =
         label(w, "Sombramarcador", canvas, Vec2(0.5f, 1.0f), Vec2(3.0f, -63.0f), "", 60.0f, Color(0, 0, 0, 0.6f));
     engine::Label& score = label(w, "marcador", canvas, Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), "", 60.0f);
+
+    // The opening seconds count no metres: a warm-up panel under the distance says so, its bar filling.
+    engine::Image& warmUp = image(w, "warmUp", canvas, Vec2(0.5f, 1.0f), Vec2(300.0f, 64.0f), Vec2(0.0f, -140.0f),
+                                  Color(0.0f, 0.0f, 0.0f, 0.45f));
+    textoFijo(w, "warmUpText", warmUp.object(), "Warm-up", 28.0f, Vec2(0.0f, 10.0f));
+    GameObject& warmUpFill =
+        element(w, "warmUpFill", warmUp.object(), Vec2(0.5f, 0.0f), Vec2(260.0f, 10.0f), Vec2(-130.0f, 14.0f));
+    warmUpFill.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // fills from its left end
+    warmUpFill.add<engine::Image>().color = Color(0.98f, 0.78f, 0.12f, 1.0f);
+    warmUpFill.setLocalScale(Vec3(0.0f, 1.0f, 1.0f));
 
     const Color hint = currentPalette().hint;
     engine::Image& tapLeft =
@@ -414,6 +425,10 @@ void construirGameplay(World& w) {
     game.fondoRetry = offerBack;
     game.fondo_gameover = overlay;
     game.timeBar = bar;
+    WarmUp& warming = controllerObject.add<WarmUp>();
+    warming.juego = game;
+    warming.panel = warmUp.object();
+    warming.fill = warmUpFill;
     game.particulasVelocidad = lines;
     game.moregames = moreGames;
     game.linea = line;
