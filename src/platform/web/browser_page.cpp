@@ -60,7 +60,7 @@ EM_JS(void, zintaroVibrate, (int milliseconds), {
 });
 
 EM_JS(void, zintaroFrameDrawn, (), {
-    if (window.zintaroFirstFrameMs == = undefined) window.zintaroFirstFrameMs = performance.now();
+    if (typeof window.zintaroFirstFrameMs == "undefined") window.zintaroFirstFrameMs = performance.now();
     if (window.zintaro) window.zintaro.ready = true;
 });
 

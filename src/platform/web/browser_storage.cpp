@@ -58,7 +58,7 @@ EM_JS(void, zintaroPersist, (), {
         // A closed tab or a killed browser gives no warning; a page being hidden is the last sure moment.
         document.addEventListener(
             "visibilitychange", function() {
-                if (document.visibilityState == = "hidden") Module.zintaroPersistNow();
+                if (document.visibilityState == "hidden") Module.zintaroPersistNow();
             });
         Module.zintaroPersistNow = function() {
             if (sync.busy)
