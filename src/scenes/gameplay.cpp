@@ -189,6 +189,8 @@ void construirGameplay(World& w) {
     engine::Image& warmUp = image(w, "warmUp", canvas, Vec2(0.5f, 1.0f), Vec2(300.0f, 64.0f), Vec2(0.0f, -140.0f),
                                   Color(0.0f, 0.0f, 0.0f, 0.45f));
     textoFijo(w, "warmUpText", warmUp.object(), "Warm-up", 28.0f, Vec2(0.0f, 10.0f));
+    image(w, "warmUpTrack", warmUp.object(), Vec2(0.5f, 0.0f), Vec2(260.0f, 10.0f), Vec2(0.0f, 14.0f),
+          Color(1.0f, 1.0f, 1.0f, 0.25f));
     GameObject& warmUpFill =
         element(w, "warmUpFill", warmUp.object(), Vec2(0.5f, 0.0f), Vec2(260.0f, 10.0f), Vec2(-130.0f, 14.0f));
     warmUpFill.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // fills from its left end
