@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(script character translation settings services games_service)
+targets=(script character translation settings services games_service run)
 
 bash scripts/setup.sh --packages
 export CCACHE_BASEDIR="$PWD"
@@ -22,7 +22,7 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 # written by a short headless session when the normal build is there.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{script,character,translation,settings,services,games_service}
+mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,run}
 # tests/fuzz/seeds holds our own inputs, and every finding once mended, so each run checks it again.
 for t in "${targets[@]}"; do
   if [[ -d tests/fuzz/seeds/$t ]]; then cp tests/fuzz/seeds/"$t"/* "$seeds/$t/"; fi
@@ -38,6 +38,12 @@ if [[ -x build/zintaro ]]; then
   build/zintaro --headless --seed 1 --data-dir "$session/data" --script "$session/s.txt" 2>/dev/null || true
   cp "$session/data/settings.db" "$seeds/settings/" 2>/dev/null || true
   cp "$session/data/games_service.json" "$seeds/games_service/" 2>/dev/null || true
+  # Two recorded runs, packed as the runs folder keeps them.
+  printf '%s\n' 'set tutorial 3' 'wait-scene inicio' 'call "Main Camera" Inicio Retry' 'wait-scene gameplay' 'wait 5' \
+    'tap 100 300' 'wait 40' 'tap 1100 300' 'wait 3' 'tap 1100 300' 'wait 800' 'call ControladorJuegoo ControladorJuego juega' \
+    'wait-scene gameplay' 'wait 5' 'tap 100 300' 'wait 900' >"$session/r.txt"
+  build/zintaro --headless --seed 2 --data-dir "$session/runs" --script "$session/r.txt" >/dev/null 2>&1 || true
+  cp "$session"/runs/runs/*.zrun "$seeds/run/" 2>/dev/null || true
   rm -rf "$session"
 fi
 

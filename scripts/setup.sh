@@ -18,6 +18,8 @@ packages=(
   clang libclang-rt-14-dev
   # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.
   sqlite3 time
+  # zintaro-server: HTTP on Boost.Beast/Asio, tokens and hashes from OpenSSL, PostgreSQL's client and server.
+  libboost-dev libssl-dev libpq-dev postgresql-15
 )
 
 missing=()

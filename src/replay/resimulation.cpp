@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "common/object_names.h"
 #include "platform/engine.h"
 #include "play/controlador_inputs.h"
 #include "replay/run_start.h"
@@ -18,6 +19,16 @@ void Resimulation::inside(const std::function<void()>& call) { side_->inside(cal
 
 bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
     run_ = run;
+    return build(run_, setup);
+}
+
+bool Resimulation::follow(const RunRecord& live, const Setup& setup) {
+    run_ = RunRecord();
+    return build(live, setup);
+}
+
+bool Resimulation::build(const RunRecord& run, const Setup& setup) {
+    source_ = &run;
     frameSeconds_ = setup.frameSeconds;
     frame_ = step_ = 0;
     nextInput_ = nextCheck_ = 0;
@@ -42,7 +53,7 @@ bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
         putBackRunStart(run, world, *setup.carried);
         built = world.loadSceneNow(kRunScene);
         // The fingers that come down are exactly the taps the recording counted, however many a frame.
-        if (engine::GameObject* reader = world.find("ControladorInputs"))
+        if (engine::GameObject* reader = world.find(names::kControladorInputs))
             if (ControladorInputs* inputs = reader->get<ControladorInputs>()) inputs->dosPulgares = true;
         engine::time::setClockState({run.clock, run.accumulator});
     });
@@ -55,8 +66,8 @@ bool Resimulation::frame() {
     inside([&] {
         // Two-thumb play may have counted a few taps in one frame: each comes down as its own finger.
         int finger = kTapFinger;
-        while (nextInput_ < run_.inputs.size() && run_.inputs[nextInput_].frame == frame_) {
-            const RunInput& in = run_.inputs[nextInput_];
+        while (nextInput_ < source_->inputs.size() && source_->inputs[nextInput_].frame == frame_) {
+            const RunInput& in = source_->inputs[nextInput_];
             if (in.step != step_)
                 drift_ = "tap " + std::to_string(nextInput_ + 1) + " of frame " + std::to_string(frame_) +
                          " came at step " + std::to_string(step_) + ", recorded at step " + std::to_string(in.step);
@@ -79,12 +90,12 @@ void Resimulation::afterStep() {
     ++step_;
     if (stepObserver_) stepObserver_(side_->world());
     if (step_ % RunRecord::kCheckInterval != 0 || drifted()) return;
-    while (nextCheck_ < run_.checks.size() && run_.checks[nextCheck_].step < step_) ++nextCheck_;
-    if (nextCheck_ >= run_.checks.size() || run_.checks[nextCheck_].step != step_) return;
+    while (nextCheck_ < source_->checks.size() && source_->checks[nextCheck_].step < step_) ++nextCheck_;
+    if (nextCheck_ >= source_->checks.size() || source_->checks[nextCheck_].step != step_) return;
     const std::uint64_t hash = runStateHash(side_->world());
-    if (hash != run_.checks[nextCheck_].hash)
+    if (hash != source_->checks[nextCheck_].hash)
         drift_ = "the state hash at step " + std::to_string(step_) + " is " + hashText(hash) + ", the recording has " +
-                 hashText(run_.checks[nextCheck_].hash);
+                 hashText(source_->checks[nextCheck_].hash);
     ++nextCheck_;
 }
 
