@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/stored_keys.h"
+#include "platform/ui/ui_layout.h"
 #include "scenes/gameplay_fixture.h"
 
 namespace zintaro::testing {
@@ -92,6 +93,43 @@ TEST_F(RunCameraFraming, WhatComesInARunnersLaneShowsOverHimUntilItIsNearlyThere
                     EXPECT_FALSE(body.holds(onScreen(feet + Vec3(0.0f, o.top, ahead))))
                         << o.name << " " << ahead << " m ahead of " << runner->object().name() << " is behind him";
         }
+    }
+}
+
+TEST_F(RunCameraFraming, TheDistanceStandsClearOfTheStadiumsScoreboard) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        engine::input::setScreenSize(s.width, s.height);
+        loadGameplay();
+        frames();
+        // The scoreboard is the stadium structure's one dark slab over the end stand, 11 m by 3.6 m.
+        const engine::GameObject& structure = object("estructuraEstadio");
+        const engine::InstancedMesh& slabs = *structure.get<engine::InstancedMesh>();
+        Rect board;
+        int boards = 0;
+        for (const engine::InstancedMesh::Instance& i : slabs.instances) {
+            if (std::abs(i.scale.x - 11.0f) > 0.01f || std::abs(i.scale.y - 3.6f) > 0.01f) continue;
+            ++boards;
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {-0.5f, 0.5f}) {
+                    board.take(onScreen(structure.position() + i.offset + Vec3(dx * i.scale.x, dy * i.scale.y, 0.0f)));
+                }
+        }
+        ASSERT_EQ(boards, 1);
+        engine::ui_layout::Layout layout;
+        engine::ui_layout::build(*world, Vec2(static_cast<float>(s.width), static_cast<float>(s.height)), layout);
+        bool seen = false;
+        for (const engine::ui_layout::Element& e : layout.elements) {
+            if (e.object->name() != "marcador") continue;
+            seen = true;
+            const Vec2 low = e.rect.position, high = e.rect.position + e.rect.size;
+            const bool apart =
+                high.x <= board.low.x || low.x >= board.high.x || high.y <= board.low.y || low.y >= board.high.y;
+            EXPECT_TRUE(apart) << "the distance at (" << low.x << ", " << low.y << ")-(" << high.x << ", " << high.y
+                               << ") lies over the scoreboard at (" << board.low.x << ", " << board.low.y << ")-("
+                               << board.high.x << ", " << board.high.y << ")";
+        }
+        EXPECT_TRUE(seen);
     }
 }
 
