@@ -11,6 +11,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/start_times.h"
+#include "platform/core/time.h"
 #include "platform/device/device.h"
 #include "platform/storage/png.h"
 #include "platform/window/program_cache.h"
@@ -251,6 +252,8 @@ void WindowBackend::render(World& world) {
     }
 #endif
     updateListener(world);
+    // The drawing has moved its clocks by the time since the last one.
+    time::loop::markDrawn();
 }
 
 void WindowBackend::present() {
