@@ -104,28 +104,47 @@ std::int64_t firstShownFrame() {
 }
 }  // namespace
 
-bool Runner::paceToRealTime() {
-    if (framesRun_ < firstShownFrame()) return true;
-    // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
-    // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
-    // wait, it is left out (the page keeps showing the last frame). The null window's frames last
-    // exactly --dt, so headless runs never wait.
+int Runner::worldFramesOwed() {
+    firstDeadline_ = engine::Backend::kEveryEvent;
+    if (framesRun_ < firstShownFrame()) return 1;
+    // The world always steps in frames of --dt, so a run recorded at any drawing rate replays exactly.
+    // A drawing that comes early waits for real time to catch up; in a browser, which must not wait, it
+    // is left out (the page keeps showing the last frame). A late one runs the world frames real time
+    // owes, drawing only the last. The null window's frames last exactly --dt, so headless runs one
+    // world frame a drawing and never waits.
     const double elapsed = backend_->frameSeconds();
+    const double now = backend_->clockSeconds();
     // The first shown frame has no frame before it to keep time with: it is drawn at once (waiting
     // here held the launch back by a whole frame), and the frames after it keep time from its start.
     if (framesRun_ == firstShownFrame()) {
         lag_ = 0.0;
-        return true;
+        firstDeadline_ = now;
+        return 1;
     }
+    const double dt = options_.dt;
     lag_ += elapsed;
 #ifdef __EMSCRIPTEN__
-    if (lag_ < 0.5 * options_.dt) return false;
-    lag_ = std::min(lag_ - options_.dt, 0.25);
-#else
-    lag_ = std::clamp(lag_ - options_.dt, -options_.dt, 0.25);
+    if (lag_ < 0.5 * dt) return 0;
+#endif
+    // A screenshot of the last frame wants that frame drawn: such a run draws every world frame.
+    const long most = options_.screenshot.empty() ? long{kMostWorldFramesPerDrawnFrame} : 1L;
+    const int owed = static_cast<int>(std::clamp(std::lround(lag_ / dt), 1L, most));
+    lag_ -= owed * dt;
+    // Past the most a drawing runs, the rest is dropped.
+    if (lag_ > 0.5 * dt) lag_ = 0.0;
+    lag_ = std::max(lag_, -dt);
+#ifndef __EMSCRIPTEN__
     if (lag_ < 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(-lag_));
 #endif
-    return true;
+    // The world frames cover real time up to now less what is still owed; each takes the events of its
+    // own slice of it, the last one those up to that end.
+    firstDeadline_ = now - lag_ - (owed - 1) * dt;
+    return owed;
+}
+
+double Runner::eventDeadline() const {
+    if (firstDeadline_ == engine::Backend::kEveryEvent) return firstDeadline_;
+    return firstDeadline_ + frameOfDrawing_ * options_.dt;
 }
 
 bool Runner::setUp() {
@@ -216,7 +235,9 @@ bool Runner::setUp() {
         return false;
     }
 
-    if (options_.headless) {
+    if (backend_) {
+        // a test's own
+    } else if (options_.headless) {
         backend_ = std::make_unique<engine::NullWindow>(options_.dt);
     } else {
         engine::presentation::Table looks = art::table();
@@ -237,7 +258,7 @@ bool Runner::setUp() {
         engine::start_times::mark("backend");
     }
     world_->setRenderHook([this] {
-        if (framesRun_ < firstShownFrame()) return;
+        if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
         if (engine::SideWorld* side = engine::SideWorld::shown()) {
             side->draw([this](engine::World& w) { backend_->render(w); });
@@ -282,11 +303,16 @@ bool Runner::runFrame() {
     // A stop signal ends the game here, as a quit does.
     if (stop_signals::received() != 0) return false;
     if (!sceneBuilt_) buildFirstScene();
-    if (!backend_->pollEvents(*world_)) {
+    if (framesOwed_ == 0) {
+        framesOwed_ = worldFramesOwed();
+        frameOfDrawing_ = 0;
+        if (framesOwed_ == 0) return true;
+    }
+    if (!backend_->pollEvents(*world_, eventDeadline())) {
         status_ = kExitOk;
         return false;
     }
-    if (!paceToRealTime()) return true;
+    drawing_ = frameOfDrawing_ + 1 == framesOwed_;
     // While a replay plays, the taps are the recording's alone.
     if (tape_.replaying() && !tape_.replayDone())
         engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger, RunTape::kReplayFingers);
@@ -297,7 +323,12 @@ bool Runner::runFrame() {
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
-    backend_->present();
+    ++frameOfDrawing_;
+    if (drawing_) {
+        backend_->present();
+        framesOwed_ = 0;
+        if (framesRun_ >= firstShownFrame()) ++framesDrawn_;
+    }
     ++framesRun_;
     scriptTapsThisFrame_ = 0;
     if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
@@ -449,6 +480,14 @@ bool Runner::execute(const Command& c) {
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
+    return true;
+}
+
+bool Runner::frame() {
+    // Ends with a drawn frame, or with a drawing that came too early and ran nothing.
+    do {
+        if (!runFrame()) return false;
+    } while (framesOwed_ != 0);
     return true;
 }
 

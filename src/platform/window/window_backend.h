@@ -56,11 +56,13 @@ public:
     static std::unique_ptr<WindowBackend> open(const WindowOptions& options, const WindowBackendSettings& settings);
     ~WindowBackend() override;
 
-    bool pollEvents(World& world) override;
+    using Backend::pollEvents;
+    bool pollEvents(World& world, double until) override;
     void render(World& world) override;
     void present() override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double frameSeconds() override;
+    double clockSeconds() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
