@@ -88,13 +88,13 @@ session_script() {  # runs seed
 
 # Files that a clean start and quit must never leave behind.
 leftovers() {  # data-dir
-  find "$1" -mindepth 1 \( -name '*.tmp' -o -name '*.partial' -o -name '*.new' -o -name '*-journal' \
-    -o -name '*.corrupt-*' -o -name '*.bad*' \) | wc -l
+  find "$1" -mindepth 1 \( -name '*.tmp' -o -name '*.part' -o -name '*.partial' -o -name '*.new' \
+    -o -name '*-journal' -o -name '*.corrupt-*' -o -name '*.bad*' \) | wc -l
 }
 
 leftover_names() {  # data-dir
-  find "$1" -mindepth 1 \( -name '*.tmp' -o -name '*.partial' -o -name '*.new' -o -name '*-journal' \
-    -o -name '*.corrupt-*' -o -name '*.bad*' \) -printf '%f\n'
+  find "$1" -mindepth 1 \( -name '*.tmp' -o -name '*.part' -o -name '*.partial' -o -name '*.new' \
+    -o -name '*-journal' -o -name '*.corrupt-*' -o -name '*.bad*' \) -printf '%f\n'
 }
 
 # ---- Kill test: sessions killed at random moments, then restarted on the same data.
@@ -170,6 +170,27 @@ make_good_data() {
   "$game" --headless --data-dir "$good_data" --script "$work/rest.txt" >/dev/null 2>&1
   # A journal as a crash leaves it: the store's first page under the journal's name.
   head -c 4096 "$good_data/settings.db" >"$work/journal-sample"
+  # A friend's run imported: the longest of the runs, as the ghost and Watch read it.
+  cp "$(best_run_file)" "$good_data/runs/imported.zrun"
+  # The kept programs of a window, for the cache's cases.
+  XDG_CACHE_HOME=$work/good-cache timeout 60 "$game" --frames 30 --data-dir "$work/cache-data" >/dev/null 2>&1 || true
+}
+
+# The stored run with the most metres in its name: the one the ghost races and Watch plays.
+best_run_file() {
+  find "$good_data/runs" -name 'run-*m.zrun' | sed -E 's/.*-([0-9]+)m\.zrun$/\1 &/' | sort -n | tail -n 1 | cut -d' ' -f2-
+}
+
+# A display for the cache's windowed starts: one Xvfb for the whole sweep.
+start_display() {
+  [[ -n ${DISPLAY:-} ]] && return 0
+  command -v Xvfb >/dev/null || return 1
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; ++i)); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || return 1
+  export DISPLAY=:$(cat "$work/display")
 }
 
 # Writes the damaged variants of one file as case files: name|kind|source
@@ -196,6 +217,10 @@ sweep_one() {  # case-line
   local file assets_dir=$PWD/assets
   case $target in
     data/*) file=$dir/data/${target#data/} ;;
+    replay) file=$dir/replay.zrun; cp "$good_data/runs/imported.zrun" "$file" ;;
+    cache/*)
+      cp -r "$work/good-cache" "$dir/cache"
+      file=$dir/cache/zintaro/programs/${target#cache/} ;;
     assets/*)
       assets_dir=$dir/assets
       cp -r assets "$assets_dir"
@@ -203,6 +228,7 @@ sweep_one() {  # case-line
   esac
   original=$file
   [[ $target == data/settings.db-journal ]] && original=$work/journal-sample
+  [[ $target == replay ]] && original=$good_data/runs/imported.zrun
   size=$(stat -c %s "$original" 2>/dev/null || echo 0)
   case $kind in
     truncate) head -c "$arg" "$original" >"$file.case"; mv "$file.case" "$file" ;;
@@ -224,9 +250,22 @@ sweep_one() {  # case-line
     text) printf '%s' "$arg" >"$file" ;;
   esac
   printf 'wait-scene inicio\nwait 5\ncall "Main Camera" Inicio selector\nwait-scene selectorPersonajes\nwait 5\ndump\n' >"$dir/s.txt"
+  # A run file is read by the ghost as a run starts and by Watch on the game-over screen.
+  [[ $target == data/runs/* ]] && printf '%s\n' 'wait-scene inicio' 'wait 5' 'call "Main Camera" Inicio Retry' \
+    'wait-scene gameplay' 'wait 5' 'tap 100 300' 'wait 800' 'call _Game_over_Parent RunSharing watchRun' 'wait 200' \
+    'dump' >"$dir/s.txt"
   rc=0
-  ZINTARO_ASSETS=$assets_dir timeout 60 "$game" --headless --seed 1 --data-dir "$dir/data" --script "$dir/s.txt" \
-    --trace "$dir/t.jsonl" >/dev/null 2>"$dir/err.txt" || rc=$?
+  if [[ $target == replay ]]; then
+    # A file given to --replay: replayed, drifting (1) or refused (2) with one line, in bounded memory.
+    (ulimit -v 4194304; exec timeout 60 "$game" --headless --replay "$file" --data-dir "$dir/data") >/dev/null \
+      2>"$dir/err.txt" || rc=$?
+    if ((rc == 1 || rc == 2)) && (($(grep -c '^zintaro: ' "$dir/err.txt") == 1)); then rc=0; fi
+  elif [[ $target == cache/* ]]; then
+    XDG_CACHE_HOME=$dir/cache timeout 60 "$game" --frames 30 --data-dir "$dir/data" >/dev/null 2>"$dir/err.txt" || rc=$?
+  else
+    ZINTARO_ASSETS=$assets_dir timeout 60 "$game" --headless --seed 1 --data-dir "$dir/data" --script "$dir/s.txt" \
+      --trace "$dir/t.jsonl" >/dev/null 2>"$dir/err.txt" || rc=$?
+  fi
   # Damage to one file never costs a value kept in another: the record and total survive, from the
   # store or from its backup. A flipped bit inside a stored number is not detectable and is not counted.
   local lost=0 r t
@@ -241,7 +280,8 @@ sweep_one() {  # case-line
 }
 
 sweep() {
-  local started=$SECONDS list=$work/sweep.txt f
+  local started=$SECONDS list=$work/sweep.txt f display=0
+  start_display && display=1
   make_good_data
   good_record=$(sqlite3 "$good_data/settings.db" "SELECT value FROM settings WHERE key = 'record'")
   good_total=$(sqlite3 "$good_data/settings.db" "SELECT value FROM settings WHERE key = 'metrosTotales'")
@@ -250,9 +290,22 @@ sweep() {
   sweep_cases "$list" data/settings.db "$good_data/settings.db" "$full_sweep"
   # The journal does not exist in a resting store: its sample stands for it.
   sweep_cases "$list" data/settings.db-journal "$work/journal-sample" "$full_sweep"
-  for f in settings.db.bak games_service.json; do
+  for f in settings.db.bak games_service.json kit_calls.jsonl; do
     sweep_cases "$list" "data/$f" "$good_data/$f" "$full_sweep"
   done
+  # The runs folder (the longest run, which the ghost and Watch read), a friend's imported run, a file
+  # given to --replay, and a kept program of the window's cache.
+  local best
+  best=$(best_run_file)
+  sweep_cases "$list" "data/runs/${best##*/}" "$best" "$full_sweep"
+  sweep_cases "$list" data/runs/imported.zrun "$good_data/runs/imported.zrun" "$full_sweep"
+  sweep_cases "$list" replay "$good_data/runs/imported.zrun" "$full_sweep"
+  if ((display)) && [[ -d $work/good-cache/zintaro/programs ]]; then
+    f=$(find "$work/good-cache/zintaro/programs" -name '*.program' | sort | head -n 1)
+    sweep_cases "$list" "cache/${f##*/}" "$f" "$full_sweep"
+  else
+    echo "reliability: sweep: no display for the program cache's cases" >&2
+  fi
   while IFS= read -r f; do
     sweep_cases "$list" "${f}" "$f" "$full_sweep"
   done < <(find assets -type f | sort)
@@ -285,6 +338,7 @@ sweep() {
   hangs=$(awk '$1 == 124' "$results" | wc -l)
   failures=$(awk '$1 != "refused" && $1 != 0 && $1 < 128 && $1 != 124' "$results" | wc -l)
   losses=$(awk '$2 != 0' "$results" | wc -l)
+  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null
   echo "reliability: sweep: $cases damaged files, crashes $crashes, hangs $hangs, start failures $failures," \
     "record or total lost $losses, refused as no assets with one line $refused in $((SECONDS - started)) s"
   if ((crashes + hangs + failures + losses > 0)); then

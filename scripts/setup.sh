@@ -73,4 +73,6 @@ fi
 # ZINTARO_SETUP_CONFIGURE_ONLY=1 stops here (the test of this script uses it).
 [[ ${ZINTARO_SETUP_CONFIGURE_ONLY:-} == 1 ]] && exit 0
 jobs=$(nproc)
-ninja -C "$build_dir" -j "$jobs"
+# ZINTARO_SETUP_TARGETS names the targets to build (all of them when unset).
+read -r -a targets <<< "${ZINTARO_SETUP_TARGETS:-}"
+ninja -C "$build_dir" -j "$jobs" "${targets[@]}"

@@ -20,6 +20,12 @@ bash scripts/setup.sh build-sanitize -DZINTARO_WERROR=ON -DZINTARO_SANITIZE=ON -
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest -j "$jobs" --output-on-failure -E '^window\.')
 
+# Worlds on several threads at once, under the thread sanitizer: the replays of recorded runs and the
+# verification of submitted ones.
+ZINTARO_SETUP_TARGETS="test_app zintaro" bash scripts/setup.sh build-tsan -DZINTARO_WERROR=ON -DZINTARO_TSAN=ON -DZINTARO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ./test_app --gtest_filter='WorldsOnThreads*:RunVerification*')
+
 # The same seeded run in both builds gives the same state after every fixed step.
 if ! cmp -s build/determinism/state_hashes.txt build-sanitize/determinism/state_hashes.txt; then
   echo "test: the state hashes of the normal and the sanitizer build differ" >&2

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "play/controlador_inputs.h"
@@ -22,12 +23,12 @@ namespace {
 constexpr const char* kRunScene = "gameplay";
 
 ControladorJuego* runController() {
-    engine::GameObject* o = engine::scene::find("ControladorJuegoo");
+    engine::GameObject* o = engine::scene::find(names::kControladorJuegoo);
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 
 ControladorInputs* inputReader() {
-    engine::GameObject* o = engine::scene::find("ControladorInputs");
+    engine::GameObject* o = engine::scene::find(names::kControladorInputs);
     return o ? o->get<ControladorInputs>() : nullptr;
 }
 
@@ -92,7 +93,7 @@ void RunTape::startRecording(engine::World& world) {
     tape_.colourBlindSafe = s::getInt(keys::kColourBlindSafe) == 1;
     tape_.autopilot = runModes().autopilot;
     tape_.continued = s::getInt(keys::kContinuar) == 1;
-    if (engine::GameObject* o = world.find("No se destruye(Clone)")) {
+    if (engine::GameObject* o = world.find(names::kNoSeDestruyeCopia)) {
         if (const datosEntrePartidas* d = o->get<datosEntrePartidas>()) {
             tape_.offerUsed = d->retryUnaVez;
             tape_.carriedMetres = d->puntos;
@@ -115,6 +116,12 @@ void RunTape::endRecording(bool fell) {
     // A scene without a single tap is no run: the game-over screen shown again, or a run never started.
     if (tape_.inputs.empty() || !keep_) return;
     run_store::save(tape_);
+}
+
+bool RunTape::recordingFull() const {
+    // Room for one more frame of taps and of fixed steps.
+    return tape_.inputs.size() + RunInput::kMostInOneFrame > RunLimits::kMostTaps ||
+           step_ + engine::time::kMostStepsPerFrame > RunLimits::kMostSteps || frame_ + 1 >= RunLimits::kMostFrames;
 }
 
 void RunTape::fail(const std::string& why) {
@@ -203,7 +210,13 @@ void RunTape::afterFrame(engine::World& world) {
             tape_.inputs.push_back(in);
         }
         stepAtFrameStart_ = step_;
-        if (!j->unaVez) endRecording(true);
+        if (!j->unaVez) {
+            endRecording(true);
+        } else if (recordingFull()) {
+            // Kept as a run left here, which reads and replays; the run itself goes on unrecorded.
+            engine::log::warning("runs: the run has reached the longest a recording holds; it is kept up to here");
+            endRecording(false);
+        }
         return;
     }
     // Replaying.

@@ -54,6 +54,8 @@ private:
     void afterFixedStep(engine::World& world);
     void startRecording(engine::World& world);
     void endRecording(bool fell);
+    // The run being recorded has come near RunLimits: the recording ends before it would pass them.
+    bool recordingFull() const;
     void fail(const std::string& why);
 
     Mode mode_ = Mode::Off;

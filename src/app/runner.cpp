@@ -13,6 +13,7 @@
 
 #include "app/dump.h"
 #include "app/scene_registry.h"
+#include "app/stop_signals.h"
 #include "art/art.h"
 #include "localisation/kit_lines.h"
 #include "platform/core/start_times.h"
@@ -21,6 +22,7 @@
 #include "platform/render/presentation.h"
 #include "platform/render/side_world.h"
 #include "replay/run_modes.h"
+#include "replay/run_store.h"
 
 namespace zintaro::app {
 
@@ -189,6 +191,7 @@ bool Runner::setUp() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
+    run_store::removeLeftovers();
 
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
@@ -276,6 +279,8 @@ bool Runner::buildFirstScene() {
 }
 
 bool Runner::runFrame() {
+    // A stop signal ends the game here, as a quit does.
+    if (stop_signals::received() != 0) return false;
     if (!sceneBuilt_) buildFirstScene();
     if (!backend_->pollEvents(*world_)) {
         status_ = kExitOk;
@@ -288,6 +293,7 @@ bool Runner::runFrame() {
     // Named before the frame: a scene load asked for in it takes place after its drawing.
     const bool marked = engine::start_times::enabled() && framesRun_ < kMarkedFrames;
     const std::string shown = marked ? world_->sceneName() : std::string();
+    liftDueTouches();
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
@@ -318,6 +324,28 @@ bool Runner::runFrame() {
     }
     if (options_.frames && framesRun_ >= *options_.frames) return false;
     return true;
+}
+
+bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
+    if (!world_ || !sceneBuilt_) return false;
+    const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
+                              static_cast<float>(engine::input::screenHeight()));
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
+    return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y));
+}
+
+void Runner::liftButton(int finger, engine::Vec2 topLeftPixel) {
+    const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
+                              static_cast<float>(engine::input::screenHeight()));
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
+    scriptPresses_.up(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y));
+}
+
+void Runner::liftDueTouches() {
+    if (lifts_.empty()) return;
+    for (const ScriptedLift& lift : lifts_)
+        if (lift.beforeFrame <= framesRun_) liftButton(lift.finger, lift.at);
+    std::erase_if(lifts_, [this](const ScriptedLift& lift) { return lift.beforeFrame <= framesRun_; });
 }
 
 bool Runner::execute(const Command& c) {
@@ -353,9 +381,26 @@ bool Runner::execute(const Command& c) {
             }
             return waitRanOut(c, "scene \"" + c.name + "\" was not loaded");
         }
-        case Kind::Tap: engine::input::queueTap(scriptTapsThisFrame_++, {c.x, c.y}); return true;
-        case Kind::TouchDown: engine::input::queueTouchDown(0, {c.x, c.y}); return true;
-        case Kind::TouchUp: engine::input::queueTouchUp(0); return true;
+        case Kind::Tap: {
+            const int finger = scriptTapsThisFrame_++;
+            if (pressesButton(finger, {c.x, c.y})) {
+                lifts_.push_back({finger, {c.x, c.y}, framesRun_ + 1});
+            } else {
+                engine::input::queueTap(finger, {c.x, c.y});
+            }
+            return true;
+        }
+        case Kind::TouchDown:
+            scriptTouchAt_ = {c.x, c.y};
+            if (!pressesButton(0, {c.x, c.y})) engine::input::queueTouchDown(0, {c.x, c.y});
+            return true;
+        case Kind::TouchUp:
+            if (scriptPresses_.pressed()) {
+                liftButton(0, scriptTouchAt_);
+            } else {
+                engine::input::queueTouchUp(0);
+            }
+            return true;
         case Kind::Key: engine::input::queueKeyPress(c.key); return true;
         case Kind::KeyDown: engine::input::queueKeyDown(c.key); return true;
         case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
@@ -414,6 +459,7 @@ bool Runner::begin() {
 }
 
 int Runner::run() {
+    stop_signals::catchThem();
     if (!setUp()) return status_;
     const bool scripted = !options_.script.empty();
     bool going = true;
@@ -426,6 +472,12 @@ int Runner::run() {
         }
     } else {
         while (runFrame()) {}
+    }
+    if (const int signal = stop_signals::received(); signal != 0) {
+        // The rest of the ending (the run under way stored, the stored values closed) is the quit's.
+        std::fprintf(stderr, "zintaro: ended by signal %d\n", signal);
+        engine::trace::flush();
+        return stop_signals::exitStatus(signal);
     }
     if (failed_) return status_;
     if (!sceneBuilt_) buildFirstScene();

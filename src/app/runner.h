@@ -13,6 +13,8 @@
 #include "app/script.h"
 #include "platform/core/world.h"
 #include "platform/render/backend.h"
+#include "platform/ui/button_presses.h"
+#include "platform/ui/ui_layout.h"
 #include "replay/state_hash.h"
 
 namespace zintaro::app {
@@ -69,6 +71,21 @@ private:
     std::int64_t framesRun_ = 0;
     // Taps the script has asked for since the last frame: each comes down as its own finger.
     int scriptTapsThisFrame_ = 0;
+    // The script's touches on the interface, taken as a window takes a finger's: one that comes down on a
+    // button presses it, and its lift clicks it.
+    struct ScriptedLift {
+        int finger = 0;
+        engine::Vec2 at{0.0f};
+        std::int64_t beforeFrame = 0;  // lifted just before this frame runs
+    };
+    bool pressesButton(int finger, engine::Vec2 topLeftPixel);
+    void liftButton(int finger, engine::Vec2 topLeftPixel);
+    void liftDueTouches();
+    engine::ButtonPresses scriptPresses_;
+    engine::ui_layout::Layout scriptLayout_;
+    std::vector<ScriptedLift> lifts_;
+    // Where the script's own finger 0 came down, while it stays down.
+    engine::Vec2 scriptTouchAt_{0.0f};
     std::string quitScene_;
 };
 

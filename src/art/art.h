@@ -27,7 +27,27 @@ inline constexpr int kBoardTiles = 8;
 inline constexpr int kCrowdTiles = 16;
 inline constexpr int kCrowdColumns = 16;
 
+// The poses of the game's figures, as the pose table and the joint angles below name them: the first two
+// are the engine's own (a stopped and a playing animator).
+enum Pose : engine::presentation::Pose {
+    Idle = engine::presentation::kStill,
+    Run = engine::presentation::kMoving,
+    RunWithBall,
+    Pass,
+    FallForward,
+    FallBackward,
+    Lament,
+    SlideTackle,
+    Celebrate,
+    // Standing still: keeping a ball up on alternate feet, and a pass from a standing start.
+    Juggle,
+    Kick,
+};
+inline constexpr int kPoseCount = Kick + 1;
+
 std::vector<engine::presentation::PoseRule> poses();
+// The joints of `pose`, `poseTime` animated seconds after it began, `cycleTime` seconds into the stride.
+engine::presentation::JointAngles poseAngles(engine::presentation::Pose pose, float poseTime, float cycleTime);
 std::vector<std::pair<std::string, std::function<engine::presentation::Clip()>>> sounds();
 std::vector<std::pair<std::string, std::function<engine::presentation::Texture()>>> textures();
 engine::presentation::AchievementTitles achievementTitles();

@@ -5,21 +5,20 @@
 namespace zintaro::art {
 
 std::vector<engine::presentation::PoseRule> poses() {
-    using engine::presentation::Pose;
     using Signal = engine::presentation::PoseRule::Signal;
     return {
-        {"Caida", Signal::Flag, Pose::FallForward},
-        {"CaidaEspaldas", Signal::Flag, Pose::FallBackward},
-        {"Lamento", Signal::Flag, Pose::Lament},
-        {"Win", Signal::Flag, Pose::Celebrate},
-        {"Tirarse", Signal::Flag, Pose::SlideTackle},
+        {"Caida", Signal::Flag, FallForward},
+        {"CaidaEspaldas", Signal::Flag, FallBackward},
+        {"Lamento", Signal::Flag, Lament},
+        {"Win", Signal::Flag, Celebrate},
+        {"Tirarse", Signal::Flag, SlideTackle},
         // The home screen's pair: flags of their own controller, keeping the ball up and passing it.
-        {"Malabares", Signal::Flag, Pose::Juggle},
-        {"Toque", Signal::Flag, Pose::Kick},
-        {"Idle", Signal::Stopped, Pose::Idle},
-        {"Pase", Signal::Amount, Pose::Pass},
-        {"Patada", Signal::Amount, Pose::Pass},
-        {"CorrerConBalon", Signal::Flag, Pose::RunWithBall},
+        {"Malabares", Signal::Flag, Juggle},
+        {"Toque", Signal::Flag, Kick},
+        {"Idle", Signal::Stopped, Idle},
+        {"Pase", Signal::Amount, Pass},
+        {"Patada", Signal::Amount, Pass},
+        {"CorrerConBalon", Signal::Flag, RunWithBall},
     };
 }
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "characters/roster_models.h"
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/home_controller.h"
 
@@ -117,7 +118,8 @@ void HomePair::onCreate() {
 
 void HomePair::onFrame() {
     // The selector shows its own previews on the same spots.
-    const bool previews = engine::scene::find("PersonajeIzquierda") || engine::scene::find("PersonajeDerecha");
+    const bool previews =
+        engine::scene::find(names::kPersonajeIzquierda) || engine::scene::find(names::kPersonajeDerecha);
     for (engine::GameObject* o : {izquierda.get(), derecha.get(), balon.get()})
         if (o && o->activeSelf() == previews) o->setActive(!previews);
     if (previews) return;

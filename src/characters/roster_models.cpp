@@ -72,11 +72,11 @@ const Look kLooks[] = {
 };
 
 void dressFrom(const Look& look, engine::Figure& figure) {
-    figure.shirt = look.shirt;
+    figure.top = look.shirt;
     figure.sleeves = look.sleeves;
-    figure.shorts = look.shorts;
-    figure.socks = look.socks;
-    figure.boots = look.boots;
+    figure.bottoms = look.shorts;
+    figure.stockings = look.socks;
+    figure.shoes = look.boots;
     figure.skin = look.skin;
     figure.hair = look.hair;
     figure.hairColor = look.hairColor;

@@ -6,6 +6,7 @@
 
 #include "characters/home_pair.h"
 #include "characters/personaje_data.h"
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/home_controller.h"
 #include "localisation/i18n_dictionary.h"
@@ -41,8 +42,8 @@ void seleccionar::creationSteps() {
     // Ids 0 and 1 are built in, so a roster always has two characters to show.
     assert(size() >= 2);
     repairStoredPair();
-    personajeSeleccionadoIzquierda = engine::World::current().create("PersonajeIzquierda");
-    personajeSeleccionadoDerecha = engine::World::current().create("PersonajeDerecha");
+    personajeSeleccionadoIzquierda = engine::World::current().create(names::kPersonajeIzquierda);
+    personajeSeleccionadoDerecha = engine::World::current().create(names::kPersonajeDerecha);
     cargaIzquierda();
     cargaDerecha();
 }
@@ -71,7 +72,7 @@ void seleccionar::cargaIzquierda() {
     if (personajeSeleccionadoIzquierda) engine::scene::destroy(*personajeSeleccionadoIzquierda);
     engine::GameObject& preview = engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexIzquierda)],
                                                              posicionIzquierda, rotacion);
-    preview.setName("PersonajeIzquierda");
+    preview.setName(names::kPersonajeIzquierda);
     personajeSeleccionadoIzquierda = preview;
     RellenarTexto(0, indexIzquierda);
     ControlBotones(indexIzquierda, indexDerecha);
@@ -81,7 +82,7 @@ void seleccionar::cargaDerecha() {
     if (personajeSeleccionadoDerecha) engine::scene::destroy(*personajeSeleccionadoDerecha);
     engine::GameObject& preview =
         engine::scene::instantiate(listaPersonajes[static_cast<std::size_t>(indexDerecha)], posicionDerecha, rotacion);
-    preview.setName("PersonajeDerecha");
+    preview.setName(names::kPersonajeDerecha);
     personajeSeleccionadoDerecha = preview;
     RellenarTexto(1, indexDerecha);
     ControlBotones(indexIzquierda, indexDerecha);
@@ -118,7 +119,7 @@ void seleccionar::Tintar(engine::GameObject& obj) {
             obj.setLayer(kGreyedLayer);
         }
         if (engine::Figure* figure = obj.get<engine::Figure>(); figure && figure->enabled) {
-            figure->shirt = figure->sleeves = figure->shorts = figure->socks = figure->boots = figure->skin =
+            figure->top = figure->sleeves = figure->bottoms = figure->stockings = figure->shoes = figure->skin =
                 figure->hairColor = figure->numberColor = figure->patternColor = kGrey;
             obj.setLayer(kGreyedLayer);
         }
@@ -150,7 +151,7 @@ void seleccionar::GuardarSeleccion() {
     engine::settings::setInt(keys::kSelCharIdLeft, indexIzquierda);
     engine::settings::setInt(keys::kSelCharIdRight, indexDerecha);
     engine::settings::setInt(keys::kDirectPlay, 1);
-    engine::GameObject* stateController = engine::scene::find("StateController");
+    engine::GameObject* stateController = engine::scene::find(names::kStateController);
     HomeController* home = stateController ? stateController->get<HomeController>() : nullptr;
     if (!home) {
         engine::log::warning("seleccionar: no StateController in this scene to start the run");

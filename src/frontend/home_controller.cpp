@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/inicio.h"
 
@@ -75,8 +76,8 @@ void HomeController::onFrame() {
 }
 
 void HomeController::followCharacters() {
-    rightCharacter = engine::scene::find("PersonajeDerecha");
-    leftCharacter = engine::scene::find("PersonajeIzquierda");
+    rightCharacter = engine::scene::find(names::kPersonajeDerecha);
+    leftCharacter = engine::scene::find(names::kPersonajeIzquierda);
     if (!leftCharacter || !rightCharacter) return;
     placeOver(*leftPart, *leftCharacter);
     placeOver(*rightPart, *rightCharacter);

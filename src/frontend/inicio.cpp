@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
@@ -17,7 +18,7 @@ void Inicio::onStart() {
     // A run may have left the game paused.
     engine::time::setTimeScale(1.0f);
 
-    musicaPrincipal = engine::scene::find("Musica de fondo(Clone)");
+    musicaPrincipal = engine::scene::find(names::kMusicaDeFondoCopia);
     if (!musicaPrincipal)
         musicaPrincipal = engine::scene::instantiate(*prefbmusica, engine::Vec3(0.0f), engine::identityRotation());
 

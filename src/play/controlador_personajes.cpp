@@ -1,6 +1,7 @@
 // Formation moves, animation pace and the once-per-scene fall reaction.
 #include "play/controlador_personajes.h"
 
+#include "common/object_names.h"
 #include "common/run_pace.h"
 
 namespace zintaro {
@@ -13,7 +14,7 @@ void ControladorPersonajes::onCreate() {
     persDer->InicializarComoDer();
 }
 
-void ControladorPersonajes::onStart() { controlator = engine::scene::find("ControladorJuegoo"); }
+void ControladorPersonajes::onStart() { controlator = engine::scene::find(names::kControladorJuegoo); }
 
 void ControladorPersonajes::soltarPrimeraPausa() {
     if (!unaVezPause) return;

@@ -1,6 +1,7 @@
 // Obstacle approach, return to the pool and slide tackle.
 #include "play/enemigo.h"
 
+#include "common/object_names.h"
 #include "common/run_pace.h"
 
 namespace zintaro {
@@ -14,9 +15,9 @@ void Enemigo::onStart() {
     yaFrenado = false;
     animator = object().getInChildren<engine::Animator>();
     distSeguridad = 10.0f;
-    controlador = engine::scene::find("ControladorJuegoo");
+    controlador = engine::scene::find(names::kControladorJuegoo);
     if (engine::Animator* a = animator.get()) a->setInteger("Tirarse_valor", 0);
-    controlaEnemigos = engine::scene::find("ControladorEnemigos");
+    controlaEnemigos = engine::scene::find(names::kControladorEnemigos);
 }
 
 void Enemigo::onFixedStep() {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/datos_partida.h"
+#include "common/object_names.h"
 #include "play/controlador_enem.h"
 #include "play/enemigo.h"
 #include "play/formation.h"
@@ -156,7 +157,7 @@ bool Autopilot::stillSafe(const Pair& pair, const std::vector<Obstacle>& obstacl
 }
 
 ControladorJuego* Autopilot::game() const {
-    engine::GameObject* o = engine::scene::find("ControladorJuegoo");
+    engine::GameObject* o = engine::scene::find(names::kControladorJuegoo);
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 

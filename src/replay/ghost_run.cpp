@@ -52,8 +52,8 @@ std::optional<RunRecord> runToRace() {
 void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
     engine::Figure& figure = figureObject.add<engine::Figure>();
     dressAs(static_cast<std::size_t>(std::max(rosterId, 0)), figure);
-    for (engine::Color* c : {&figure.shirt, &figure.sleeves, &figure.shorts, &figure.socks, &figure.boots, &figure.skin,
-                             &figure.hairColor, &figure.numberColor, &figure.patternColor})
+    for (engine::Color* c : {&figure.top, &figure.sleeves, &figure.bottoms, &figure.stockings, &figure.shoes,
+                             &figure.skin, &figure.hairColor, &figure.numberColor, &figure.patternColor})
         *c = faded(*c);
     figureObject.add<engine::Animator>().setController(controladores::corredor());
 }

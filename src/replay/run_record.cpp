@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -14,8 +15,7 @@ namespace zintaro {
 namespace {
 
 constexpr std::string_view kMagic = "zintaro-run";
-// A packed run never unpacks to more than this: anything larger is not a run of ours.
-constexpr std::size_t kMaxTextSize = 4u << 20;
+using L = RunLimits;
 
 std::string number(float v) {
     char buffer[32];
@@ -65,7 +65,45 @@ bool toFlag(std::string_view s, bool& out) {
     return false;
 }
 
+bool within(std::int64_t v, std::int64_t most) { return v >= 0 && v <= most; }
+
+bool finiteWithin(float v, float most) { return std::isfinite(v) && std::fabs(v) <= most; }
+
+std::string sizeText(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
 }  // namespace
+
+std::string outsideLimits(const RunRecord& r) {
+    if (!within(r.startedAt, L::kLatestStart)) return "its start time is out of range";
+    if (!std::isfinite(r.clock) || r.clock < 0.0 || r.clock > L::kMostClock) return "its clock is out of range";
+    // Time owed to the fixed steps is less than one step: more would be played out at once.
+    if (!std::isfinite(r.accumulator) || r.accumulator < 0.0 || r.accumulator >= L::kMostOwed)
+        return "its clock owes more than a fixed step";
+    if (!within(r.left, L::kMostRosterId) || !within(r.right, L::kMostRosterId)) return "its pair is out of range";
+    if (r.screenWidth < 16 || r.screenHeight < 16 || r.screenWidth > 16384 || r.screenHeight > 16384)
+        return "its screen size is out of range";
+    if (!within(r.record, L::kMostMetres) || !within(r.metres, L::kMostMetres) ||
+        !within(r.carriedMetres, L::kMostMetres))
+        return "a distance is out of range";
+    if (!within(r.tutorial, L::kMostCount)) return "its tutorial count is out of range";
+    for (const float v : {r.carriedLevel, r.carriedStadium.x, r.carriedStadium.y, r.carriedStadium.z, r.carriedGoal.x,
+                          r.carriedGoal.y, r.carriedGoal.z, r.carriedLine})
+        if (!finiteWithin(v, L::kMostCoordinate)) return "its carried state is out of range";
+    if (r.inputs.size() > L::kMostTaps) return "it holds more than " + std::to_string(L::kMostTaps) + " taps";
+    if (r.checks.size() > static_cast<std::size_t>(L::kMostChecks)) return "it holds too many check hashes";
+    if (!within(r.endFrame, L::kMostFrames) || !within(r.endStep, L::kMostSteps))
+        return "it is longer than the longest run a recording holds";
+    std::int64_t frame = 0, step = 0;
+    for (const RunInput& i : r.inputs) {
+        if (i.frame < frame || i.step < step || i.side < -1 || i.side > 1 || !finiteWithin(i.x, L::kMostCoordinate) ||
+            !finiteWithin(i.y, L::kMostCoordinate))
+            return "a tap is out of range";
+        frame = i.frame;
+        step = i.step;
+    }
+    if (frame > r.endFrame || step > r.endStep) return "a tap comes after the run's end";
+    return {};
+}
 
 std::string hashText(std::uint64_t hash) {
     char buffer[20];
@@ -113,6 +151,10 @@ std::string toText(const RunRecord& r) {
 
 ParsedRun fromText(std::string_view text, std::string_view programVersion) {
     ParsedRun result;
+    if (text.size() > L::kMostTextBytes) {
+        result.error = "the recorded run is larger than any run of this game (" + sizeText(L::kMostTextBytes) + ")";
+        return result;
+    }
     RunRecord r;
     int lineNumber = 0;
     bool sawGame = false, sawSeed = false, sawEnd = false;
@@ -183,8 +225,15 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
         } else if (key == "tap" && n == 5) {
             RunInput i;
             std::int64_t frames = 0, steps = 0;
+            const std::int64_t lastFrame = r.inputs.empty() ? 0 : r.inputs.back().frame;
+            const std::int64_t lastStep = r.inputs.empty() ? 0 : r.inputs.back().step;
+            // Bounded before they are added: the sum stays within the longest run.
             ok = toInt(w[1], frames) && toInt(w[2], steps) && toInt(w[3], i.side) && toFloat(w[4], i.x) &&
-                 toFloat(w[5], i.y) && frames >= 0 && steps >= 0 && i.side >= -1 && i.side <= 1;
+                 toFloat(w[5], i.y) && within(frames, L::kMostFrames - lastFrame) &&
+                 within(steps, L::kMostSteps - lastStep) && i.side >= -1 && i.side <= 1 &&
+                 finiteWithin(i.x, L::kMostCoordinate) && finiteWithin(i.y, L::kMostCoordinate);
+            if (ok && r.inputs.size() >= L::kMostTaps)
+                return bad("more than " + std::to_string(L::kMostTaps) + " taps");
             // Two-thumb play counts every finger that comes down, so a frame may hold a few taps.
             if (ok && !r.inputs.empty() && frames == 0) {
                 int sameFrame = 1;
@@ -192,13 +241,14 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
                     ++sameFrame;
                 if (sameFrame > RunInput::kMostInOneFrame) return bad("more taps in one frame than fingers");
             }
-            i.frame = (r.inputs.empty() ? 0 : r.inputs.back().frame) + frames;
-            i.step = (r.inputs.empty() ? 0 : r.inputs.back().step) + steps;
+            i.frame = lastFrame + frames;
+            i.step = lastStep + steps;
             if (ok) r.inputs.push_back(i);
         } else if (key == "check" && n == 1) {
             RunCheck c;
             c.step = RunRecord::kCheckInterval * static_cast<std::int64_t>(r.checks.size() + 1);
             ok = w[1].size() == 16 && toInt(w[1], c.hash, 16);
+            if (ok && c.step > L::kMostSteps) return bad("more check hashes than the longest run holds");
             if (ok) r.checks.push_back(c);
         } else if (key == "end" && n == 4) {
             ok = toInt(w[1], r.endFrame) && toInt(w[2], r.endStep) && toInt(w[3], r.metres) && toFlag(w[4], r.fell);
@@ -220,8 +270,8 @@ ParsedRun fromText(std::string_view text, std::string_view programVersion) {
         result.error = "the recorded run has no \"end\" line: it was cut short";
         return result;
     }
-    if (!r.inputs.empty() && r.inputs.back().frame > r.endFrame) {
-        result.error = "a tap comes after the run's end";
+    if (const std::string outside = outsideLimits(r); !outside.empty()) {
+        result.error = "the recorded run is out of bounds: " + outside;
         return result;
     }
     result.run = std::move(r);
@@ -268,10 +318,14 @@ ParsedRun unpack(std::string_view bytes, std::string_view programVersion) {
         status = inflate(&z, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) break;
         text.append(chunk, sizeof chunk - z.avail_out);
-        if (text.size() > kMaxTextSize) break;
+        if (text.size() > L::kMostTextBytes) break;
     }
     const bool complete = status == Z_STREAM_END && z.avail_in == 0;
     inflateEnd(&z);
+    if (text.size() > L::kMostTextBytes) {
+        result.error = "the recorded run is larger than any run of this game (" + sizeText(L::kMostTextBytes) + ")";
+        return result;
+    }
     if (!complete) {
         result.error = "the recorded run is damaged: it does not unpack (broken or cut short)";
         return result;

@@ -61,6 +61,43 @@ struct RunRecord {
     bool fell = false;  // the run ended with a fall (else it was left)
 };
 
+// What a recorded run may hold. The reader refuses anything outside these bounds before it keeps a
+// value, and the game never writes a run outside them, so every run it records reads back. Runs come
+// from strangers too (a pasted text, a file given to --replay, a run sent to a server): these bounds are
+// all that stands between such a text and the live clock, the memory and the frame loop.
+struct RunLimits {
+    // A recording stops (the run kept as left there) after 12 hours of play.
+    static constexpr std::int64_t kMostSteps = 50 * 3600 * 12;
+    static constexpr std::int64_t kMostChecks = kMostSteps / RunRecord::kCheckInterval;
+    // Frames of any length (a tiny --dt gives many a step).
+    static constexpr std::int64_t kMostFrames = 10'000'000'000;
+    // About 11 taps a second for the 12 hours.
+    static constexpr std::size_t kMostTaps = 500'000;
+    // Distances, counters and roster ids: never negative, never more than these.
+    static constexpr int kMostMetres = 10'000'000;
+    static constexpr int kMostCount = 1'000'000;
+    static constexpr int kMostRosterId = 999;
+    // The game clock at the run's start (scaled seconds since the launch) and the part of a fixed step
+    // it owes: always less than one step.
+    static constexpr double kMostClock = 1e9;
+    static constexpr double kMostOwed = 0.02;
+    // Positions, levels and tap coordinates: finite and within this of zero.
+    static constexpr float kMostCoordinate = 1e6f;
+    static constexpr std::int64_t kLatestStart = 100'000'000'000;  // seconds since 1970
+    // The longest lines the writer makes of values within the bounds, and so the largest text.
+    static constexpr std::size_t kLongestTapLine = 64;
+    static constexpr std::size_t kCheckLine = 23;
+    static constexpr std::size_t kHeaderRoom = 4096;
+    static constexpr std::size_t kMostTextBytes = kHeaderRoom + kMostTaps * kLongestTapLine + kMostChecks * kCheckLine;
+    // A shared text is base64 of the packed form (never larger than the text), with room for the
+    // line breaks and blanks a paste adds; a file may hold any of the three forms.
+    static constexpr std::size_t kMostSharedChars = kMostTextBytes / 3 * 4 + kMostTextBytes / 4;
+    static constexpr std::size_t kMostFileBytes = kMostSharedChars;
+};
+
+// Empty when the run is within RunLimits, else what is not (a run the game is about to write).
+std::string outsideLimits(const RunRecord& run);
+
 std::string toText(const RunRecord& run);
 
 struct ParsedRun {
@@ -69,7 +106,8 @@ struct ParsedRun {
     // Refused only because another version of the program recorded it.
     bool otherVersion = false;
 };
-// The current program's version must match; a record of another version or layout is refused.
+// The current program's version must match; a record of another version or layout, or with any value
+// outside RunLimits, is refused.
 ParsedRun fromText(std::string_view text, std::string_view programVersion);
 
 // The packed form: the text, compressed.

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/storage/outside_files.h"
 
 namespace zintaro::run_store {
 
@@ -45,14 +44,39 @@ std::vector<Entry> entries() {
     return out;
 }
 
+// The stored runs, the longest first (by the metres in their names; the newest first among equals).
+std::vector<Entry> byMetres(const std::vector<Entry>& all) {
+    std::vector<Entry> out = all;
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
+    return out;
+}
+
+// One line a launch for each run file that cannot be read.
+void warnUnreadable(const std::filesystem::path& file, const std::string& why) {
+    static std::set<std::filesystem::path> told;
+    if (told.insert(file).second) engine::log::warning("runs: " + file.filename().string() + " is skipped: " + why);
+}
+
 void prune() {
     const std::vector<Entry> all = entries();
     std::set<std::filesystem::path> keep;
     for (std::size_t i = 0; i < all.size() && i < kKeepLast; ++i) keep.insert(all[i].file);
-    std::vector<Entry> byMetres = all;
-    std::stable_sort(byMetres.begin(), byMetres.end(),
-                     [](const Entry& a, const Entry& b) { return a.metres > b.metres; });
-    for (std::size_t i = 0; i < byMetres.size() && i < kKeepBest; ++i) keep.insert(byMetres[i].file);
+    // The best are the longest runs that read: a damaged file met on the way is removed, whatever its name says.
+    std::size_t best = 0;
+    for (const Entry& e : byMetres(all)) {
+        if (best == kKeepBest) break;
+        const ParsedRun run = load(e.file);
+        if (run.run) {
+            keep.insert(e.file);
+            ++best;
+            continue;
+        }
+        engine::log::warning("runs: " + e.file.filename().string() + " cannot be read (" + run.error +
+                             "); it is removed");
+        keep.erase(e.file);
+        std::error_code ec;
+        std::filesystem::remove(e.file, ec);
+    }
     for (const Entry& e : all) {
         if (keep.count(e.file)) continue;
         std::error_code ec;
@@ -65,34 +89,29 @@ void prune() {
 std::filesystem::path folder() { return engine::device::dataDirectory() / "runs"; }
 
 bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    const std::filesystem::path temporary = file.string() + ".part";
     // A run imported before any run of one's own was recorded finds no runs/ folder yet.
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
+    // On the disk before the rename, as the stored settings are: a power cut leaves the old or the new.
+    if (!engine::files::writeDurably(file, bytes)) return false;
+    engine::device::persistData();
     return true;
 }
 
+void removeLeftovers() {
+    const int removed = engine::files::removeLeftoverParts(folder());
+    if (removed > 0)
+        engine::log::info("runs: removed " + std::to_string(removed) + " run file(s) cut short by a crash");
+}
+
 std::optional<std::filesystem::path> save(const RunRecord& run) {
+    // Never a file the reader would refuse.
+    if (const std::string outside = outsideLimits(run); !outside.empty()) {
+        engine::log::error("runs: the run of " + std::to_string(run.metres) + " m is not kept: " + outside);
+        return std::nullopt;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder(), ec);
     std::filesystem::path file;
@@ -124,27 +143,23 @@ std::vector<StoredRun> list() {
 }
 
 std::optional<std::filesystem::path> bestFile() {
-    std::optional<std::filesystem::path> best;
-    int bestMetres = -1;
-    for (const Entry& e : entries()) {
-        if (e.metres > bestMetres) {
-            bestMetres = e.metres;
-            best = e.file;
-        }
+    for (const Entry& e : byMetres(entries())) {
+        const ParsedRun run = load(e.file);
+        if (run.run) return e.file;
+        warnUnreadable(e.file, run.error);
     }
-    return best;
+    return std::nullopt;
 }
 
 ParsedRun load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Anyone may have put anything here: only a regular file of a run's size at most is read.
+    engine::files::Read read = engine::files::readRegular(file, RunLimits::kMostFileBytes);
+    if (!read.bytes) {
         ParsedRun r;
-        r.error = "cannot read the file";
+        r.error = read.error;
         return r;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string content = bytes.str();
+    const std::string content = std::move(*read.bytes);
     // A friend's shared text saved to a file reads as well.
     const bool shared =
         !content.empty() &&

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "platform/render/side_world.h"
 #include "play/controlador_enem.h"
@@ -40,7 +41,7 @@ void ControladorJuego::addMarcador(int pnt) {
 }
 
 void ControladorJuego::onCreate() {
-    engine::GameObject* found = engine::scene::find("No se destruye(Clone)");
+    engine::GameObject* found = engine::scene::find(names::kNoSeDestruyeCopia);
     if (!found && noDestruible)
         found = &engine::scene::instantiate(*noDestruible, engine::Vec3(0.0f), engine::identityRotation());
     datos = found;
@@ -80,7 +81,7 @@ void ControladorJuego::onStart() {
     actualizaDatos();
     if (engine::GameObject* l = linea.get()) l->setPosition(engine::Vec3(kLineaX, kLineaY, distanciaLinea));
 
-    if (engine::GameObject* music = engine::scene::find("Musica de fondo(Clone)"))
+    if (engine::GameObject* music = engine::scene::find(names::kMusicaDeFondoCopia))
         if (sonidoFondo* switchOfSound = music->get<sonidoFondo>()) switchOfSound->unaVez = true;
 
     if (engine::settings::getInt(keys::kDirectPlay) > 0) d.vuelveGameOver = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/run_pace.h"
+#include "common/run_reward.h"
 #include "platform/engine.h"
 
 namespace zintaro {
@@ -14,8 +15,9 @@ class Personaje;
 class runtexture;
 class datosEntrePartidas;
 
-// `pause` and `nivel` come from RunPace, where the runners and obstacles reach them.
-class ControladorJuego : public engine::ComponentOf<ControladorJuego>, public RunPace {
+// `pause` and `nivel` come from RunPace, where the runners and obstacles reach them; the services call
+// VideoVisto through RunReward.
+class ControladorJuego : public engine::ComponentOf<ControladorJuego>, public RunPace, public RunReward {
 public:
     static constexpr const char* kTypeName = "ControladorJuego";
 
@@ -86,7 +88,7 @@ public:
     // The continue offer's "No thanks": the game-over screen at once, as the countdown's end brings it.
     void NoGracias();
     void continuar();
-    void VideoVisto();
+    void VideoVisto() override;
     void juega();
     void tutorial();
     void selector();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "play/personaje.h"
 #include "run/controlador_juego.h"
@@ -18,13 +19,13 @@ void mostrar(const engine::Ref<engine::GameObject>& o, bool shown) {
 }
 
 sonidoFondo* interruptorSonido() {
-    engine::GameObject* music = engine::scene::find("Musica de fondo(Clone)");
+    engine::GameObject* music = engine::scene::find(names::kMusicaDeFondoCopia);
     return music ? music->get<sonidoFondo>() : nullptr;
 }
 
 // The run's own sources, as the sound switch silences them.
-constexpr std::array<const char*, 4> kFuentesDeLaPartida = {"Main Camera", "ControladorInputs", "ControladorJuegoo",
-                                                            "ControladorPersonajes"};
+constexpr std::array<const char*, 4> kFuentesDeLaPartida = {names::kMainCamera, names::kControladorInputs,
+                                                            names::kControladorJuegoo, names::kControladorPersonajes};
 
 bool corriendo(const ControladorJuego& j) {
     const Personaje* d = j.personajeD.get();

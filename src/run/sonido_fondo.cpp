@@ -3,11 +3,13 @@
 
 #include <array>
 
+#include "common/object_names.h"
+
 namespace zintaro {
 
 void sonidoFondo::cambiaSonido() {
-    static constexpr std::array<const char*, 4> kSilenced = {"Main Camera", "ControladorInputs", "ControladorJuegoo",
-                                                             "ControladorPersonajes"};
+    static constexpr std::array<const char*, 4> kSilenced = {names::kMainCamera, names::kControladorInputs,
+                                                             names::kControladorJuegoo, names::kControladorPersonajes};
     for (const char* name : kSilenced)
         if (engine::GameObject* o = engine::scene::find(name))
             if (engine::AudioSource* source = o->get<engine::AudioSource>()) source->enabled = false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
@@ -52,14 +53,14 @@ void buildAttractOverlay(engine::World& w, ControladorJuego& game) {
     if (engine::Label* l = menu.metrosTotales.get())
         l->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
     bool soundOn = true;
-    if (engine::GameObject* music = w.find("Musica de fondo(Clone)"))
+    if (engine::GameObject* music = w.find(names::kMusicaDeFondoCopia))
         if (const sonidoFondo* s = music->get<sonidoFondo>()) soundOn = s->conSinSonido;
     if (engine::Button* b = menu.conSonido.get()) b->object().setActive(soundOn);
     if (engine::Button* b = menu.sinSonido.get()) b->object().setActive(!soundOn);
 
     // The camera looks down a little more than in a run, so the pair runs in the band between the
     // records and the Play button rather than behind the buttons.
-    if (engine::GameObject* camera = w.find("Main Camera"))
+    if (engine::GameObject* camera = w.find(names::kMainCamera))
         camera->setLocalRotation(engine::eulerDegrees(kShowCameraPitch, 0.0f, 0.0f));
 
     // The run's score would sit under the title; a show has no pause (the pause controller passes

@@ -1,6 +1,7 @@
 // The scene "creditos": a block of credits that rises from below the screen, and a way back home.
 #include "scenes/creditos.h"
 
+#include "common/object_names.h"
 #include "frontend/cargar_escena.h"
 #include "frontend/creditos.h"
 #include "scenes/scene_ui.h"
@@ -43,7 +44,7 @@ const Linea kLineas[] = {
 constexpr float kLineGap = 80.0f;
 
 void construirCreditos(World& w) {
-    GameObject& camera = w.create("Main Camera");
+    GameObject& camera = w.create(names::kMainCamera);
     camera.setTag("MainCamera");
     camera.add<engine::Camera>().background = Color(0.06f, 0.25f, 0.12f, 1.0f);
     camera.add<engine::AudioListener>();

@@ -2,6 +2,7 @@
 #include "scenes/figuras.h"
 
 #include "characters/roster_models.h"
+#include "common/object_names.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
 #include "scenes/gameplay.h"
@@ -50,7 +51,7 @@ void defender(engine::World& w, const char* flag, Vec3 at, float turn = 0.0f) {
 }
 
 void construirFiguras(engine::World& w) {
-    GameObject& camera = w.create("Main Camera");
+    GameObject& camera = w.create(names::kMainCamera);
     camera.setTag("MainCamera");
     camera.setLocalPosition(Vec3(0.0f, 8.0f, -10.5f));
     camera.setLocalRotation(engine::eulerDegrees(28.0f, 0.0f, 0.0f));

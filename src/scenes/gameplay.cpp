@@ -2,6 +2,7 @@
 // controllers, and the run's interface; with the obstacle, carried-state and music templates.
 #include "scenes/gameplay.h"
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
@@ -42,9 +43,9 @@ using engine::World;
 // colour-blind-safe palette): a kit no character of the roster wears, and whose bands show without
 // colour too.
 void vestirRival(engine::Figure& f) {
-    f.shirt = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
-    f.shorts = Color(0.12f, 0.12f, 0.14f, 1.0f);
-    f.socks = currentPalette().defenderSocks;
+    f.top = f.sleeves = Color(0.2f, 0.2f, 0.23f, 1.0f);
+    f.bottoms = Color(0.12f, 0.12f, 0.14f, 1.0f);
+    f.stockings = currentPalette().defenderSocks;
     f.hair = engine::Figure::Hair::Curly;
     f.pattern = engine::Figure::Pattern::Hoops;
     f.patternColor = Color(0.67f, 0.86f, 0.16f, 1.0f);
@@ -131,7 +132,7 @@ void construirGameplay(World& w) {
     pelotica& ballDriver = ball.driver;
     ControladorPersonajes& pairController = pitch_parts::runnerPair(w, pair, ball);
 
-    GameObject& inputObject = w.create("ControladorInputs");
+    GameObject& inputObject = w.create(names::kControladorInputs);
     engine::AudioSource& passSound = inputObject.add<engine::AudioSource>();
     passSound.clip = "pase";
     ControladorInputs& input = inputObject.add<ControladorInputs>();
@@ -142,7 +143,7 @@ void construirGameplay(World& w) {
 
     // The spawner before the run controller: its start (speed 5) then comes first and the controller's
     // first speed change wins.
-    GameObject& spawnerObject = w.create("ControladorEnemigos");
+    GameObject& spawnerObject = w.create(names::kControladorEnemigos);
     ControladorEnem& spawner = spawnerObject.add<ControladorEnem>();
     spawner.ACTIVADO = true;
     spawner.tiposEnemigos = {&plantillaEnem1(), &plantillaConoPrefab()};
@@ -155,7 +156,7 @@ void construirGameplay(World& w) {
     // Less motion, as the player asked: the lines keep their rate (the run's state) but are never drawn.
     if (engine::settings::getInt(keys::kReducedMotion) == 1) lines.color.a = 0.0f;
 
-    GameObject& controllerObject = w.create("ControladorJuegoo");
+    GameObject& controllerObject = w.create(names::kControladorJuegoo);
     engine::AudioSource& music = controllerObject.add<engine::AudioSource>();
     music.clip = "ambiente";
     music.loop = true;
@@ -444,13 +445,14 @@ void construirGameplay(World& w) {
 }  // namespace
 
 const engine::Template& plantillaNoSeDestruye() {
-    static const engine::Template tpl{"No se destruye", Vec3(0.0f), engine::identityRotation(),
+    static const engine::Template tpl{names::kNoSeDestruye, Vec3(0.0f), engine::identityRotation(),
                                       [](GameObject& root) { root.add<datosEntrePartidas>(); }};
     return tpl;
 }
 
 const engine::Template& plantillaMusicaDeFondo() {
-    static const engine::Template tpl{"Musica de fondo", Vec3(0.0f), engine::identityRotation(), [](GameObject& root) {
+    static const engine::Template tpl{names::kMusicaDeFondo, Vec3(0.0f), engine::identityRotation(),
+                                      [](GameObject& root) {
                                           root.add<sonidoFondo>();
                                           engine::AudioSource& music = root.add<engine::AudioSource>();
                                           music.clip = "musica";

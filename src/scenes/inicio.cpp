@@ -6,6 +6,7 @@
 #include "characters/preview_turn.h"
 #include "characters/roster_models.h"
 #include "characters/seleccionar.h"
+#include "common/object_names.h"
 #include "frontend/control_first_time.h"
 #include "frontend/equals_text.h"
 #include "frontend/home_camera_sway.h"
@@ -60,7 +61,7 @@ const engine::Template& plantillaEventosMediacion() {
 namespace home_parts {
 
 Inicio& cameraAndStage(World& w) {
-    GameObject& camera = w.create("Main Camera");
+    GameObject& camera = w.create(names::kMainCamera);
     camera.setTag("MainCamera");
     // Far enough back that a portrait phone still has room for a side panel beside each preview.
     camera.setLocalPosition(Vec3(0.0f, 3.2f, -9.6f));
@@ -214,7 +215,7 @@ void construirInicio(World& w) {
     canvas.add<engine::Animator>().setController(canvasController());
     canvas.add<ControlFirstTime>();
 
-    GameObject& stateObject = w.create("StateController");
+    GameObject& stateObject = w.create(names::kStateController);
     HomeController& home = stateObject.add<HomeController>();
     home.cam = camera;
     home.speed = kFlyInSpeed;

@@ -1,6 +1,7 @@
 // The scene "logo": the launch controllers and the surviving service objects, made once per launch.
 #include "scenes/logo.h"
 
+#include "common/object_names.h"
 #include "frontend/logo_controler.h"
 #include "platform/kits/attribution_kit.h"
 #include "platform/kits/attribution_receiver.h"
@@ -54,7 +55,7 @@ void dibujarMando(engine::World& w, engine::GameObject& badge) {
 // The launch frame: the game's name over a football on the pitch's green, in place of a dark screen
 // for the moment before the home scene comes.
 void makeLaunchScreen(engine::World& w) {
-    engine::GameObject& camera = w.create("Main Camera");
+    engine::GameObject& camera = w.create(names::kMainCamera);
     camera.add<engine::Camera>().background = engine::Color(0.09f, 0.36f, 0.16f, 1.0f);
     engine::GameObject& canvas = w.create("CanvasLogo");
     canvas.add<engine::Canvas>().referenceSize = {800.0f, 800.0f};

@@ -3,6 +3,7 @@
 
 #include "characters/personajes_en_juego.h"
 #include "characters/roster_models.h"
+#include "common/object_names.h"
 #include "play/animator_controllers.h"
 #include "play/pase_visible.h"
 
@@ -51,7 +52,7 @@ GameObject& box(World& w, const char* name, GameObject* parent, Vec3 position, V
 }
 
 GameObject& matchCamera(World& w) {
-    GameObject& camera = w.create("Main Camera");
+    GameObject& camera = w.create(names::kMainCamera);
     camera.setTag("MainCamera");
     camera.setLocalPosition(Vec3(0.0f, 5.17f, -5.92f));
     camera.setLocalRotation(engine::eulerDegrees(19.49f, 0.0f, 0.0f));
@@ -118,7 +119,7 @@ Ball ball(World& w, const Runners& pair) {
 }
 
 ControladorPersonajes& runnerPair(World& w, const Runners& pair, const Ball& b) {
-    GameObject& o = w.create("ControladorPersonajes");
+    GameObject& o = w.create(names::kControladorPersonajes);
     engine::AudioSource& fall = o.add<engine::AudioSource>();
     fall.clip = "caida";
     PersonajesEnJuego& lineUp = o.add<PersonajesEnJuego>();

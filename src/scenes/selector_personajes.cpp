@@ -2,6 +2,7 @@
 // controller of their own so that the confirm flies into a run as it does at home.
 #include "scenes/selector_personajes.h"
 
+#include "common/object_names.h"
 #include "frontend/cargar_escena.h"
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
@@ -20,7 +21,7 @@ void construirSelectorPersonajes(engine::World& w) {
     Inicio& menu = home_parts::cameraAndStage(w);
     GameObject& canvas = scene_ui::canvas(w, "Canvas");
 
-    GameObject& stateObject = w.create("StateController");
+    GameObject& stateObject = w.create(names::kStateController);
     HomeController& home = stateObject.add<HomeController>();
     home.cam = *menu.object().get<engine::Camera>();
     home.speed = kFlyInSpeed;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "common/object_names.h"
 #include "platform/engine.h"
 #include "play/animator_controllers.h"
 #include "play/colour_palette.h"
@@ -116,7 +117,7 @@ void construirTutorial(World& w) {
 
     // The spawner before the controller, so that the controller's first speed change comes after the
     // spawner's own start values and wins.
-    GameObject& spawnerObject = w.create("ControladorEnemigos");
+    GameObject& spawnerObject = w.create(names::kControladorEnemigos);
     ControladorEnem1& spawner = spawnerObject.add<ControladorEnem1>();
     spawner.ACTIVADO = true;
     spawner.tiposEnemigos = {&plantillaTutorial(plantillaEnem1()), &plantillaTutorial(plantillaConoPrefab())};
@@ -124,7 +125,7 @@ void construirTutorial(World& w) {
 
     // Named as the run's controller object: the obstacles and the pair look that name up, find no run
     // controller on it, and so never slide in or wait for a first tap.
-    GameObject& controllerObject = w.create("ControladorJuegoo");
+    GameObject& controllerObject = w.create(names::kControladorJuegoo);
     ballDriver.controlJuego = controllerObject;
 
     // --- the interface --------------------------------------------------------------------------------

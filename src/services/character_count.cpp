@@ -2,13 +2,14 @@
 #include "services/character_count.h"
 
 #include "common/character_roster.h"
+#include "common/object_names.h"
 #include "platform/engine.h"
 
 namespace zintaro {
 
 namespace {
 const CharacterRoster* roster() {
-    engine::GameObject* holder = engine::scene::find("ControladorPersonajes");
+    engine::GameObject* holder = engine::scene::find(names::kControladorPersonajes);
     return holder ? holder->get<CharacterRoster>() : nullptr;
 }
 }  // namespace

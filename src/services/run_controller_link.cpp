@@ -1,23 +1,20 @@
-// Finds the run controller among the live components by its type name and calls one of its operations.
+// Finds the run controller on its object by what it offers the services, and tells it of a watched video.
 #include "services/run_controller_link.h"
 
+#include "common/object_names.h"
+#include "common/run_reward.h"
 #include "platform/engine.h"
 
 namespace zintaro {
 
-namespace {
-constexpr std::string_view kRunControllerType = "ControladorJuego";
-}
-
-bool callRunControllerOperation(std::string_view op) {
-    for (const auto& object : engine::World::current().objects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        for (const auto& component : object->components()) {
-            if (component->isRemoved() || !component->enabled) continue;
-            if (component->typeName() != kRunControllerType) continue;
-            engine::Operations ops;
-            component->listOperations(ops);
-            return ops.call(op, std::nullopt) == engine::Operations::Result::Done;
+bool rewardRunController() {
+    engine::GameObject* object = engine::scene::find(names::kControladorJuegoo);
+    if (!object) return false;
+    for (const auto& component : object->components()) {
+        if (component->isRemoved() || !component->enabled) continue;
+        if (auto* reward = dynamic_cast<RunReward*>(component.get())) {
+            reward->VideoVisto();
+            return true;
         }
     }
     return false;

@@ -66,7 +66,7 @@ void VelmoraAds::HandleUserEarnedReward(const kits::Reward& reward) {
     std::ostringstream amount;
     amount << reward.amount;
     engine::log::info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
-    if (zonaVideo == "game") callRunControllerOperation("VideoVisto");
+    if (zonaVideo == "game") rewardRunController();
 }
 
 void VelmoraAds::HandleRewardedAdClosed() {

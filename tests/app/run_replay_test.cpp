@@ -1,6 +1,7 @@
 // Recorded runs end to end: every run is written to runs/, replays with every check equal, and a moved
 // tap or a bad file is stopped with a message that says where or why.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +184,26 @@ TEST_F(RunReplayTest, BrokenFilesAndOtherVersionsAreRefusedWithTheReason) {
     const Result missing = run_("--headless --replay " + (dir / "no-such-run.zrun").string());
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+// A file given to --replay is a stranger's: anything but a regular file of a run's size is refused at
+// once, before it is read, with the file named.
+TEST_F(RunReplayTest, PipesDevicesFoldersAndHugeFilesAreRefusedAtOnce) {
+    const fs::path fifo = dir / "pipe.zrun", link = dir / "zero.zrun", folder = dir / "folder.zrun",
+                   huge = dir / "huge.zrun";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", link);
+    fs::create_directory(folder);
+    std::ofstream(huge) << "zintaro-run 1\n";
+    fs::resize_file(huge, zintaro::RunLimits::kMostFileBytes + 1);  // sparse: nothing to write
+    const std::pair<fs::path, const char*> cases[] = {
+        {"/dev/zero", "a device"}, {fifo, "a pipe"}, {link, "a device"}, {folder, "a folder"}, {huge, "larger"}};
+    for (const auto& [file, reason] : cases) {
+        const Result r = run_("--headless --replay " + file.string());
+        EXPECT_EQ(r.status, 2) << file << ": " << r.err;
+        EXPECT_NE(r.err.find("cannot replay \"" + file.string() + "\""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << file << ": " << r.err;
+    }
 }
 
 TEST_F(RunReplayTest, TheHomeScreensShowRunIsNeverStoredHoweverItEnds) {

@@ -1,7 +1,10 @@
 // The engine layer names nothing of the game: no scene, object, tag, clip, animator state or
-// parameter, texture or text that the game's scenes and art use appears in a string of src/platform.
+// parameter, texture or text that the game's scenes and art use appears in a string of src/platform,
+// and no word of the game's world (its ball, its pitch and lanes, its kit) in any of its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -124,6 +127,81 @@ TEST_F(EngineKnowsNoGame, NoStringOfTheEngineLayerNamesAThingOfTheGame) {
                                                           << name << "\" in \"" << literal << "\"";
     }
     EXPECT_GT(files, 20);
+}
+
+// Words of a football match, as whole words in any case, with their plurals.
+const char* const kWordsOfTheGame[] = {
+    "ball",    "balls",   "football", "footballer", "footballers", "foot",     "tackle",     "tackles",
+    "pitch",   "pitches", "lane",     "lanes",      "goal",        "goals",    "goalkeeper", "shirt",
+    "shirts",  "shorts",  "socks",    "boots",      "kit colours", "defender", "defenders",  "striker",
+    "referee", "penalty", "offside",  "team-mate",  "team-mates",
+};
+
+// The places where one of those words means something else, each with its reason.
+struct Exception {
+    const char* file;  // under src/platform
+    const char* word;
+    const char* reason;
+};
+const Exception kExceptions[] = {
+    {"window/text_cache.cpp", "pitch", "SDL_Surface's own field: the bytes of one row of pixels"},
+    {"render/render.cpp", "shirt", "a figure's field listed under the name recorded runs' state hashes hold"},
+    {"render/render.cpp", "shorts", "a figure's field listed under the name recorded runs' state hashes hold"},
+    {"core/fields.cpp", "lanes",
+     "an example, in a comment, of values components list; the world's core is being rebuilt beside this and "
+     "rewords it there"},
+};
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool excepted(const std::string& file, const std::string& word) {
+    return std::any_of(std::begin(kExceptions), std::end(kExceptions),
+                       [&](const Exception& e) { return file == e.file && word == e.word; });
+}
+
+TEST(EngineKnowsNoGameWorld, NoTextOfTheEngineLayerSpeaksOfAFootballMatch) {
+    const fs::path root = fs::path(ZINTARO_SOURCE_DIR) / "src" / "platform";
+    std::set<std::string> exceptionsUsed;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string lower = lowered(text.str());
+        for (const char* word : kWordsOfTheGame) {
+            if (!containsWord(lower, word)) continue;
+            if (excepted(file, word)) {
+                exceptionsUsed.insert(file + " " + word);
+                continue;
+            }
+            ADD_FAILURE() << file << " speaks of the game's \"" << word << "\"";
+        }
+    }
+    EXPECT_GT(files, 20);
+    // An exception that no longer holds is one less reason to look at: it goes.
+    for (const Exception& e : kExceptions)
+        EXPECT_TRUE(exceptionsUsed.count(std::string(e.file) + " " + e.word))
+            << e.file << " no longer says \"" << e.word << "\": drop its exception";
+}
+
+// The word test itself: whole words only, so that a word inside another is no match.
+TEST(EngineKnowsNoGameWorld, WordsAreFoundWholeAndOnlyWhole) {
+    struct Case {
+        const char* text;
+        const char* word;
+        bool found;
+    };
+    for (const Case c : {Case{"a ball bounces", "ball", true}, Case{"balloon", "ball", false},
+                         Case{"football", "ball", false}, Case{"lane_", "lane", false}, Case{"(lane)", "lane", true},
+                         Case{"planes", "lanes", false}, Case{"team-mate", "team-mate", true}})
+        EXPECT_EQ(containsWord(c.text, c.word), c.found) << c.text << " / " << c.word;
 }
 
 }  // namespace

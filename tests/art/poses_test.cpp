@@ -8,7 +8,7 @@
 
 namespace {
 
-using engine::presentation::Pose;
+using zintaro::art::Pose;
 
 TEST(GamePoses, PoseComesFromTheParametersTheGameSetsThenTheState) {
     const std::vector<engine::presentation::PoseRule> table = zintaro::art::poses();

@@ -107,7 +107,7 @@ TEST_F(CharacterFilesTest, EveryModelCarriesAnimatorIdlePickerAndItsOwnLook) {
         EXPECT_GT(copy.get<zintaro::animacionesInicio>()->time, 40);
         const Figure* figure = copy.get<Figure>();
         ASSERT_NE(figure, nullptr);
-        const std::array<float, 4> shirt{figure->shirt.r, figure->shirt.g, figure->shirt.b, figure->shirt.a};
+        const std::array<float, 4> shirt{figure->top.r, figure->top.g, figure->top.b, figure->top.a};
         for (const auto& other : shirts) EXPECT_NE(shirt, other) << "shirt colour used twice";
         shirts.push_back(shirt);
     }

@@ -48,12 +48,11 @@ TEST(RosterColours, EveryKitStandsApartFromTheDefendersAndTheCones) {
     for (const engine::Template& model : zintaro::characterModels()) {
         const engine::Figure& kit = *world.instantiate(model).get<engine::Figure>();
         // The shirt is what the eye takes in first; the sleeves frame it.
-        for (const auto& [part, colour] : {std::pair{"shirt", kit.shirt}, std::pair{"sleeves", kit.sleeves}}) {
-            EXPECT_GE(deltaE(colour, defender.shirt), kApart)
-                << model.name << "'s " << part << " against the defenders";
+        for (const auto& [part, colour] : {std::pair{"shirt", kit.top}, std::pair{"sleeves", kit.sleeves}}) {
+            EXPECT_GE(deltaE(colour, defender.top), kApart) << model.name << "'s " << part << " against the defenders";
             EXPECT_GE(deltaE(colour, cone), kApart) << model.name << "'s " << part << " against the cones";
         }
-        EXPECT_GE(deltaE(kit.shirt, defender.patternColor), kApart)
+        EXPECT_GE(deltaE(kit.top, defender.patternColor), kApart)
             << model.name << "'s shirt against the defenders' hoops";
     }
 }
@@ -69,13 +68,13 @@ TEST(RosterColours, NumbersAndHoopsReadWithoutColour) {
         const engine::Figure& kit = *world.instantiate(model).get<engine::Figure>();
         EXPECT_TRUE(kit.number >= 1 && kit.number <= 99) << model.name << " wears " << kit.number;
         EXPECT_TRUE(numbers.insert(kit.number).second) << model.name << "'s number " << kit.number << " is taken";
-        EXPECT_GE(lightnessApart(kit.numberColor, kit.shirt), kReadable) << model.name << "'s number on the shirt";
+        EXPECT_GE(lightnessApart(kit.numberColor, kit.top), kReadable) << model.name << "'s number on the shirt";
     }
     const engine::Figure& defender = *world.instantiate(zintaro::plantillaEnem1()).get<engine::Figure>();
     EXPECT_EQ(defender.pattern, engine::Figure::Pattern::Hoops)
         << "the defenders' kit differs in pattern, not only colour";
-    EXPECT_GE(lightnessApart(defender.patternColor, defender.shirt), kReadable) << "the hoops on the shirt";
-    EXPECT_GE(lightnessApart(defender.numberColor, defender.shirt), kReadable) << "the number on the shirt";
+    EXPECT_GE(lightnessApart(defender.patternColor, defender.top), kReadable) << "the hoops on the shirt";
+    EXPECT_GE(lightnessApart(defender.numberColor, defender.top), kReadable) << "the number on the shirt";
 }
 
 // The pitch's two mown bands as painted, away from the touchlines: the mean colour of each half of one

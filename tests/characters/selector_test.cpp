@@ -177,7 +177,7 @@ TEST_F(SelectorTest, ACharacterWithoutItsDataFileIsShownGreyedAndCannotBeConfirm
     EXPECT_FALSE(s.botonSeleccionar->interactable);
     const GameObject& greyed = object("PersonajeIzquierda");
     EXPECT_EQ(greyed.layer(), 8);
-    EXPECT_EQ(greyed.get<engine::Figure>()->shirt, engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(greyed.get<engine::Figure>()->top, engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_EQ(greyed.get<engine::Figure>()->numberColor, engine::Color(0.5f, 0.5f, 0.5f, 1.0f)) << "its number too";
     EXPECT_EQ(object("PersonajeDerecha").layer(), 0);
     // The arrows move past it as past any other id; once both sides can be picked, so can the pair.

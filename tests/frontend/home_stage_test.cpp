@@ -12,7 +12,7 @@
 #include "frontend/front_end_fixture.h"
 #include "frontend/home_camera_sway.h"
 #include "frontend/home_controller.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace zintaro::testing {
 namespace {
@@ -50,8 +50,8 @@ TEST_F(HomeStageTest, TheIdlePairIsTheStoredPairAndTheSelectorOpensOnTheSame) {
             engine::Figure dressed;
             dressAs(static_cast<std::size_t>(id), dressed);
             const engine::Figure& shown = *o->get<engine::Figure>();
-            EXPECT_EQ(shown.shirt, dressed.shirt) << name;
-            EXPECT_EQ(shown.shorts, dressed.shorts) << name;
+            EXPECT_EQ(shown.top, dressed.top) << name;
+            EXPECT_EQ(shown.bottoms, dressed.bottoms) << name;
             EXPECT_EQ(shown.hair, dressed.hair) << name;
             EXPECT_EQ(shown.height, dressed.height) << name;
         }

@@ -1,4 +1,6 @@
 // The local attribution, analytics, social and mediation kits: what they record and when they answer.
+#include <sys/stat.h>
+
 #include "kits/kit_test_fixture.h"
 #include "platform/kits/analytics_kit.h"
 #include "platform/kits/attribution_kit.h"
@@ -35,6 +37,25 @@ TEST_F(RecordingKitsTest, AttributionCallsGoToTheTraceAndTheRecordFile) {
     const std::string everything = traceText() + readFile(callRecordFile());
     EXPECT_EQ(everything.find("KeyThatMustNotBeSeen00"), std::string::npos);
     EXPECT_EQ(everything.find("com.example.hidden"), std::string::npos);
+}
+
+// Forty thousand runs' calls take a few hundred kilobytes, not tens of megabytes: a full record becomes
+// the older one and a new one begins; a pipe in the record's place is left alone, never waited on.
+TEST_F(RecordingKitsTest, TheCallRecordStaysSmallHoweverManyCallsAreMade) {
+    const std::vector<std::string> args = {"Finish_Game", std::string(200, 'x')};
+    for (int i = 0; i < 8000; ++i) recordCall("attribution", "event", args);
+    const std::uintmax_t now = std::filesystem::file_size(callRecordFile());
+    const std::uintmax_t older = std::filesystem::file_size(olderCallRecordFile());
+    EXPECT_LT(now, kMostCallRecordBytes + 1024);
+    EXPECT_GE(older, kMostCallRecordBytes);
+    EXPECT_LT(older, kMostCallRecordBytes + 1024);
+    std::istringstream lines(readFile(callRecordFile()));
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(Json::parse(line)["args"][1], args[1]);
+
+    std::filesystem::remove(callRecordFile());
+    ASSERT_EQ(::mkfifo(callRecordFile().c_str(), 0600), 0);
+    recordCall("attribution", "event", args);
+    EXPECT_TRUE(std::filesystem::is_fifo(callRecordFile()));
 }
 
 TEST_F(RecordingKitsTest, ConversionDataReachesTheReceiverObjectOnALaterFrame) {

@@ -16,8 +16,8 @@
 #include "scenes/scene_list.h"
 
 // The C library's allocator taken over by name, so that every heap allocation passes the counter.
-// (The address sanitizer has its own allocator in the way: there these tests are skipped.)
-#if defined(__SANITIZE_ADDRESS__)
+// (The address and thread sanitizers have their own allocators in the way: there these tests are skipped.)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZINTARO_COUNTS_ALLOCATIONS 0
 #else
 #define ZINTARO_COUNTS_ALLOCATIONS 1
@@ -68,7 +68,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class RunAllocationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ZINTARO_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the address sanitizer's allocator is in the way";
+        if (!ZINTARO_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is in the way";
         engine::log::setEchoToStandardError(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-alloc-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

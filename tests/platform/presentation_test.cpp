@@ -14,6 +14,10 @@ namespace {
 using engine::presentation::Pose;
 using engine::presentation::PoseRule;
 using Signal = PoseRule::Signal;
+using engine::presentation::kMoving;
+using engine::presentation::kStill;
+// A game's own poses, past the engine's two.
+constexpr Pose kFallForward = 2, kFallBackward = 3, kPass = 4;
 
 TEST(Presentation, PoseRulesAreTriedInOrderAndTheFirstThatHoldsWins) {
     engine::World world;
@@ -22,20 +26,20 @@ TEST(Presentation, PoseRulesAreTriedInOrderAndTheFirstThatHoldsWins) {
         "c",
         {"walk", "down", "rest"},
         {{"hurt", engine::AnimatorParameter::Kind::Bool, 0}, {"kick", engine::AnimatorParameter::Kind::Float, 0}}}));
-    const std::vector<PoseRule> rules{{"hurt", Signal::Flag, Pose::FallForward},
-                                      {"down", Signal::Flag, Pose::FallBackward},
-                                      {"rest", Signal::Stopped, Pose::Idle},
-                                      {"kick", Signal::Amount, Pose::Pass}};
+    const std::vector<PoseRule> rules{{"hurt", Signal::Flag, kFallForward},
+                                      {"down", Signal::Flag, kFallBackward},
+                                      {"rest", Signal::Stopped, kStill},
+                                      {"kick", Signal::Amount, kPass}};
     struct Case {
         const char* state;
         bool hurt;
         float kick, speed;
         Pose expected;
     };
-    for (const Case c : {Case{"walk", false, 0.0f, 1.0f, Pose::Run}, Case{"walk", true, 1.0f, 1.0f, Pose::FallForward},
-                         Case{"down", false, 1.0f, 1.0f, Pose::FallBackward},
-                         Case{"walk", false, 0.5f, 1.0f, Pose::Pass}, Case{"walk", false, 0.5f, 0.0f, Pose::Idle},
-                         Case{"rest", false, 0.5f, 1.0f, Pose::Idle}, Case{"walk", false, -1.0f, 1.0f, Pose::Run}}) {
+    for (const Case c : {Case{"walk", false, 0.0f, 1.0f, kMoving}, Case{"walk", true, 1.0f, 1.0f, kFallForward},
+                         Case{"down", false, 1.0f, 1.0f, kFallBackward}, Case{"walk", false, 0.5f, 1.0f, kPass},
+                         Case{"walk", false, 0.5f, 0.0f, kStill}, Case{"rest", false, 0.5f, 1.0f, kStill},
+                         Case{"walk", false, -1.0f, 1.0f, kMoving}}) {
         animator.play(c.state);
         animator.setBool("hurt", c.hurt);
         animator.setFloat("kick", c.kick);
@@ -44,10 +48,10 @@ TEST(Presentation, PoseRulesAreTriedInOrderAndTheFirstThatHoldsWins) {
     }
     // Without a table a figure runs, and stands when its animator is stopped or absent.
     animator.speed = 1.0f;
-    EXPECT_EQ(engine::presentation::choosePose({}, &animator), Pose::Run);
+    EXPECT_EQ(engine::presentation::choosePose({}, &animator), kMoving);
     animator.speed = 0.0f;
-    EXPECT_EQ(engine::presentation::choosePose({}, &animator), Pose::Idle);
-    EXPECT_EQ(engine::presentation::choosePose(rules, nullptr), Pose::Idle);
+    EXPECT_EQ(engine::presentation::choosePose({}, &animator), kStill);
+    EXPECT_EQ(engine::presentation::choosePose(rules, nullptr), kStill);
 }
 
 TEST(Presentation, AchievementTitlesByNameThenSlotThenPlace) {

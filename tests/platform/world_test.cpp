@@ -324,6 +324,24 @@ TEST(FixedStep, DeltaTimeReadsTheFixedStepInsideASteps) {
     EXPECT_FLOAT_EQ(inside[2], -0.05f);
 }
 
+// Whatever the clock is told it owes (a recording's start state from a stranger), a frame ends after its
+// most fixed steps and the next frame steps as usual.
+TEST(FixedStep, AFrameRunsItsMostStepsHoweverMuchTimeIsOwed) {
+    log::setEchoToStandardError(false);
+    World world;
+    world.registerScene("s", [](World&) {});
+    world.loadSceneNow("s");
+    for (const double owed : {1e6, 1e300}) {
+        time::setClockState({0.0, owed});
+        const std::int64_t before = time::fixedStepCount();
+        world.runFrame(0.02);
+        EXPECT_EQ(time::fixedStepCount() - before, time::kMostStepsPerFrame) << owed;
+        EXPECT_LT(time::clockState().accumulator, 0.02) << owed;
+        world.runFrame(0.02);
+        EXPECT_EQ(time::fixedStepCount() - before, time::kMostStepsPerFrame + 1) << owed;
+    }
+}
+
 }  // namespace
 
 // A hit-stop holds the world for real time while the time scale keeps its value: whatever sets the scale

@@ -90,7 +90,7 @@ TEST_F(AttractModeTest, TheShowRunsThePairTheHomeScreenShows) {
     for (const auto& [runner, id] : {std::pair{&izquierdo(), left}, std::pair{&derecho(), right}}) {
         engine::Figure dressed;
         dressAs(static_cast<std::size_t>(id), dressed);
-        EXPECT_EQ(runner->object().getInChildren<engine::Figure>()->shirt, dressed.shirt);
+        EXPECT_EQ(runner->object().getInChildren<engine::Figure>()->top, dressed.top);
     }
 }
 

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/engine.h"
 #include "replay/run_store.h"
+#include "replay/watch_run.h"
 
 namespace zintaro {
 namespace {
@@ -106,6 +110,114 @@ TEST(RunRecordForms, BadSharedTextIsRefusedWithTheReason) {
     EXPECT_NE(older.error.find("recorded by zintaro " ZINTARO_VERSION), std::string::npos) << older.error;
 }
 
+// One line of a good run's text replaced (or added before the end): the number in it is out of range.
+std::string withLine(const std::string& text, const std::string& key, const std::string& line) {
+    std::string out;
+    std::size_t at = 0;
+    bool replaced = false;
+    while (at < text.size()) {
+        const std::size_t next = text.find('\n', at);
+        const std::string current = text.substr(at, next - at);
+        at = next + 1;
+        if (!replaced && current.rfind(key + " ", 0) == 0) {
+            out += line + "\n";
+            replaced = true;
+            continue;
+        }
+        if (!replaced && current.rfind("end ", 0) == 0) out += line + "\n";
+        out += current + "\n";
+    }
+    return out;
+}
+
+TEST(RunRecordLimits, EveryNumberOutOfItsRangeIsRefusedInEveryForm) {
+    RunRecord small = sampleRun();
+    small.inputs.resize(2);
+    const std::string text = toText(small);
+    struct Case {
+        const char* key;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"clock", "clock 12 1e300"},  // time owed to the fixed steps: Watch would play it out for ever
+        {"clock", "clock 12 1000000"},
+        {"clock", "clock 12 0.02"},
+        {"clock", "clock inf 0"},
+        {"clock", "clock 1e300 0"},
+        {"started", "started -5"},
+        {"pair", "pair 2 2147483647"},
+        {"record", "record -1"},
+        {"record", "record 2147483647"},
+        {"tutorial", "tutorial -3"},
+        {"continued", "continued 1 44 inf 0 0 0 0 0 0 0"},
+        {"continued", "continued 1 44 4.75 0 0 3e38 0 0 0 0"},
+        {"continued", "continued 1 -44 4.75 0 0 0 0 0 0 0"},
+        {"end", "end 2200 2001 -7 1"},
+        {"end", "end 99999999999999 2001 321 1"},
+        {"end", "end 2200 99999999 321 1"},
+        {"tap", "tap 9223372036854775807 0 -1 100 300"},  // a sum that would overflow with the next tap
+        {"tap", "tap 0 9223372036854775807 1 100 300"},
+        {"tap", "tap 1 1 1 nan 300"},
+        {"tap", "tap 1 1 1 100 -1e30"},
+    };
+    for (const Case& c : cases) {
+        const std::string bad = withLine(text, c.key, c.line);
+        ASSERT_NE(bad, text) << c.line;
+        EXPECT_FALSE(fromText(bad, ZINTARO_VERSION).run) << c.line;
+        EXPECT_FALSE(unpack(bad, ZINTARO_VERSION).run) << c.line;
+    }
+    // Two taps whose frames would overflow a 64-bit sum together.
+    const std::string overflow =
+        withLine(withLine(text, "tap", "tap 9223372036854775807 0 -1 100 300"), "check", "tap 9 9 1 100 300");
+    EXPECT_FALSE(fromText(overflow, ZINTARO_VERSION).run);
+    // A shared text of a run whose clock owes 1e300 s of steps is refused before anyone watches it.
+    RunRecord owing = small;
+    owing.accumulator = 1e300;
+    const ParsedRun shared = fromShareText(toShareText(owing), ZINTARO_VERSION);
+    EXPECT_FALSE(shared.run);
+    EXPECT_NE(shared.error.find("owes"), std::string::npos) << shared.error;
+    EXPECT_TRUE(fromText(text, ZINTARO_VERSION).run) << "the good run still reads";
+}
+
+// The longest run a recording holds, every tap with its longest numbers, reads back from every form;
+// one text larger than that is refused packed or plain, without being unpacked whole.
+TEST(RunRecordLimits, TheLongestRunTheGameRecordsReadsBackAndALargerOneIsRefused) {
+    RunRecord r = sampleRun();
+    r.inputs.clear();
+    r.checks.clear();
+    std::int64_t frame = 0;
+    for (std::size_t i = 0; i < RunLimits::kMostTaps; ++i) {
+        frame += i == 1 ? RunLimits::kMostFrames - 2 * static_cast<std::int64_t>(RunLimits::kMostTaps) : 1;
+        r.inputs.push_back({frame, std::min<std::int64_t>(static_cast<std::int64_t>(i), RunLimits::kMostSteps), -1,
+                            -1.23456789e-05f, -999999.938f});
+    }
+    for (std::int64_t c = 1; c <= RunLimits::kMostChecks; ++c)
+        r.checks.push_back({c * RunRecord::kCheckInterval, 0xfedcba9876543210u});
+    r.endFrame = RunLimits::kMostFrames;
+    r.endStep = RunLimits::kMostSteps;
+    r.metres = RunLimits::kMostMetres;
+    ASSERT_EQ(outsideLimits(r), "");
+    const std::string text = toText(r);
+    EXPECT_GT(text.size(), std::size_t{4} << 20) << "more than the old bound of the packed form";
+    EXPECT_LE(text.size(), RunLimits::kMostTextBytes);
+    const ParsedRun packed = unpack(pack(r), ZINTARO_VERSION);
+    ASSERT_TRUE(packed.run) << packed.error;
+    EXPECT_EQ(packed.run->inputs.size(), RunLimits::kMostTaps);
+    const ParsedRun shared = fromShareText(toShareText(r), ZINTARO_VERSION);
+    ASSERT_TRUE(shared.run) << shared.error;
+
+    // Blank lines past the bound: the plain text and its packed form are both refused for their size.
+    const std::string padded = text.substr(0, text.size() - 1) + std::string(RunLimits::kMostTextBytes, '\n');
+    EXPECT_NE(fromText(padded, ZINTARO_VERSION).error.find("larger"), std::string::npos);
+    uLongf size = compressBound(static_cast<uLong>(padded.size()));
+    std::string packedPadded(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packedPadded.data()), &size,
+                        reinterpret_cast<const Bytef*>(padded.data()), static_cast<uLong>(padded.size()), 9),
+              Z_OK);
+    packedPadded.resize(size);
+    EXPECT_NE(unpack(packedPadded, ZINTARO_VERSION).error.find("larger"), std::string::npos);
+}
+
 class RunStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,6 +254,62 @@ TEST_F(RunStoreTest, KeepsTheLastFiftyAndTheBestTen) {
     // Nothing half-written is left behind.
     for (const auto& e : std::filesystem::directory_iterator(run_store::folder()))
         EXPECT_EQ(e.path().extension(), ".zrun") << e.path();
+}
+
+// A run the reader would refuse is never written; a part a kill left before its rename is removed at the
+// next start, and the runs written whole stay.
+TEST_F(RunStoreTest, NothingUnreadableIsWrittenAndAKilledWritesPartIsRemovedAtTheStart) {
+    engine::log::Capture log;
+    RunRecord outside = sampleRun();
+    outside.record = 2147483647;  // a stored record no run reaches
+    EXPECT_FALSE(run_store::save(outside));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("not kept"), std::string::npos) << log.lines()[0].text;
+    EXPECT_TRUE(run_store::list().empty());
+
+    const auto kept = run_store::save(sampleRun());
+    ASSERT_TRUE(kept);
+    const std::filesystem::path part = kept->string() + ".part";
+    std::ofstream(part) << "half a run";
+    run_store::removeLeftovers();
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_TRUE(run_store::load(*kept).run);
+}
+
+// The ghost and Watch take the longest run that reads: a damaged longest file, or a pipe named like a
+// long run, is skipped with a line naming it, and the next pruning removes it.
+TEST_F(RunStoreTest, TheBestRunIsTheLongestThatReadsWhateverTheNamesSay) {
+    RunRecord run = sampleRun();
+    std::vector<std::filesystem::path> files;
+    for (const int metres : {30, 90, 60}) {
+        run.metres = metres;
+        ++run.startedAt;
+        files.push_back(*run_store::save(run));
+    }
+    std::ofstream(files[1], std::ios::trunc) << "\x78\x9c not a run any more";
+    const std::filesystem::path pipe = run_store::folder() / "run-001798100099-0-5000m.zrun";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    engine::log::Capture log;
+    ASSERT_TRUE(run_store::bestFile());
+    EXPECT_EQ(*run_store::bestFile(), files[2]);
+    auto linesNaming = [&](const std::filesystem::path& file) {
+        int n = 0;
+        for (const engine::log::Line& l : log.lines()) n += l.text.find(file.filename().string()) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(linesNaming(files[1]), 1) << "one line a launch for each";
+    EXPECT_EQ(linesNaming(pipe), 1);
+    const std::optional<RunRecord> watched = runToWatch();
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->metres, 60);
+
+    run.metres = 10;
+    ++run.startedAt;
+    ASSERT_TRUE(run_store::save(run));
+    EXPECT_FALSE(std::filesystem::exists(files[1]));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(pipe)));
+    EXPECT_EQ(run_store::list().size(), 3u);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(WatchRunTest, TheWatchedRunPlaysAsRecordedAndATapBringsTheGameOverScreenB
     // The recorded pair, not the player's.
     engine::Figure dressed;
     dressAs(3, dressed);
-    EXPECT_EQ(izquierdo().object().getInChildren<engine::Figure>()->shirt, dressed.shirt);
+    EXPECT_EQ(izquierdo().object().getInChildren<engine::Figure>()->top, dressed.top);
     // The scene was built at the end of the frame that asked for it: frame for frame from here on.
     std::vector<std::string> watched;
     for (int f = 0; f < kFramesCompared; ++f) {
@@ -187,7 +187,7 @@ TEST_F(WatchRunTest, TheImportedRunFirstElseTheBestStoredElseAWord) {
         ASSERT_TRUE(watching());
         engine::Figure dressed;
         dressAs(static_cast<std::size_t>(c.leftShown), dressed);
-        EXPECT_EQ(izquierdo().object().getInChildren<engine::Figure>()->shirt, dressed.shirt);
+        EXPECT_EQ(izquierdo().object().getInChildren<engine::Figure>()->top, dressed.top);
         engine::input::queueKeyPress(engine::input::Key::Escape);
         ASSERT_TRUE(framesUntilScene("gameplay", 3));
         EXPECT_FALSE(watching());

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "run/pausa_partida.h"
 #include "run/sonido_fondo.h"
 #include "scenes/gameplay_fixture.h"

@@ -50,7 +50,7 @@ TEST_F(ColourPaletteTest, ObstaclesAndHintsWearThePaletteTheOptionAsksFor) {
                 engine::GameObject& copy = world->instantiate(*tpl);
                 if (const auto* figure = copy.getInChildren<engine::Figure>()) {
                     sawDefender = true;
-                    EXPECT_EQ(figure->socks, expected.defenderSocks);
+                    EXPECT_EQ(figure->stockings, expected.defenderSocks);
                 } else if (const auto* mesh = copy.getInChildren<engine::MeshRenderer>()) {
                     sawCone = true;
                     EXPECT_EQ(mesh->material.color, expected.cone);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/stored_keys.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "scenes/gameplay_fixture.h"
 
 namespace zintaro::testing {

@@ -34,8 +34,8 @@ TEST_F(GameplayScene, AFreshInstallRunsThePairTheHomeScreenShows) {
         engine::Figure dressed;
         dressAs(static_cast<std::size_t>(id), dressed);
         const engine::Figure& shown = *runner->object().getInChildren<engine::Figure>();
-        EXPECT_EQ(shown.shirt, dressed.shirt) << id;
-        EXPECT_EQ(shown.shorts, dressed.shorts) << id;
+        EXPECT_EQ(shown.top, dressed.top) << id;
+        EXPECT_EQ(shown.bottoms, dressed.bottoms) << id;
         EXPECT_EQ(shown.hair, dressed.hair) << id;
     }
     EXPECT_FALSE(engine::settings::hasKey("selCharIdLeft"));

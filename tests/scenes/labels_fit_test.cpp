@@ -10,7 +10,7 @@
 
 #include "localisation/i18n_dictionary.h"
 #include "platform/window/text_cache.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "scenes/gameplay_fixture.h"
 #include "scenes/scene_list.h"
 

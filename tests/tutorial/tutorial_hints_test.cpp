@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "tutorial/tutorial_fixture.h"
 
 namespace zintaro::testing {

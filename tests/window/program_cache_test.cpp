@@ -166,6 +166,33 @@ TEST_F(ProgramCacheTest, ABadOrOutdatedFileCostsOnlyABuildAndIsReplaced) {
     }
 }
 
+// Anything but a regular file in the cache (a pipe that would never end, a link to an endless device, a
+// folder) is refused with one line naming it, never opened for reading, and costs only a build.
+TEST_F(ProgramCacheTest, APipeADeviceOrAFolderInPlaceOfAKeptProgramIsRefusedWithALine) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> put;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glDeleteProgram(build());
+        fs::remove_all(file());
+        c.put(file());
+        engine::log::Capture log;
+        const GLuint program = build();
+        ASSERT_NE(program, 0u);
+        EXPECT_EQ(drawn(program), expected);
+        EXPECT_EQ(linesWith(log, file().string()), 1);
+        glDeleteProgram(program);
+        fs::remove_all(file());
+    }
+}
+
 TEST_F(ProgramCacheTest, ABinaryTheGlRefusesIsBuiltAgain) {
     glDeleteProgram(build());
     std::vector<char> content = bytes(file());

@@ -97,6 +97,8 @@ std::unique_ptr<engine::WindowBackend> openTestWindow(engine::World& world, int 
         }
         return t;
     });
+    // And keys of its own that tap the screen: the left arrow its left half, D its right half.
+    looks.keyTaps = {{engine::input::Key::Left, 0.25f, 0.5f}, {engine::input::Key::D, 0.75f, 0.5f}};
     engine::presentation::install(std::move(looks));
     engine::WindowOptions options;
     options.width = width;

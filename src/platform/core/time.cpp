@@ -81,6 +81,8 @@ void leaveFixedStep() {
     ++live().steps;
 }
 
+void forgiveOwedSteps() { live().accumulator = 0.0; }
+
 void endFrame() { ++live().frames; }
 
 }  // namespace loop

@@ -7,6 +7,9 @@ namespace engine::time {
 
 constexpr float kFixedStep = 0.02f;
 constexpr double kMaxFrameTime = 1.0 / 3.0;
+// A frame never runs more fixed steps than this (a frame's 1/3 s at the fastest time scale needs far
+// fewer); time owed beyond them, from any cause, is forgiven rather than stalling the loop.
+constexpr int kMostStepsPerFrame = 64;
 
 // Scaled time of the current frame; inside a fixed step it reads the fixed step.
 float deltaTime();
@@ -69,6 +72,8 @@ float beginFrame(double frameSeconds, bool worldPaused = false);
 bool takeFixedStep();
 void enterFixedStep();
 void leaveFixedStep();
+// The frame has run its most fixed steps: what the accumulator still owes is dropped.
+void forgiveOwedSteps();
 void endFrame();
 }  // namespace loop
 

@@ -326,7 +326,11 @@ void World::runFrame(double frameSeconds) {
         running_.clear();
     }
     startPending();
-    while (time::loop::takeFixedStep()) {
+    for (int taken = 0; time::loop::takeFixedStep(); ++taken) {
+        if (taken == time::kMostStepsPerFrame) {
+            time::loop::forgiveOwedSteps();
+            break;
+        }
         time::loop::enterFixedStep();
         dispatch(kOnFixedStep);
         if (physics_) physics_->step(time::kFixedStep);

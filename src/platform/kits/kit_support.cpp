@@ -9,6 +9,7 @@
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/storage/outside_files.h"
 
 namespace engine::kits {
 
@@ -27,6 +28,7 @@ void answerLater(int frames, std::weak_ptr<void> alive, std::function<void()> ca
 }
 
 std::filesystem::path callRecordFile() { return device::dataDirectory() / "kit_calls.jsonl"; }
+std::filesystem::path olderCallRecordFile() { return device::dataDirectory() / "kit_calls.1.jsonl"; }
 
 void recordCall(std::string_view kit, std::string_view op, const std::vector<std::string>& args) {
     trace::Json list = trace::Json::array();
@@ -44,7 +46,14 @@ void recordCall(std::string_view kit, std::string_view op, const std::vector<std
     line["args"] = list;
     std::error_code ec;
     std::filesystem::create_directories(device::dataDirectory(), ec);
-    std::ofstream out(callRecordFile(), std::ios::app);
+    const std::filesystem::path file = callRecordFile();
+    // Never opened when it is not a file: appending to a pipe would wait for a reader.
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
+    // A full record becomes the older one, which it replaces: the two together stay small.
+    if (std::filesystem::exists(status) && std::filesystem::file_size(file, ec) >= kMostCallRecordBytes && !ec)
+        std::filesystem::rename(file, olderCallRecordFile(), ec);
+    std::ofstream out(file, std::ios::app);
     if (!out) return;  // the record is a convenience; the kit works without it
     out << line.dump(-1, ' ', false, trace::Json::error_handler_t::replace) << '\n';
 }
@@ -61,19 +70,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     };
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) return fail("kits: cannot write " + path.filename().string(), temporary);
-        out.close();
-        if (out.fail()) return fail("kits: cannot write " + path.filename().string(), temporary);
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) return fail("kits: cannot replace " + path.filename().string() + ": " + ec.message(), temporary);
+    // Through path.tmp, on the disk before the rename (the games service removes a .tmp a kill left).
+    if (!files::writeDurably(path, contents, ".tmp"))
+        return fail("kits: cannot write " + path.filename().string(), path.string() + ".tmp");
     device::persistData();
     if (failing) log::info("kits: " + path.filename().string() + " is written again");
     failing = false;

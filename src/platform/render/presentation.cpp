@@ -19,7 +19,7 @@ void install(Table table) { installed() = std::move(table); }
 const Table& current() { return installed(); }
 
 Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator) {
-    if (!animator) return Pose::Idle;
+    if (!animator) return kStill;
     const std::string& state = animator->state();
     for (const PoseRule& rule : rules) {
         if (state == rule.name) return rule.pose;
@@ -35,7 +35,7 @@ Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator) {
                 break;
         }
     }
-    return animator->speed == 0.0f ? Pose::Idle : Pose::Run;
+    return animator->speed == 0.0f ? kStill : kMoving;
 }
 
 std::string AchievementTitles::titleFor(std::string_view id, const std::vector<std::string>& slotIds,

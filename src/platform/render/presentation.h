@@ -13,26 +13,39 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/input.h"
+
 namespace engine {
 
 class Animator;
 
 namespace presentation {
 
-// The poses a figure can take.
-// Juggle and Kick stand still: keeping a ball up on alternate feet, and a pass from a standing start.
-enum class Pose {
-    Idle,
-    Run,
-    RunWithBall,
-    Pass,
-    FallForward,
-    FallBackward,
-    Lament,
-    SlideTackle,
-    Celebrate,
-    Juggle,
-    Kick
+// A pose is the game's number for it; the engine only hands it back to the game's `poseAngles`. Two
+// are the engine's own: what a figure does when no row of the pose table holds.
+using Pose = int;
+constexpr Pose kStill = 0;   // an animator stopped, or none
+constexpr Pose kMoving = 1;  // an animator playing
+
+// A posed figure's joint angles in degrees. Swing is forward-positive (toward +z); spread raises a limb
+// sideways away from the body; bends are always positive. [0] is the figure's right side, [1] its left.
+struct JointAngles {
+    float lean = 0.0f;       // torso forward
+    float bodyPitch = 0.0f;  // whole body about its soles: + forward, - backward
+    float bodyRoll = 0.0f;   // whole body about its soles: + over to its right, - to its left
+    float bodyTurn = 0.0f;   // whole body about the vertical: + turns its front toward its right
+    float lift = 0.0f;       // root height offset, in figure units
+    float chestRoll = 0.0f;  // torso over to its side at the waist, + to its right
+    float hipSwing[2] = {0, 0};
+    float hipSpread[2] = {0, 0};  // legs out sideways, as shoulderSpread
+    float knee[2] = {0, 0};
+    float shoulderSwing[2] = {0, 0};
+    float shoulderSpread[2] = {8, 8};
+    float elbow[2] = {15, 15};
+    float headPitch = 0.0f;
+    // False while the body turns every way (lying, rolling): the renderer then builds the face and the
+    // back's marks whichever way the eye looks.
+    bool upright = true;
 };
 
 // One row of the pose table. The pose shows when the animator plays the state `name`, or when:
@@ -45,7 +58,7 @@ struct PoseRule {
     enum class Signal { Flag, Amount, Stopped };
     std::string name;
     Signal signal = Signal::Flag;
-    Pose pose = Pose::Run;
+    Pose pose = kMoving;
 };
 Pose choosePose(const std::vector<PoseRule>& rules, const Animator* animator);
 
@@ -93,6 +106,13 @@ enum class KitLine {
     BreakTitle,         // the interstitial's title (the table's interstitialTitle)
 };
 
+// A key and the place on the screen it taps when it goes down (a pad's button that stands for the key
+// taps there too).
+struct KeyTap {
+    input::Key key;
+    float x = 0.5f, y = 0.5f;
+};
+
 struct Table;
 // A kit screen's line in the game's words for it, else in English; `first` and `second` fill "{0}", "{1}".
 std::string kitLine(const Table& table, KitLine line, std::string_view first = {}, std::string_view second = {});
@@ -100,6 +120,12 @@ std::string kitLine(const Table& table, KitLine line, std::string_view first = {
 struct Table {
     std::string windowTitle;
     std::vector<PoseRule> poses;
+    // The joints of pose `pose`, `poseTime` animated seconds after it began and `cycleTime` animated
+    // seconds into the figure's stride. Empty: every figure stands with the angles' defaults.
+    std::function<JointAngles(Pose pose, float poseTime, float cycleTime)> poseAngles;
+    // Keys that also tap the screen, at a place given in fractions of its width and height from the
+    // top-left (a game played by taps on places of the screen plays by keys too).
+    std::vector<KeyTap> keyTaps;
     // Made once when the audio device opens, in this order.
     std::vector<std::pair<std::string, std::function<Clip()>>> clips;
     // Painted when the renderer starts (so the first frames never stall on them).

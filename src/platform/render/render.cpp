@@ -26,8 +26,9 @@ void MeshRenderer::listFields(Fields& f) const {
 }
 
 void Figure::listFields(Fields& f) const {
-    f.add("shirt", shirt);
-    f.add("shorts", shorts);
+    // Listed under the names the recorded runs' state hashes were first made with.
+    f.add("shirt", top);
+    f.add("shorts", bottoms);
     f.add("skin", skin);
     f.add("height", height);
     f.add("build", build);

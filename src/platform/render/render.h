@@ -30,25 +30,26 @@ public:
     void listFields(Fields& f) const override;
 };
 
-// A low-poly footballer posed from the animator on the same object (or its nearest ancestor).
+// A low-poly person, dressed in a top, bottoms, stockings and shoes, posed from the animator on the same
+// object (or its nearest ancestor) through the game's pose table (platform/render/presentation.h).
 class Figure : public ComponentOf<Figure> {
 public:
     static constexpr const char* kTypeName = "Figure";
     enum class Hair { Short, Long, Bald, Curly, Mohawk };
-    // Plain: one colour; Hoops: bands of patternColor round the shirt.
+    // Plain: one colour; Hoops: bands of patternColor round the top.
     enum class Pattern { Plain, Hoops };
-    Color shirt{0.9f, 0.1f, 0.1f, 1.0f};
+    Color top{0.9f, 0.1f, 0.1f, 1.0f};
     Color sleeves{0.9f, 0.1f, 0.1f, 1.0f};
-    Color shorts{1.0f};
-    Color socks{0.9f, 0.1f, 0.1f, 1.0f};
-    Color boots{0.1f, 0.1f, 0.1f, 1.0f};
+    Color bottoms{1.0f};
+    Color stockings{0.9f, 0.1f, 0.1f, 1.0f};
+    Color shoes{0.1f, 0.1f, 0.1f, 1.0f};
     Color skin{0.85f, 0.65f, 0.5f, 1.0f};
     Color hairColor{0.2f, 0.12f, 0.05f, 1.0f};
     Hair hair = Hair::Short;
     float height = 1.0f;  // scale of the whole figure
     float build = 1.0f;   // width of torso and limbs
     // The look alone, left out of the listed fields so that recorded runs keep their state hashes.
-    int number = 0;  // on the back of the shirt, 1 to 99; 0 for none
+    int number = 0;  // on the back of the top, 1 to 99; 0 for none
     Color numberColor{1.0f};
     Pattern pattern = Pattern::Plain;
     Color patternColor{1.0f};

@@ -1,4 +1,4 @@
-// The face, the shirt number drawn as seven-segment strokes, the crest and the hoops.
+// The face, the number on the back drawn as seven-segment strokes, the crest and the hoops.
 #include "platform/window/figure_markings.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ constexpr unsigned kDigitSegments[10] = {
     0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110, 0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
 };
 
-// One digit on the back of the shirt. Seen from behind, the figure's +x is on the viewer's right, so
+// One digit on the back of the top. Seen from behind, the figure's +x is on the viewer's right, so
 // the right-hand strokes go to +x.
 void addDigit(Builder& b, const glm::mat4& chest, int digit, Vec3 centre, float width, float height, Color color) {
     constexpr float kStroke = 0.036f, kDepth = 0.012f;
@@ -50,10 +50,10 @@ void addDigit(Builder& b, const glm::mat4& chest, int digit, Vec3 centre, float 
 }  // namespace
 
 void addFace(Builder& b, const Figure& f, const glm::mat4& head) {
-    const Color eye = withAlphaOf(Color(0.07f, 0.05f, 0.04f, 1.0f), f.shirt);
-    const Color brow = withAlphaOf(shaded(f.hairColor, 0.8f), f.shirt);
-    const Color nose = withAlphaOf(shaded(f.skin, 0.88f), f.shirt);
-    const Color lips = withAlphaOf(Color(0.5f * f.skin.r + 0.2f, 0.32f * f.skin.g, 0.32f * f.skin.b, 1.0f), f.shirt);
+    const Color eye = withAlphaOf(Color(0.07f, 0.05f, 0.04f, 1.0f), f.top);
+    const Color brow = withAlphaOf(shaded(f.hairColor, 0.8f), f.top);
+    const Color nose = withAlphaOf(shaded(f.skin, 0.88f), f.top);
+    const Color lips = withAlphaOf(Color(0.5f * f.skin.r + 0.2f, 0.32f * f.skin.g, 0.32f * f.skin.b, 1.0f), f.top);
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 1;
         const float x = left ? -0.046f : 0.046f;
@@ -67,19 +67,19 @@ void addFace(Builder& b, const Figure& f, const glm::mat4& head) {
 void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const TorsoBox& torso, Detail detail) {
     const float back = torso.centre.z - torso.size.z * 0.5f, front = torso.centre.z + torso.size.z * 0.5f;
     const float top = torso.centre.y + torso.size.y * 0.5f;
-    // Hoops stand a hair proud of the shirt, so that they win the depth test everywhere.
+    // Hoops stand a hair proud of the top, so that they win the depth test everywhere.
     constexpr float kProud = 0.008f;
     if (f.pattern == Figure::Pattern::Hoops) {
         // One band across the shoulders, two round the waist: the number's panel between them stays
-        // the shirt's colour, so the number reads against one colour.
-        const Color hoop = withAlphaOf(f.patternColor, f.shirt);
+        // the top's colour, so the number reads against one colour.
+        const Color hoop = withAlphaOf(f.patternColor, f.top);
         const Vec3 size(torso.size.x + kProud, 0.075f, torso.size.z + kProud);
         for (const float fromTop : {0.06f, 0.36f, 0.5f})
             b.add(Part::Hoop, false, Mesh::Box, chest, Vec3(torso.centre.x, top - fromTop, torso.centre.z), size, hoop);
     }
     if (detail == Detail::Far) return;
 
-    const Color mark = withAlphaOf(f.numberColor, f.shirt);
+    const Color mark = withAlphaOf(f.numberColor, f.top);
     // The crest on the wearer's left breast.
     if (detail != Detail::Back)
         b.add(Part::Crest, false, Mesh::Box, chest, Vec3(-0.24f * torso.size.x, top - 0.15f, front + 0.006f),
@@ -87,7 +87,7 @@ void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const To
 
     const int number = std::clamp(f.number, 0, 99);
     if (number == 0 || detail == Detail::Front) return;
-    // Numbers sit on the upper back, out over the hoops, about a third of the shirt's height.
+    // Numbers sit on the upper back, out over the hoops, about a third of the top's height.
     const float height = 0.22f, width = std::min(0.13f, torso.size.x * 0.3f), gap = 0.04f;
     const Vec3 centre(torso.centre.x, top - 0.21f, back - kProud - 0.008f);
     if (number < 10) {

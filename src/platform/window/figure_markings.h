@@ -1,5 +1,5 @@
 // What makes a figure readable up close: its face, the number on its back, the crest and the hoops
-// of its shirt.
+// of its top.
 #pragma once
 
 #include "platform/window/figure_builder.h"
@@ -15,7 +15,7 @@ struct TorsoBox {
 // Eyes, brows, nose and mouth on the head, whose frame has its origin at the neck's top.
 void addFace(Builder& b, const Figure& f, const glm::mat4& head);
 // The hoops (always: they are the kit seen from afar), then, nearer, the crest on the chest (unless
-// seen from behind) and the shirt number on the back (unless seen from the front).
+// seen from behind) and the number on the back (unless seen from the front).
 void addShirtMarks(Builder& b, const Figure& f, const glm::mat4& chest, const TorsoBox& torso, Detail detail);
 
 }  // namespace engine::figure

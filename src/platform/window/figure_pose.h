@@ -1,4 +1,4 @@
-// The low-poly footballer: its parts, and the poses the animator's state and parameters ask for.
+// The low-poly person: its parts, hung from the joint angles of the pose the game's table gives.
 //
 // A figure stands on its object's origin facing +z (the run's forward), about 1.8 units tall at
 // height 1; x is to its right, as in the game's world.
@@ -13,14 +13,15 @@
 
 namespace engine::figure {
 
-// Which pose an animator asks for is the game's pose table (platform/render/presentation.h).
+// Which pose an animator asks for, and its joint angles, are the game's (platform/render/presentation.h).
+using presentation::JointAngles;
 using presentation::Pose;
 
 enum class Part {
-    Boot,
+    Shoe,
     Shin,
     Thigh,
-    Shorts,
+    Bottoms,
     Torso,
     Sleeve,
     Forearm,
@@ -33,8 +34,8 @@ enum class Part {
     Brow,
     Nose,
     Mouth,
-    // Marks on the kit: the shirt number's strokes on the back, the crest on the chest, the hoops
-    // round the torso.
+    // Marks on the clothes: the number's strokes on the back, the crest on the chest, the hoops round
+    // the torso.
     Number,
     Crest,
     Hoop,
@@ -48,18 +49,18 @@ struct FigurePart {
     Color color;
 };
 
-// How much of a figure is built: far away the face and the shirt number are smaller than a pixel
-// and only cost draws, so a distant figure is built without them (its hoops stay: they are its kit).
+// How much of a figure is built: far away the face and the number on the back are smaller than a pixel
+// and only cost draws, so a distant figure is built without them (its hoops stay: they are its clothes).
 // Standing or running, a figure seen from behind shows no face and one seen from the front no number.
 enum class Detail { Full, Far, Back, Front };
 
 // The detail for a figure placed by `model` seen from `eye`: Far beyond `reach` units, Back or Front
-// when it stands or runs and the eye is well behind or in front of it, else Full.
-Detail detailFor(const Figure& figure, Pose pose, const glm::mat4& model, Vec3 eye, float reach);
+// when it is `upright` and the eye is well behind or in front of it, else Full.
+Detail detailFor(const Figure& figure, bool upright, const glm::mat4& model, Vec3 eye, float reach);
 
-// poseTime: animated seconds since the pose began; cycleTime: animated seconds of running, for the
-// stride. Fills `parts` (cleared first; its capacity is kept, so steady frames do not allocate).
-void build(const Figure& figure, Pose pose, float poseTime, float cycleTime, std::vector<FigurePart>& parts,
+// The figure in the joint angles of its pose. Fills `parts` (cleared first; its capacity is kept, so
+// steady frames do not allocate).
+void build(const Figure& figure, const JointAngles& angles, std::vector<FigurePart>& parts,
            Detail detail = Detail::Full);
 
 }  // namespace engine::figure

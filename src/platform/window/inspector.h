@@ -11,7 +11,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/trace.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "platform/core/input.h"
 #include "platform/ui/ui.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 
 namespace engine {

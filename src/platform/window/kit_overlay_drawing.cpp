@@ -1,6 +1,6 @@
 // Drawing the kits' screens: the ad as a short animated video with its countdown, the games service's
 // achievements with their progress and its leaderboard, each with × in its top-right corner. None
-// stands still: the titles shimmer in colour, the row to look at breathes, the video's ball bounces and
+// stands still: the titles shimmer in colour, the row to look at breathes, the video's disc bounces and
 // its bar glints; with less motion asked for, only the fades remain.
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
         presentation::kitLine(texts, rewarded ? presentation::KitLine::VideoTitle : presentation::KitLine::BreakTitle);
     drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(32.0f * u), true, f.title.size.x), f.title, motion);
 
-    // The picture: a 16:9 pitch under a sky, and a ball that bounces across it as the seconds go.
+    // The picture: a 16:9 field of grass under a sky, and a disc that bounces across it as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
     const PixelRect picture = rect(f.body.position.x + (f.body.size.x - width) * 0.5f,
                                    f.body.position.y + (f.body.size.y - height) * 0.5f, width, height);
@@ -127,15 +127,15 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
         ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)),
                      width, height * 0.07f),
                 kGrassStripe);
-    // With less motion the ball rests in the middle of the pitch.
+    // With less motion the disc rests in the middle of the field.
     const float seconds = motion.reduced ? 0.0f : static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
-    const float ball = height * 0.14f;
-    const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - ball * 0.5f;
+    const float disc = height * 0.14f;
+    const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - disc * 0.5f;
     const float lift = std::abs(std::sin(seconds * 4.2f)) * height * 0.32f;
-    const float shadowWidth = ball * (1.0f - 0.4f * lift / (height * 0.32f));
-    ui.fill(rect(across + (ball - shadowWidth) * 0.5f, grassTop - ball * 0.45f, shadowWidth, ball * 0.22f), kShadow,
-            ball * 0.11f);
-    ui.fill(rect(across, grassTop - ball * 0.3f + lift, ball, ball), kWhite, ball * 0.5f);
+    const float shadowWidth = disc * (1.0f - 0.4f * lift / (height * 0.32f));
+    ui.fill(rect(across + (disc - shadowWidth) * 0.5f, grassTop - disc * 0.45f, shadowWidth, disc * 0.22f), kShadow,
+            disc * 0.11f);
+    ui.fill(rect(across, grassTop - disc * 0.3f + lift, disc, disc), kWhite, disc * 0.5f);
 
     // How far the video has got, and what the player gets at its end.
     const float done = ad.totalSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.totalSeconds) : 1.0f;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/storage/outside_files.h"
 
 namespace engine::gl {
 
@@ -104,19 +105,24 @@ GLuint loadKeptProgram(std::string_view name, std::uint64_t key) {
 #else
     if (!keepingPrograms()) return 0;
     const fs::path file = fileFor(name);
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return 0;
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(file, missing))) return 0;  // never kept yet
+    // The cache folder is anyone's to write to: only a regular file of a program's size at most is read.
+    const files::Read read = files::readRegular(file, sizeof(Header) + kLongestBinary);
+    if (!read.bytes) {
+        log::info("renderer: the kept " + std::string(name) + " program " + file.string() +
+                  " is refused: " + read.error + "; it is built again");
+        return 0;
+    }
+    const std::string& bytes = *read.bytes;
     Header header{};
     std::vector<char> binary;
     // Another key: the sources changed since (a new version of the game) or the driver did; the program
     // is built again and kept anew, silently.
-    const bool ours = std::fread(&header, sizeof header, 1, in) == 1 && header.magic == kMagic && header.key == key;
-    bool whole = ours && header.length <= kLongestBinary;
-    if (whole) {
-        binary.resize(header.length);
-        whole = std::fread(binary.data(), 1, binary.size(), in) == binary.size() && std::fgetc(in) == EOF;
-    }
-    std::fclose(in);
+    if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
+    const bool ours = bytes.size() >= sizeof header && header.magic == kMagic && header.key == key;
+    const bool whole = ours && header.length <= kLongestBinary && bytes.size() == sizeof header + header.length;
+    if (whole) binary.assign(bytes.begin() + sizeof header, bytes.end());
     if (!ours) return 0;
     if (!whole || checksumOf(header.format, binary) != header.checksum) {
         log::info("renderer: the kept " + std::string(name) + " program is damaged; it is built again");

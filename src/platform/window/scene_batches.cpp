@@ -106,7 +106,7 @@ void SceneRenderer::flushQueue(bool keepOrder) {
         const GpuMesh& mesh = batchMesh(static_cast<std::size_t>((shared >> kMeshShift) & kMeshMask));
         const bool mirrored = ((shared >> kMirroredShift) & 1u) != 0;
         if (useLit(kind)) {
-            // Figures take the rim light that outlines them against the pitch; the scenery (and
+            // Figures take the rim light that outlines them against the ground; the scenery (and
             // anything unlit, which shares their program) does not.
             setRim(kind, rim ? 1.0f : 0.0f);
             bindTexture(texture ? texture : white_);

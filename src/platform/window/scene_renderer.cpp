@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 
+#include "platform/core/log.h"
 #include "platform/core/start_times.h"
 #include "platform/render/presentation.h"
 #include "platform/window/gl_anisotropy.h"
@@ -221,7 +222,7 @@ bool SceneRenderer::create() {
             sky("uCloudColor"),
             sky("uClouds"),
             sky("uPixels")};
-    // Software rasterisers pay for every extra sample on every pixel of the pitch: there the frame wins.
+    // Software rasterisers pay for every extra sample on every pixel of the ground: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     glGenBuffers(1, &instanceBuffer_);
     // Two levels, so that it samples as the painted textures do (a single level would be a variant of its own).
@@ -356,7 +357,7 @@ GLuint SceneRenderer::textureFor(const std::string& name) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                         levels.empty() ? 0 : static_cast<GLint>(levels.size() - 1));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        // Lines seen at a grazing angle far up the pitch stay sharp where the driver filters anisotropically.
+        // Lines seen at a grazing angle far off along the ground stay sharp where the driver filters anisotropically.
         if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, gl::kTextureMaxAnisotropy, anisotropy_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Repeating both ways: a material may scroll its texture by its offset.
@@ -483,8 +484,8 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
     GLuint texture = textureFor(material.texture);
     glm::mat4 placed = model;
     if (renderer.mesh == Mesh::Sphere) {
-        // A sphere that is a ball (it has an animator) rolls: with its own movement, and forward while
-        // the game clock runs, since the pitch moves under it rather than the ball along the pitch.
+        // A sphere with an animator rolls: with its own movement, and forward while the game clock
+        // runs, since the ground moves under it rather than the sphere along the ground.
         const GameObject& o = renderer.object();
         const Animator* animator = o.getInParent<Animator>();
         if (!animator) animator = o.getInChildren<Animator>();
@@ -515,7 +516,8 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     const GameObject& o = f.object();
     const Animator* animator = o.getInParent<Animator>();
     Remembered& r = remember(o);
-    const figure::Pose pose = presentation::choosePose(presentation::current().poses, animator);
+    const presentation::Table& table = presentation::current();
+    const figure::Pose pose = presentation::choosePose(table.poses, animator);
     const float animated = deltaTime * (animator ? animator->speed : 1.0f);
     if (pose != r.pose) {
         r.pose = pose;
@@ -530,9 +532,10 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
         std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const Vec3 middle(model * glm::vec4(0.0f, 0.9f * f.height, 0.0f, 1.0f));
     if (!inView(middle, 2.1f * std::abs(f.height) * std::max(1.0f, f.build) * scale)) return;
-    // Faces and shirt numbers are left off where they would be smaller than a pixel or so, or out of sight.
-    figure::build(f, pose, r.poseTime, r.cycleTime, parts_,
-                  figure::detailFor(f, pose, model, eye_, kFigureMarkSize * screenScale_));
+    // Faces and numbers are left off where they would be smaller than a pixel or so, or out of sight.
+    const figure::JointAngles angles =
+        table.poseAngles ? table.poseAngles(pose, r.poseTime, r.cycleTime) : figure::JointAngles{};
+    figure::build(f, angles, parts_, figure::detailFor(f, angles.upright, model, eye_, kFigureMarkSize * screenScale_));
     for (const figure::FigurePart& part : parts_)
         drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
 }
@@ -701,7 +704,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     frontFace_ = 0;
     solidState();
 
-    // The copies first: the stands they make hide much of the pitch, whose hidden pixels the depth test
+    // The copies first: the stands they make hide much of the ground, whose hidden pixels the depth test
     // then skips.
     if (!instancedQueue_.empty()) {
         instanced_.begin(viewProjection, frameLight, seconds_);
@@ -721,7 +724,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     transparent_.clear();
     for (const Drawable& d : drawables_) {
         if (d.mesh) drawMeshRenderer(*d.mesh, d.object->localToWorld());
-        if (d.figure && d.figure->shirt.a >= 0.999f) drawFigure(*d.figure, deltaTime);
+        if (d.figure && d.figure->top.a >= 0.999f) drawFigure(*d.figure, deltaTime);
     }
     flushQueue(false);
 
@@ -749,7 +752,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     // See-through figures (a ghost) keep their own depth, so only their nearest surfaces show.
     glDepthMask(GL_TRUE);
     for (const Drawable& d : drawables_)
-        if (d.figure && d.figure->shirt.a < 0.999f) {
+        if (d.figure && d.figure->top.a < 0.999f) {
             drawFigure(*d.figure, deltaTime);
             flushQueue(true);
         }

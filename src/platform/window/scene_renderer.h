@@ -10,9 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/animation/animation.h"
+#include "platform/core/world.h"
 #include "platform/render/effects.h"
 #include "platform/render/presentation.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "platform/window/figure_pose.h"
 #include "platform/window/gl.h"
 #include "platform/window/instanced_renderer.h"
@@ -75,7 +78,7 @@ private:
         std::int64_t lastFrame = 0;
         Vec3 lastPosition{0.0f};
         Quat spin = identityRotation();
-        figure::Pose pose = figure::Pose::Idle;
+        figure::Pose pose = presentation::kStill;
         float poseTime = 0.0f;
         float cycleTime = 0.0f;
         std::vector<Particle> particles;

@@ -8,7 +8,7 @@
 
 #include "platform/window/gl.h"
 #include "platform/window/text_cache.h"
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 namespace engine {
 

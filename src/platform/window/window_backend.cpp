@@ -211,7 +211,7 @@ void WindowBackend::render(World& world) {
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();
     const Button* hovered = mousePixel_.x >= 0.0f && !overlaid ? ui_layout::buttonAt(layout_, mouse) : nullptr;
-    ui_->draw(layout_, width_, height_, hovered, pressedButton_.get());
+    ui_->draw(layout_, width_, height_, hovered, buttonPresses_.pressed());
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();

@@ -22,14 +22,15 @@
 #include "platform/audio/audio.h"
 #include "platform/core/ref.h"
 #include "platform/render/backend.h"
+#include "platform/ui/button_presses.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/window/gl.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
 #include "platform/window/offscreen_frame.h"
 #include "platform/window/scene_renderer.h"
 #include "platform/window/sdl_audio.h"
-#include "platform/window/ui_layout.h"
 #include "platform/window/ui_renderer.h"
 
 namespace engine {
@@ -78,9 +79,8 @@ private:
     void saveScreenshotToDataDirectory();
     // Pixels from the top-left of the drawable surface for SDL's window coordinates.
     Vec2 toPixels(int x, int y) const;
-    // A touch beginning at a pixel: the button under it takes it, or it becomes a game touch.
-    bool pressButtonAt(Vec2 topLeftPixel);
-    void tapHalf(bool right);
+    // The taps the presentation table gives a key that went down.
+    void tapForKey(input::Key key);
     // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
     Vec2 fromBottom(Vec2 topLeftPixel) const {
         return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y);
@@ -116,8 +116,7 @@ private:
     std::unique_ptr<audio::OpeningBackend> audio_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
-    Ref<Button> pressedButton_;
-    SDL_FingerID pressedButtonFinger_ = -1;  // -1: the mouse
+    ButtonPresses buttonPresses_;  // the mouse is pointer -1
     bool mouseTouching_ = false;
     Vec2 mousePixel_{-1.0f};
     std::array<SDL_FingerID, 10> fingers_{};

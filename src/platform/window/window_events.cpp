@@ -1,5 +1,5 @@
-// Window events into the game's input: mouse and fingers as touches, keys and pads as taps on a half
-// of the screen, presses on buttons kept away from the game's touches, focus loss as the
+// Window events into the game's input: mouse and fingers as touches, keys and pads as keys and as the
+// taps the presentation table gives them, presses on buttons kept away from the game's touches, focus loss as the
 // application's pause; while a kit's screen is open, the pointer and the keys go to it instead; the
 // inspector's own keys are its alone.
 #include <SDL.h>
@@ -7,6 +7,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/presentation.h"
 #include "platform/window/window_backend.h"
 
 namespace engine {
@@ -54,16 +55,13 @@ Vec2 WindowBackend::toPixels(int x, int y) const {
     return Vec2(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
-bool WindowBackend::pressButtonAt(Vec2 topLeftPixel) {
-    Button* button = ui_layout::buttonAt(layout_, fromBottom(topLeftPixel));
-    pressedButton_ = button;
-    return button != nullptr;
-}
-
-void WindowBackend::tapHalf(bool right) {
+void WindowBackend::tapForKey(input::Key key) {
     const float w = static_cast<float>(input::screenWidth()), h = static_cast<float>(input::screenHeight());
-    input::queueTap(kFirstKeyFinger + nextKeyFinger_, Vec2(right ? 0.75f * w : 0.25f * w, 0.5f * h));
-    nextKeyFinger_ = (nextKeyFinger_ + 1) % kKeyFingers;
+    for (const presentation::KeyTap& tap : presentation::current().keyTaps) {
+        if (tap.key != key) continue;
+        input::queueTap(kFirstKeyFinger + nextKeyFinger_, Vec2(tap.x * w, tap.y * h));
+        nextKeyFinger_ = (nextKeyFinger_ + 1) % kKeyFingers;
+    }
 }
 
 int WindowBackend::gameFinger(SDL_FingerID pointer, bool create) {
@@ -95,10 +93,7 @@ void WindowBackend::releaseGameFinger(SDL_FingerID pointer) {
 
 void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p) {
     if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), pointer)) return;
-    if (pressButtonAt(p)) {
-        pressedButtonFinger_ = pointer;
-        return;
-    }
+    if (buttonPresses_.down(layout_, pointer, fromBottom(p))) return;
     const int finger = gameFinger(pointer, true);
     if (finger >= 0) input::queueTouchDown(finger, p);
 }
@@ -110,12 +105,8 @@ void WindowBackend::pointerMove(SDL_FingerID pointer, Vec2 p) {
 
 void WindowBackend::pointerUp(SDL_FingerID pointer, Vec2 p) {
     if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), pointer)) return;
-    if (Button* pressed = pressedButton_.get(); pressed && pressedButtonFinger_ == pointer) {
-        pressedButton_ = nullptr;
-        // A click is a press and a release on the same button, with no kit's screen over it.
-        if (!kitOverlay_.isOpen() && ui_layout::buttonAt(layout_, fromBottom(p)) == pressed) pressed->click();
-        return;
-    }
+    // No click while a kit's screen lies over the interface.
+    if (buttonPresses_.up(layout_, pointer, fromBottom(p), !kitOverlay_.isOpen())) return;
     const int finger = gameFinger(pointer, false);
     if (finger < 0) return;
     releaseGameFinger(pointer);
@@ -214,9 +205,10 @@ bool WindowBackend::pollEvents(World& world) {
                 const bool known = keyFor(code, key);
                 // A kit's screen takes the keys first: the back key closes it and is not the game's too.
                 if (known && kitOverlay_.takeKeyDown(key)) break;
-                if (code == SDLK_LEFT || code == SDLK_a) tapHalf(false);
-                if (code == SDLK_RIGHT || code == SDLK_d) tapHalf(true);
-                if (known) input::queueKeyDown(key);
+                if (known) {
+                    tapForKey(key);
+                    input::queueKeyDown(key);
+                }
                 break;
             }
             case SDL_KEYUP: {
@@ -247,12 +239,12 @@ bool WindowBackend::pollEvents(World& world) {
                 switch (event.cbutton.button) {
                     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
                     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                        tapHalf(false);
+                        tapForKey(input::Key::Left);
                         input::queueKeyPress(input::Key::Left);
                         break;
                     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
                     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                        tapHalf(true);
+                        tapForKey(input::Key::Right);
                         input::queueKeyPress(input::Key::Right);
                         break;
                     case SDL_CONTROLLER_BUTTON_BACK:

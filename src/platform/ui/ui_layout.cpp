@@ -1,5 +1,5 @@
 // UI layout: a walk down each canvas, placing every element inside its parent's rectangle.
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // UI layout: anchors, pivots, offsets and scales on landscape and portrait screens; which button a touch hits.
-#include "platform/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 

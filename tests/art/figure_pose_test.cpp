@@ -1,57 +1,43 @@
 // Figure poses: where the head, hands and feet end up for the poses the game shows.
-#include "platform/window/figure_pose.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <tuple>
 
-#include "platform/render/render.h"
+#include "support/posed_figure.h"
 
 namespace {
 
+namespace art = zintaro::art;
 namespace figure = engine::figure;
 using engine::Vec3;
 
-Vec3 centreOf(const std::vector<figure::FigurePart>& parts, figure::Part part, bool left = false) {
-    for (const auto& p : parts)
-        if (p.part == part && p.left == left) return Vec3(p.transform * glm::vec4(0, 0, 0, 1));
-    ADD_FAILURE() << "no such part";
-    return Vec3(0.0f);
-}
-
-struct Posed {
-    engine::Figure look;
-    std::vector<figure::FigurePart> parts;
-    void pose(figure::Pose p, float poseTime, float cycleTime = 0.0f) {
-        figure::build(look, p, poseTime, cycleTime, parts);
-    }
-    Vec3 head() const { return centreOf(parts, figure::Part::Head); }
-};
+using zintaro::testing::centreOf;
+using Posed = zintaro::testing::PosedFigure;
 
 TEST(FigurePose, StandingFigureIsAboutTheDocumentedHeightAndScalesWithIt) {
     Posed f;
-    f.pose(figure::Pose::Idle, 0.0f);
+    f.pose(art::Pose::Idle, 0.0f);
     EXPECT_NEAR(f.head().y, 1.75f, 0.12f);
-    EXPECT_NEAR(centreOf(f.parts, figure::Part::Boot).y, 0.05f, 0.05f);
+    EXPECT_NEAR(centreOf(f.parts, figure::Part::Shoe).y, 0.05f, 0.05f);
     f.look.height = 1.2f;
-    f.pose(figure::Pose::Idle, 0.0f);
+    f.pose(art::Pose::Idle, 0.0f);
     EXPECT_NEAR(f.head().y, 1.75f * 1.2f, 0.15f);
 }
 
 TEST(FigurePose, FallsEndWithTheHeadNearTheGroundAheadOfTheFeet) {
     Posed f;
-    f.pose(figure::Pose::FallForward, 2.0f);
+    f.pose(art::Pose::FallForward, 2.0f);
     EXPECT_LT(f.head().y, 0.5f);
     EXPECT_GT(f.head().z, 1.2f) << "a forward fall lands ahead, along the run";
     // Taken out by a defender, a runner goes over sideways and forward: he must not tip back toward
     // the camera that follows the pair from behind.
-    f.pose(figure::Pose::FallBackward, 2.0f);
+    f.pose(art::Pose::FallBackward, 2.0f);
     EXPECT_LT(f.head().y, 0.5f);
     EXPECT_GT(f.head().z, 0.3f);
     EXPECT_GT(std::abs(f.head().x), 0.6f) << "he lands on his side, across his lane";
-    for (figure::Pose fall : {figure::Pose::FallForward, figure::Pose::FallBackward}) {
+    for (art::Pose fall : {art::Pose::FallForward, art::Pose::FallBackward}) {
         f.pose(fall, 0.0f);
         EXPECT_GT(f.head().y, 1.5f) << "a fall starts upright";
     }
@@ -59,9 +45,9 @@ TEST(FigurePose, FallsEndWithTheHeadNearTheGroundAheadOfTheFeet) {
 
 TEST(FigurePose, SlideTackleIsLowWithOneLegOutAndTheBodyLeaningBackOnAHand) {
     Posed f;
-    f.pose(figure::Pose::SlideTackle, 1.0f);
-    const Vec3 pelvis = centreOf(f.parts, figure::Part::Shorts);
-    const Vec3 leadingFoot = centreOf(f.parts, figure::Part::Boot, false);
+    f.pose(art::Pose::SlideTackle, 1.0f);
+    const Vec3 pelvis = centreOf(f.parts, figure::Part::Bottoms);
+    const Vec3 leadingFoot = centreOf(f.parts, figure::Part::Shoe, false);
     const Vec3 plantedHand = centreOf(f.parts, figure::Part::Hand, true);
     EXPECT_LT(pelvis.y, 0.4f) << "down on the grass";
     EXPECT_LT(f.head().y, 1.0f);
@@ -78,9 +64,9 @@ TEST(FigurePose, NoPoseSinksIntoTheGrass) {
     Posed f;
     f.look.number = 88;
     f.look.pattern = engine::Figure::Pattern::Hoops;
-    for (int p = 0; p <= static_cast<int>(figure::Pose::Kick); ++p)  // Kick is the last pose
+    for (int p = 0; p <= art::Pose::Kick; ++p)  // Kick is the last pose
         for (float t : {0.1f, 0.3f, 2.0f}) {
-            f.pose(static_cast<figure::Pose>(p), t, t);
+            f.pose(static_cast<art::Pose>(p), t, t);
             for (const auto& part : f.parts) {
                 // A shape's centre may touch the ground, never lie well below it.
                 const Vec3 c(part.transform * glm::vec4(0, 0, 0, 1));
@@ -92,9 +78,9 @@ TEST(FigurePose, NoPoseSinksIntoTheGrass) {
 TEST(FigurePose, RunningLegsAndArmsAlternate) {
     Posed f;
     // A quarter of the stride: one leg is forward, the other back, and each arm swings against its leg.
-    f.pose(figure::Pose::Run, 0.0f, 1.0f / (1.6f * 4.0f));
-    const Vec3 rightFoot = centreOf(f.parts, figure::Part::Boot, false),
-               leftFoot = centreOf(f.parts, figure::Part::Boot, true);
+    f.pose(art::Pose::Run, 0.0f, 1.0f / (1.6f * 4.0f));
+    const Vec3 rightFoot = centreOf(f.parts, figure::Part::Shoe, false),
+               leftFoot = centreOf(f.parts, figure::Part::Shoe, true);
     const Vec3 rightHand = centreOf(f.parts, figure::Part::Hand, false),
                leftHand = centreOf(f.parts, figure::Part::Hand, true);
     EXPECT_GT(rightFoot.z - leftFoot.z, 0.3f);
@@ -104,7 +90,7 @@ TEST(FigurePose, RunningLegsAndArmsAlternate) {
 
 TEST(FigurePose, LamentPutsBothHandsOnTheHead) {
     Posed f;
-    f.pose(figure::Pose::Lament, 1.0f);
+    f.pose(art::Pose::Lament, 1.0f);
     for (bool left : {false, true})
         EXPECT_LT(glm::distance(centreOf(f.parts, figure::Part::Hand, left), f.head()), 0.3f)
             << (left ? "left" : "right");
@@ -112,7 +98,7 @@ TEST(FigurePose, LamentPutsBothHandsOnTheHead) {
 
 TEST(FigurePose, CelebrationRaisesTheArms) {
     Posed f;
-    f.pose(figure::Pose::Celebrate, 0.3f);
+    f.pose(art::Pose::Celebrate, 0.3f);
     for (bool left : {false, true}) EXPECT_GT(centreOf(f.parts, figure::Part::Hand, left).y, f.head().y);
 }
 
@@ -120,7 +106,7 @@ TEST(FigurePose, HairStylesDifferAndBaldHasNone) {
     Posed f;
     auto hairParts = [&](engine::Figure::Hair hair) {
         f.look.hair = hair;
-        f.pose(figure::Pose::Idle, 0.0f);
+        f.pose(art::Pose::Idle, 0.0f);
         int n = 0;
         for (const auto& p : f.parts) n += p.part == figure::Part::Hair;
         return n;
@@ -156,7 +142,7 @@ float meanZ(const std::vector<figure::FigurePart>& parts, figure::Part kind) {
 TEST(FigureMarks, TheFaceLooksWhereTheFigureRunsAndTheNumberIsOnItsBack) {
     Posed f;
     f.look.number = 10;
-    for (figure::Pose pose : {figure::Pose::Idle, figure::Pose::Run, figure::Pose::RunWithBall}) {
+    for (art::Pose pose : {art::Pose::Idle, art::Pose::Run, art::Pose::RunWithBall}) {
         f.pose(pose, 0.5f, 0.3f);
         const float torso = centreOf(f.parts, figure::Part::Torso).z;
         for (figure::Part front : {figure::Part::Eye, figure::Part::Nose, figure::Part::Mouth})
@@ -171,7 +157,7 @@ TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
     Posed f;
     // Seen from behind, the figure's +x is on the viewer's right: the tens go to -x.
     f.look.number = 17;
-    f.pose(figure::Pose::Idle, 0.0f);
+    f.pose(art::Pose::Idle, 0.0f);
     int tens = 0, units = 0;
     for (const auto& p : f.parts)
         if (p.part == figure::Part::Number) (Vec3(p.transform * glm::vec4(0, 0, 0, 1)).x < 0.0f ? tens : units) += 1;
@@ -181,7 +167,7 @@ TEST(FigureMarks, NumbersReadLeftToRightFromBehindAndEveryDigitHasItsOwnShape) {
     std::vector<std::set<std::tuple<int, int, int>>> digits;
     for (int n = 10; n <= 19; ++n) {  // the units 0 to 9 behind the same 1
         f.look.number = n;
-        f.pose(figure::Pose::Idle, 0.0f);
+        f.pose(art::Pose::Idle, 0.0f);
         digits.push_back(centresOf(f.parts, figure::Part::Number));
     }
     for (std::size_t a = 0; a < digits.size(); ++a)
@@ -198,17 +184,17 @@ TEST(FigureMarks, FarFiguresKeepTheirKitButNotTheirFaceOrNumber) {
         for (const auto& p : f.parts) n += p.part == kind;
         return n;
     };
-    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Full);
+    f.pose(art::Pose::Run, 0.0f, 0.0f, figure::Detail::Full);
     EXPECT_GT(count(figure::Part::Eye), 0);
     EXPECT_GT(count(figure::Part::Number), 0);
     const int hoops = count(figure::Part::Hoop);
     EXPECT_GT(hoops, 1);
-    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Far);
+    f.pose(art::Pose::Run, 0.0f, 0.0f, figure::Detail::Far);
     EXPECT_EQ(count(figure::Part::Eye) + count(figure::Part::Number) + count(figure::Part::Crest), 0);
     EXPECT_EQ(count(figure::Part::Hoop), hoops);
     f.look.number = 0;
     f.look.pattern = engine::Figure::Pattern::Plain;
-    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Full);
+    f.pose(art::Pose::Run, 0.0f, 0.0f, figure::Detail::Full);
     EXPECT_EQ(count(figure::Part::Number) + count(figure::Part::Hoop), 0) << "no number, plain shirt";
 }
 
@@ -216,8 +202,8 @@ TEST(FigureMarks, MarksOfASeeThroughFigureFadeWithIt) {
     Posed f;
     f.look.number = 9;
     f.look.pattern = engine::Figure::Pattern::Hoops;
-    f.look.shirt.a = 0.4f;
-    f.pose(figure::Pose::Run, 0.0f);
+    f.look.top.a = 0.4f;
+    f.pose(art::Pose::Run, 0.0f);
     for (const auto& p : f.parts) {
         if (p.part < figure::Part::Eye) continue;
         EXPECT_FLOAT_EQ(p.color.a, 0.4f) << "part " << static_cast<int>(p.part);
@@ -232,25 +218,26 @@ TEST(FigureMarks, OnlyTheSideInSightGetsItsMarks) {
     struct Case {
         const char* what;
         float turn;
-        figure::Pose pose;
+        art::Pose pose;
         glm::mat4 model;
         Vec3 eye;
         figure::Detail expected;
     };
     const Case cases[] = {
-        {"a runner from behind", 0.0f, figure::Pose::Run, atOrigin, camera, figure::Detail::Back},
-        {"a defender coming at the camera", 180.0f, figure::Pose::Run, upThePitch, camera, figure::Detail::Front},
-        {"an object turned round instead", 0.0f, figure::Pose::Run, turnedRound, camera, figure::Detail::Front},
-        {"a figure seen from its side", 0.0f, figure::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f),
-         figure::Detail::Full},
-        {"a slide, which turns the body", 180.0f, figure::Pose::SlideTackle, upThePitch, camera, figure::Detail::Full},
-        {"a figure out of reach", 180.0f, figure::Pose::Run, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 40.0f)), camera,
+        {"a runner from behind", 0.0f, art::Pose::Run, atOrigin, camera, figure::Detail::Back},
+        {"a defender coming at the camera", 180.0f, art::Pose::Run, upThePitch, camera, figure::Detail::Front},
+        {"an object turned round instead", 0.0f, art::Pose::Run, turnedRound, camera, figure::Detail::Front},
+        {"a figure seen from its side", 0.0f, art::Pose::Idle, atOrigin, Vec3(6.0f, 2.0f, 0.5f), figure::Detail::Full},
+        {"a slide, which turns the body", 180.0f, art::Pose::SlideTackle, upThePitch, camera, figure::Detail::Full},
+        {"a figure out of reach", 180.0f, art::Pose::Run, glm::translate(glm::mat4(1.0f), Vec3(0, 0, 40.0f)), camera,
          figure::Detail::Far},
     };
     for (const Case& c : cases) {
         engine::Figure look;
         look.turn = c.turn;
-        EXPECT_EQ(figure::detailFor(look, c.pose, c.model, c.eye, 25.0f), c.expected) << c.what;
+        EXPECT_EQ(figure::detailFor(look, art::poseAngles(c.pose, 0.0f, 0.0f).upright, c.model, c.eye, 25.0f),
+                  c.expected)
+            << c.what;
     }
 
     Posed f;
@@ -260,10 +247,10 @@ TEST(FigureMarks, OnlyTheSideInSightGetsItsMarks) {
             if (p.part == kind) return true;
         return false;
     };
-    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Back);
+    f.pose(art::Pose::Run, 0.0f, 0.0f, figure::Detail::Back);
     EXPECT_TRUE(has(figure::Part::Number));
     EXPECT_FALSE(has(figure::Part::Eye) || has(figure::Part::Crest));
-    figure::build(f.look, figure::Pose::Run, 0.0f, 0.0f, f.parts, figure::Detail::Front);
+    f.pose(art::Pose::Run, 0.0f, 0.0f, figure::Detail::Front);
     EXPECT_TRUE(has(figure::Part::Eye) && has(figure::Part::Crest));
     EXPECT_FALSE(has(figure::Part::Number));
 }

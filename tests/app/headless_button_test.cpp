@@ -1,0 +1,56 @@
+// A headless run takes the script's touches on the interface as a window takes a finger's: a tap on a
+// button's place presses it, and a tap beside every button reaches the game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program_launch.h"
+#include "app/scene_registry.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_layout.h"
+
+namespace {
+
+// The middle of a button of the home menu at 1280x720, in pixels from the top-left corner, as the layout
+// that a window draws puts it.
+engine::Vec2 homeButtonMiddle(const std::string& name) {
+    engine::World world;
+    zintaro::app::registerAllScenes(world);
+    engine::input::setScreenSize(1280, 720);
+    EXPECT_TRUE(world.loadSceneNow("inicio"));
+    for (int i = 0; i < 3; ++i) world.runFrame(1.0 / 60.0);
+    engine::ui_layout::Layout layout;
+    engine::ui_layout::build(world, engine::Vec2(1280.0f, 720.0f), layout);
+    for (const engine::ui_layout::Element& e : layout.elements) {
+        if (!e.button || e.object->name() != name) continue;
+        const engine::Vec2 middle = e.rect.position + 0.5f * e.rect.size;
+        return engine::Vec2(middle.x, 720.0f - middle.y);
+    }
+    ADD_FAILURE() << "no button " << name << " on the home menu";
+    return engine::Vec2(0.0f);
+}
+
+class HeadlessButtonTest : public zintaro::testing::ProgramLaunchTest {
+protected:
+    // The trace of the home menu after the script's one tap.
+    std::string traceAfterTap(engine::Vec2 at) {
+        const std::string script = "set tutorial 3\nwait 3\ntap " + std::to_string(static_cast<int>(at.x)) + " " +
+                                   std::to_string(static_cast<int>(at.y)) + "\nwait 5\n";
+        const std::filesystem::path file = write("tap.txt", script);
+        const zintaro::testing::ProgramResult r =
+            launch("--headless --scene inicio --script " + file.string() + " --trace -", dir / "data");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+};
+
+TEST_F(HeadlessButtonTest, ATapOnAButtonsPlacePressesItAndATapBesideReachesTheGame) {
+    const std::string pressed = traceAfterTap(homeButtonMiddle("botonCreditos"));
+    EXPECT_NE(pressed.find(R"("ev":"scene","name":"creditos")"), std::string::npos) << pressed.substr(0, 2000);
+
+    // Far from every button of the menu: no scene is asked for.
+    const std::string beside = traceAfterTap(engine::Vec2(640.0f, 60.0f));
+    EXPECT_EQ(beside.find(R"("ev":"scene","name":"creditos")"), std::string::npos);
+}
+
+}  // namespace
