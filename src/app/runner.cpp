@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/dump.h"
@@ -23,6 +24,7 @@
 #include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
+#include "services/online/online_config.h"
 
 namespace zintaro::app {
 
@@ -39,6 +41,7 @@ std::string tooLongMessage() { return "the line is longer than " + std::to_strin
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    online_.reset();
     backend_.reset();
     world_.reset();
     stateHashes_.close();
@@ -128,6 +131,18 @@ bool Runner::paceToRealTime() {
     return true;
 }
 
+void Runner::startOnline(const std::filesystem::path& dataDir) {
+    const std::string server = online::configuredServer(options_.server);
+    if (server.empty()) return;
+    online_ = std::make_unique<online::OnlineSession>(*world_, server, dataDir);
+    tape_.onRunKept([this](const RunRecord& run, const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        online_->queueRun(bytes.str(), run.seed, run.endStep, run.continued);
+    });
+}
+
 bool Runner::setUp() {
     // Without its assets the game would run on with bare keys for labels, so it stops first.
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
@@ -208,6 +223,7 @@ bool Runner::setUp() {
         tape_.prepareReplay(*world_);
     } else {
         tape_.record(*world_);
+        startOnline(dataDir);
     }
     engine::start_times::mark("set-up");
     if (!world_->hasScene(options_.scene)) {
@@ -297,6 +313,7 @@ bool Runner::runFrame() {
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
+    if (online_) online_->tick(tape_.runUnderWay());
     backend_->present();
     ++framesRun_;
     scriptTapsThisFrame_ = 0;

@@ -1,0 +1,116 @@
+// The headless game against a real server: an install registers, an autopilot run is sent when it ends
+// and its verified rank can be read in a dump; a run that ends while the server is away is kept, sent
+// at the next launch and ranked once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_process.h"
+#include "server_harness.h"
+
+namespace {
+
+using namespace zintaro::server::testing;
+using nlohmann::json;
+
+json status(const json& dump) { return componentOf(dump, "OnlineService", "OnlineStatus"); }
+
+bool holds(const json& dump, const char* field, int atLeast) {
+    const json s = status(dump);
+    return s.is_object() && s.value(field, 0) >= atLeast;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class OnlineGame : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start({"--workers", "2"})) << server.error; }
+    std::vector<std::string> options() const {
+        return {"--autopilot",
+                "--scene",
+                "inicio",
+                "--data-dir",
+                data.string(),
+                "--server",
+                "http://127.0.0.1:" + std::to_string(server.port())};
+    }
+    // Launches the game, waits for its run tokens, then plays a run of `frames` frames and leaves it.
+    void playARun(GameProcess& game, int frames) {
+        ASSERT_TRUE(game.start(options()));
+        ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1))
+            << "the game got no run token";
+        game.send("load gameplay\nwait " + std::to_string(frames) + "\nkey escape\nwait 2\n");
+    }
+    // The install's token, as the game keeps it.
+    std::string token() const { return json::parse(slurp(data / "online_install.json"))["token"]; }
+
+    ServerProcess server;
+    std::filesystem::path data = server.folder() / "game";
+};
+
+bool verified(const json& d) { return status(d).is_object() && status(d).value("lastRun", "") == "verified"; }
+
+TEST_F(OnlineGame, ARunIsSentWhenItEndsAndItsVerifiedRankIsShown) {
+    GameProcess game;
+    playARun(game, 420);
+    const json dump = game.dumpUntil(verified, 40);
+    ASSERT_TRUE(verified(dump)) << status(dump).dump();
+    EXPECT_EQ(status(dump)["rankToday"], 1);
+    EXPECT_EQ(status(dump)["rankAll"], 1);
+    EXPECT_EQ(status(dump)["queuedRuns"], 0);
+    EXPECT_EQ(game.quit(), 0);
+
+    const json board = server.get("/v1/boards/today").json();
+    ASSERT_EQ(board["entries"].size(), 1u) << board.dump();
+    EXPECT_EQ(board["entries"][0]["metres"], status(dump)["lastMetres"]);
+    // The secret is kept owner-only and never shows in the trace.
+    struct stat info {};
+    ASSERT_EQ(stat((data / "online_install.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(game.trace().find(token()), std::string::npos);
+    EXPECT_EQ(slurp(data / "kit_calls.jsonl").find(token()), std::string::npos);
+}
+
+TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayIsSentAtTheNextLaunchAndRankedOnce) {
+    unsigned short port = 0;
+    {
+        GameProcess game;
+        playARun(game, 420);
+        ASSERT_TRUE(
+            holds(game.dumpUntil([](const json& d) { return holds(d, "queuedRuns", 1); }, 10), "queuedRuns", 1));
+        port = server.port();
+        server.stop();
+        game.send("wait 30\n");
+        EXPECT_EQ(game.quit(), 0) << "a server away never holds the game up";
+    }
+    // The same address: the install's token belongs to the server that gave it.
+    ASSERT_TRUE(server.start({"--workers", "2", "--port", std::to_string(port)})) << server.error;
+    const std::string install = token();
+    EXPECT_EQ(server.get("/v1/me/runs", install).json()["runs"].size(), 0u) << "nothing reached the server yet";
+    {
+        GameProcess game;
+        ASSERT_TRUE(game.start(options()));
+        const json dump = game.dumpUntil(verified, 40);
+        ASSERT_TRUE(verified(dump)) << status(dump).dump();
+        EXPECT_EQ(status(dump)["queuedRuns"], 0);
+        EXPECT_EQ(game.quit(), 0);
+    }
+    {
+        // A third launch sends nothing again.
+        GameProcess game;
+        ASSERT_TRUE(game.start(options()));
+        game.dumpUntil([](const json& d) { return holds(d, "runTokens", 3); }, 10);
+        EXPECT_EQ(game.quit(), 0);
+    }
+    EXPECT_EQ(server.get("/v1/me/runs", install).json()["runs"].size(), 1u);
+    EXPECT_EQ(server.get("/v1/boards/all").json()["entries"].size(), 1u);
+}
+
+}  // namespace
