@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(script character translation settings services games_service)
+targets=(script character translation settings services games_service api_request run_upload)
 
 bash scripts/setup.sh --packages
 export CCACHE_BASEDIR="$PWD"
@@ -22,7 +22,7 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 # written by a short headless session when the normal build is there.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{script,character,translation,settings,services,games_service}
+mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,api_request,run_upload}
 # tests/fuzz/seeds holds our own inputs, and every finding once mended, so each run checks it again.
 for t in "${targets[@]}"; do
   if [[ -d tests/fuzz/seeds/$t ]]; then cp tests/fuzz/seeds/"$t"/* "$seeds/$t/"; fi
@@ -38,6 +38,10 @@ if [[ -x build/zintaro ]]; then
   build/zintaro --headless --seed 1 --data-dir "$session/data" --script "$session/s.txt" 2>/dev/null || true
   cp "$session/data/settings.db" "$seeds/settings/" 2>/dev/null || true
   cp "$session/data/games_service.json" "$seeds/games_service/" 2>/dev/null || true
+  # A short recorded run, as the game uploads it.
+  build/zintaro --headless --scene gameplay --seed 3 --autopilot --frames 600 --data-dir "$session/run" \
+    >/dev/null 2>&1 || true
+  cp "$session"/run/runs/*.zrun "$seeds/run_upload/" 2>/dev/null || true
   rm -rf "$session"
 fi
 

@@ -528,7 +528,6 @@ Response Api::serveSite(const Call& call) {
     Response r;
     r.contentType = contentTypeOf(file);
     r.body = content.str();
-    if (call.request.method == "HEAD") r.body.clear();
     return r;
 }
 

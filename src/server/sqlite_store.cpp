@@ -2,6 +2,7 @@
 #include "server/sqlite_store.h"
 
 #include <array>
+#include <chrono>
 
 #include "server/achievements.h"
 #include "server/clock.h"
@@ -79,6 +80,10 @@ CREATE TABLE event_totals(
   properties TEXT NOT NULL,
   count INTEGER NOT NULL,
   PRIMARY KEY(day, name, properties));
+)sql",
+    // The few banned installs, found without reading every install.
+    R"sql(
+CREATE INDEX installs_banned ON installs(id) WHERE banned = 1;
 )sql",
 };
 
@@ -469,14 +474,26 @@ void SqliteStore::giveUpJob(const Job& job, const std::string& reason, double no
 }
 
 namespace {
+// The board's entries in rank order straight from its index (CROSS JOIN keeps bests the outer loop, so
+// a page stops after its rows), the names looked up by key, banned installs left out.
 constexpr const char* kBoardFrom =
-    " FROM bests b JOIN installs i ON i.id = b.install_id WHERE b.board = ? AND b.period = ? AND i.banned = 0";
-}
+    " FROM bests b CROSS JOIN installs i ON i.id = b.install_id WHERE b.board = ? AND b.period = ? AND i.banned = 0";
+constexpr const char* kBoardCountFrom =
+    " FROM bests b WHERE b.board = ?1 AND b.period = ?2 AND b.install_id NOT IN (SELECT id FROM installs WHERE "
+    "banned = 1)";
+// How long the size of a board is kept before it is counted again.
+constexpr double kSizeSeconds = 10.0;
+}  // namespace
 
 std::vector<BoardEntry> SqliteStore::board(Board board, const std::string& period, std::int64_t offset, int limit) {
     auto c = borrow();
-    auto q = c->query(std::string("SELECT b.install_id, COALESCE(i.name, ''), b.metres, b.run_id, b.at") + kBoardFrom +
-                      " ORDER BY b.metres DESC, b.at, b.install_id LIMIT ? OFFSET ?");
+    // The page is found on the board's index alone; only its own rows then look up their names.
+    auto q = c->query(
+        "SELECT b.install_id, COALESCE(i.name, ''), b.metres, b.run_id, b.at FROM (SELECT install_id, metres, run_id, "
+        "at" +
+        std::string(kBoardCountFrom) +
+        " ORDER BY metres DESC, at, install_id LIMIT ?3 OFFSET ?4) b CROSS JOIN installs i ON i.id = b.install_id "
+        "ORDER BY b.metres DESC, b.at, b.install_id");
     q.bind(boardName(board)).bind(period).bind(limit).bind(offset);
     std::vector<BoardEntry> out;
     while (q.step()) {
@@ -506,7 +523,7 @@ std::optional<BoardEntry> SqliteStore::bestOf(Board board, const std::string& pe
         e.runId = q.integer(3);
         e.at = q.real(4);
     }
-    auto q = c->query(std::string("SELECT COUNT(*)") + kBoardFrom +
+    auto q = c->query(std::string("SELECT COUNT(*)") + kBoardCountFrom +
                       " AND (b.metres > ?3 OR (b.metres = ?3 AND (b.at < ?4 OR (b.at = ?4 AND b.install_id < ?5))))");
     q.bind(boardName(board)).bind(period).bind(e.metres).bind(e.at).bind(e.installId);
     q.step();
@@ -515,11 +532,23 @@ std::optional<BoardEntry> SqliteStore::bestOf(Board board, const std::string& pe
 }
 
 std::int64_t SqliteStore::boardSize(Board board, const std::string& period) {
+    const std::string key = std::string(boardName(board)) + "/" + period;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = sizes_.find(key);
+        if (it != sizes_.end() && std::chrono::duration<double>(now - it->second.at).count() < kSizeSeconds) {
+            return it->second.size;
+        }
+    }
     auto c = borrow();
-    auto q = c->query(std::string("SELECT COUNT(*)") + kBoardFrom);
+    auto q = c->query(std::string("SELECT COUNT(*)") + kBoardCountFrom);
     q.bind(boardName(board)).bind(period);
     q.step();
-    return q.integer(0);
+    const std::int64_t size = q.integer(0);
+    std::lock_guard lock(mutex_);
+    sizes_[key] = {size, now};
+    return size;
 }
 
 void SqliteStore::raiseAchievement(std::int64_t installId, int slot, double percent, double now) {

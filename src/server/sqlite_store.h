@@ -2,6 +2,8 @@
 // up to date by its migrations when the store opens.
 #pragma once
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,7 +15,7 @@
 namespace zintaro::server {
 
 // The schema's version this program writes; a newer file is refused.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 class SqliteStore : public Store {
 public:
@@ -63,6 +65,12 @@ private:
     std::string file_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<sqlite::Connection>> idle_;
+    // Board sizes, counted at most once in ten seconds each.
+    struct Size {
+        std::int64_t size;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::map<std::string, Size> sizes_;
 };
 
 }  // namespace zintaro::server

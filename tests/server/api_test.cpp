@@ -239,6 +239,10 @@ TEST(ServerSite, ServesTheBrowserBuildAndNothingOutsideIt) {
     EXPECT_EQ(index.body, "<p>game</p>");
     EXPECT_EQ(index.header("content-type"), "text/html; charset=utf-8");
     EXPECT_EQ(server.get("/game.wasm").header("content-type"), "application/wasm");
+    const Reply head = request(server.port(), "HEAD", "/");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("content-length"), "11");
+    EXPECT_EQ(head.body, "");
     for (const char* path : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/.hidden", "/nope"}) {
         const Reply r = server.get(path);
         EXPECT_EQ(r.status, 404) << path;

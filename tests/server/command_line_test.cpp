@@ -75,11 +75,18 @@ TEST(ServerDatabase, TheDefaultFileIsInTheDataFolderAndANewerSchemaIsRefused) {
     EXPECT_EQ(made.status, 0) << made.err;
     const auto file = data / "zintaro-server" / "zintaro-server.db";
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(runProgram({"sqlite3", file.string(), "SELECT version FROM schema_version"}).out, "1\n");
+    EXPECT_EQ(runProgram({"sqlite3", file.string(), "SELECT version FROM schema_version"}).out, "2\n");
+    // A file of the first schema is brought up to date when it is opened.
+    runProgram({"sqlite3", file.string(), "DROP INDEX installs_banned; UPDATE schema_version SET version = 1"});
+    EXPECT_EQ(runProgram({ZINTARO_SERVER_PROGRAM, "--database", file.string(), "admin", "list"}).status, 0);
+    EXPECT_EQ(runProgram({"sqlite3", file.string(), "SELECT version FROM schema_version"}).out, "2\n");
+    EXPECT_EQ(
+        runProgram({"sqlite3", file.string(), "SELECT name FROM sqlite_master WHERE name = 'installs_banned'"}).out,
+        "installs_banned\n");
     runProgram({"sqlite3", file.string(), "UPDATE schema_version SET version = 99"});
     const Finished newer = runProgram({ZINTARO_SERVER_PROGRAM, "--database", file.string(), "admin", "list"});
     EXPECT_EQ(newer.status, 1);
-    EXPECT_NE(newer.err.find("schema version 99, newer than this server's 1"), std::string::npos) << newer.err;
+    EXPECT_NE(newer.err.find("schema version 99, newer than this server's 2"), std::string::npos) << newer.err;
 }
 
 }  // namespace

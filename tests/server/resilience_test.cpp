@@ -43,7 +43,7 @@ TEST(Resilience, AWorkerKilledMidReplayLosesNothingAndTheRunIsRankedOnce) {
 
     ASSERT_TRUE(server.start(options)) << server.error;
     const json verdict = waitForVerdict(server, install, id);
-    EXPECT_EQ(verdict["status"], "verified") << verdict.dump();
+    EXPECT_EQ(verdict.value("status", ""), "verified") << verdict.dump();
     server.stop();
     EXPECT_EQ(sql(server, "SELECT attempts FROM runs"), "2\n") << "its lease ran out and another worker took it";
     EXPECT_EQ(sql(server, "SELECT COUNT(*) FROM scores"), "1\n");
@@ -93,7 +93,7 @@ TEST(Resilience, AServerKilledAndRestartedUnderSubmissionsLosesNoAcceptedRun) {
         ASSERT_NE(accepted[index], 0) << "run " << i << " was never accepted";
         ids.insert(accepted[index]);
         const json verdict = waitForVerdict(server, installs[index], accepted[index]);
-        EXPECT_EQ(verdict["status"], "verified") << i << ": " << verdict.dump();
+        EXPECT_EQ(verdict.value("status", ""), "verified") << i << ": " << verdict.dump();
     }
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(kRuns));
     server.stop();

@@ -52,7 +52,7 @@ TEST_F(RunsTest, AHeadlessGameRunIsRankedWithTheReplaysDistance) {
     const std::int64_t id = submit(install, ticket, bytes);
     EXPECT_EQ(submit(install, ticket, bytes), id) << "the same body again is the same run";
     const json verdict = waitForVerdict(server, install, id);
-    ASSERT_EQ(verdict["status"], "verified") << verdict.dump();
+    ASSERT_EQ(verdict.value("status", ""), "verified") << verdict.dump();
     EXPECT_EQ(verdict["metres"], metres);
     EXPECT_EQ(verdict["ranks"]["all"]["rank"], 1);
     EXPECT_EQ(verdict["ranks"]["today"]["this_run"], true);
@@ -114,8 +114,8 @@ TEST_F(RunsTest, TamperedRunsAreRefusedWithTheirReasons) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::int64_t id = submit(install, tickets[i], bodies[i]);
         const json verdict = waitForVerdict(server, install, id);
-        EXPECT_EQ(verdict["status"], "rejected") << cases[i].what << ": " << verdict.dump();
-        EXPECT_EQ(verdict["verdict"], cases[i].verdict) << cases[i].what << ": " << verdict.dump();
+        EXPECT_EQ(verdict.value("status", ""), "rejected") << cases[i].what << ": " << verdict.dump();
+        EXPECT_EQ(verdict.value("verdict", ""), cases[i].verdict) << cases[i].what << ": " << verdict.dump();
         EXPECT_FALSE(verdict.value("reason", "").empty()) << cases[i].what;
     }
     EXPECT_TRUE(server.get("/v1/boards/all").json()["entries"].empty());
@@ -128,7 +128,7 @@ TEST_F(RunsTest, ARunSentSoonerThanItsOwnLengthIsRefused) {
     const Ticket ticket = startRun(server, install);
     const std::string bytes = recordRun(ticket.seed, 3000, server.folder());
     const json verdict = waitForVerdict(server, install, submit(install, ticket, bytes));
-    EXPECT_EQ(verdict["verdict"], "too_soon") << verdict.dump();
+    EXPECT_EQ(verdict.value("verdict", ""), "too_soon") << verdict.dump();
     EXPECT_NE(verdict["reason"].get<std::string>().find("sooner than the run's own length"), std::string::npos);
 }
 
@@ -144,7 +144,7 @@ TEST_F(RunsTest, TheDailyChallengeSharesItsSeedAndTheSameRunFromAnotherInstallIs
     const std::int64_t mine = submit(ana, a, bytes);
     EXPECT_EQ(waitForVerdict(server, ana, mine)["status"], "verified");
     const json copied = waitForVerdict(server, copier, submit(copier, c, bytes));
-    EXPECT_EQ(copied["verdict"], "duplicate") << copied.dump();
+    EXPECT_EQ(copied.value("verdict", ""), "duplicate") << copied.dump();
     EXPECT_EQ(copied["reason"], "the same run was sent by another install");
     // The server's clock has moved on a day: the challenge played is read by its date.
     const std::string date = daily["date"];
@@ -174,7 +174,7 @@ TEST_F(RunsTest, BoardsRankBestFirstAroundMeAndByPage) {
     std::vector<int> metres;
     for (std::size_t i = 0; i < installs.size(); ++i) {
         const json v = waitForVerdict(server, installs[i], submit(installs[i], tickets[i], bodies[i]));
-        ASSERT_EQ(v["status"], "verified") << v.dump();
+        ASSERT_EQ(v.value("status", ""), "verified") << v.dump();
         metres.push_back(v["metres"]);
     }
     const json top = server.get("/v1/boards/week?limit=10").json();

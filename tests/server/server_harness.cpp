@@ -39,6 +39,7 @@ Reply request(unsigned short port, const std::string& method, const std::string&
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64u << 20);
+    parser.skip(method == "HEAD");  // an answer to HEAD has a length and no body
     beast::error_code readError;
     http::read(stream, buffer, parser, readError);
     if (readError) throw beast::system_error(writeError ? writeError : readError);
@@ -203,11 +204,12 @@ Ticket startRun(const ServerProcess& server, const std::string& install, bool da
 
 nlohmann::json waitForVerdict(const ServerProcess& server, const std::string& install, std::int64_t id) {
     nlohmann::json last;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A minute, for the sanitizers' slow replays; ten looks a second, within an install's rate limit.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
         last = server.get("/v1/runs/" + std::to_string(id), install).json();
         if (last.value("status", "") == "verified" || last.value("status", "") == "rejected") return last;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return last;
 }

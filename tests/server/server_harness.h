@@ -80,7 +80,7 @@ struct Ticket {
 };
 Ticket startRun(const ServerProcess& server, const std::string& install, bool daily = false);
 
-// Polls GET /v1/runs/ID until the run is verified or rejected (or ten seconds pass): its last answer.
+// Polls GET /v1/runs/ID until the run is verified or rejected (or a minute passes): its last answer.
 nlohmann::json waitForVerdict(const ServerProcess& server, const std::string& install, std::int64_t id);
 
 }  // namespace zintaro::server::testing
