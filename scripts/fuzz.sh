@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(script character translation settings services games_service api_request run_upload)
+targets=(script character translation settings services games_service run api_request run_upload)
 
 bash scripts/setup.sh --packages
 export CCACHE_BASEDIR="$PWD"
@@ -22,7 +22,7 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 # written by a short headless session when the normal build is there.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,api_request,run_upload}
+mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,run,api_request,run_upload}
 # tests/fuzz/seeds holds our own inputs, and every finding once mended, so each run checks it again.
 for t in "${targets[@]}"; do
   if [[ -d tests/fuzz/seeds/$t ]]; then cp tests/fuzz/seeds/"$t"/* "$seeds/$t/"; fi
@@ -42,6 +42,12 @@ if [[ -x build/zintaro ]]; then
   build/zintaro --headless --scene gameplay --seed 3 --autopilot --frames 600 --data-dir "$session/run" \
     >/dev/null 2>&1 || true
   cp "$session"/run/runs/*.zrun "$seeds/run_upload/" 2>/dev/null || true
+  # Two recorded runs, packed as the runs folder keeps them.
+  printf '%s\n' 'set tutorial 3' 'wait-scene inicio' 'call "Main Camera" Inicio Retry' 'wait-scene gameplay' 'wait 5' \
+    'tap 100 300' 'wait 40' 'tap 1100 300' 'wait 3' 'tap 1100 300' 'wait 800' 'call ControladorJuegoo ControladorJuego juega' \
+    'wait-scene gameplay' 'wait 5' 'tap 100 300' 'wait 900' >"$session/r.txt"
+  build/zintaro --headless --seed 2 --data-dir "$session/runs" --script "$session/r.txt" >/dev/null 2>&1 || true
+  cp "$session"/runs/runs/*.zrun "$seeds/run/" 2>/dev/null || true
   rm -rf "$session"
 fi
 

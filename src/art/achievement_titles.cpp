@@ -1,18 +1,9 @@
 // Readable titles for the achievements on the local games service's screen, named after what each
 // slot rewards: single-run distance, total distance, characters unlocked; and the sign-in achievement.
-#include <array>
-
 #include "art/art.h"
+#include "common/achievements.h"
 
 namespace zintaro::art {
-
-namespace {
-
-constexpr std::array<int, 9> kRunMetres{20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
-constexpr std::array<int, 9> kTotalMetres{100, 200, 500, 1000, 5000, 10000, 20000, 50000, 100000};
-constexpr std::array<int, 4> kCharacters{1, 3, 5, 10};
-
-}  // namespace
 
 std::string groupedDigits(int value, std::string_view separator) {
     const std::string digits = std::to_string(value);
@@ -26,9 +17,9 @@ std::string groupedDigits(int value, std::string_view separator) {
 
 std::vector<AchievementSlot> achievementSlots() {
     std::vector<AchievementSlot> slots;
-    for (int metres : kRunMetres) slots.push_back({AchievementSlot::Kind::RunMetres, metres});
-    for (int metres : kTotalMetres) slots.push_back({AchievementSlot::Kind::TotalMetres, metres});
-    for (int n : kCharacters) slots.push_back({AchievementSlot::Kind::Characters, n});
+    for (int metres : achievements::kRunMetres) slots.push_back({AchievementSlot::Kind::RunMetres, metres});
+    for (int metres : achievements::kTotalMetres) slots.push_back({AchievementSlot::Kind::TotalMetres, metres});
+    for (int n : achievements::kCharacters) slots.push_back({AchievementSlot::Kind::Characters, n});
     return slots;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/achievements.h"
 #include "platform/render/presentation.h"
 
 namespace zintaro::art {
@@ -59,7 +60,7 @@ struct AchievementSlot {
 };
 std::vector<AchievementSlot> achievementSlots();
 // The name the game reports its sign-in achievement under.
-inline constexpr const char* kSignInAchievement = "Achievement01";
+inline constexpr const char* kSignInAchievement = achievements::kSignInAchievement;
 // 12345 as "12,345" with a separator of ",".
 std::string groupedDigits(int value, std::string_view separator);
 

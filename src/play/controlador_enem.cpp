@@ -74,7 +74,7 @@ void ControladorEnem::generarEnemigo() {
 }
 
 void ControladorEnem::actualizarDatos(float vel, float nivel) {
-    const float v = vel * 1.8f;
+    const float v = vel * kFactorAproximacion;
     tiempoOleada = (nivel == 3.0f ? kBaseOleadaNivel3 : kBaseOleada) - 0.1f * v;
     velocidad = v;
     obstaculos::fijarVelocidad(v, obstaculos::QuienCelebra::PrimeroDelObjeto);

@@ -10,6 +10,8 @@ namespace zintaro {
 class ControladorEnem : public engine::ComponentOf<ControladorEnem> {
 public:
     static constexpr const char* kTypeName = "ControladorEnem";
+    // The obstacles' approach speed is the game speed times this.
+    static constexpr float kFactorAproximacion = 1.8f;
 
     bool ACTIVADO = false;
     std::vector<const engine::Template*> tiposEnemigos;

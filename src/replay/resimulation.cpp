@@ -18,6 +18,16 @@ void Resimulation::inside(const std::function<void()>& call) { side_->inside(cal
 
 bool Resimulation::begin(const RunRecord& run, const Setup& setup) {
     run_ = run;
+    return build(run_, setup);
+}
+
+bool Resimulation::follow(const RunRecord& live, const Setup& setup) {
+    run_ = RunRecord();
+    return build(live, setup);
+}
+
+bool Resimulation::build(const RunRecord& run, const Setup& setup) {
+    source_ = &run;
     frameSeconds_ = setup.frameSeconds;
     frame_ = step_ = 0;
     nextInput_ = nextCheck_ = 0;
@@ -55,8 +65,8 @@ bool Resimulation::frame() {
     inside([&] {
         // Two-thumb play may have counted a few taps in one frame: each comes down as its own finger.
         int finger = kTapFinger;
-        while (nextInput_ < run_.inputs.size() && run_.inputs[nextInput_].frame == frame_) {
-            const RunInput& in = run_.inputs[nextInput_];
+        while (nextInput_ < source_->inputs.size() && source_->inputs[nextInput_].frame == frame_) {
+            const RunInput& in = source_->inputs[nextInput_];
             if (in.step != step_)
                 drift_ = "tap " + std::to_string(nextInput_ + 1) + " of frame " + std::to_string(frame_) +
                          " came at step " + std::to_string(step_) + ", recorded at step " + std::to_string(in.step);
@@ -79,12 +89,12 @@ void Resimulation::afterStep() {
     ++step_;
     if (stepObserver_) stepObserver_(side_->world());
     if (step_ % RunRecord::kCheckInterval != 0 || drifted()) return;
-    while (nextCheck_ < run_.checks.size() && run_.checks[nextCheck_].step < step_) ++nextCheck_;
-    if (nextCheck_ >= run_.checks.size() || run_.checks[nextCheck_].step != step_) return;
+    while (nextCheck_ < source_->checks.size() && source_->checks[nextCheck_].step < step_) ++nextCheck_;
+    if (nextCheck_ >= source_->checks.size() || source_->checks[nextCheck_].step != step_) return;
     const std::uint64_t hash = runStateHash(side_->world());
-    if (hash != run_.checks[nextCheck_].hash)
+    if (hash != source_->checks[nextCheck_].hash)
         drift_ = "the state hash at step " + std::to_string(step_) + " is " + hashText(hash) + ", the recording has " +
-                 hashText(run_.checks[nextCheck_].hash);
+                 hashText(source_->checks[nextCheck_].hash);
     ++nextCheck_;
 }
 

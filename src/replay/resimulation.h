@@ -30,6 +30,9 @@ public:
 
     // Builds the run scene as the recording started it. False (with the reason in drift()) when it cannot.
     bool begin(const RunRecord& run, const Setup& setup);
+    // The same for a recording still being made (the live run's): its taps and check hashes are read as
+    // they come, so the replay may go up to the frames recorded so far. The recording must outlive this.
+    bool follow(const RunRecord& live, const Setup& setup);
     // One frame of the run scene, the recording's tap of that frame first; false once it has drifted.
     bool frame();
     // Frames, nothing drawn, until this many frames of the run scene are done.
@@ -42,15 +45,17 @@ public:
     engine::SideWorld& side() { return *side_; }
     std::int64_t framesDone() const { return frame_; }
     std::int64_t stepsDone() const { return step_; }
-    const RunRecord& run() const { return run_; }
+    const RunRecord& run() const { return *source_; }
     bool drifted() const { return !drift_.empty(); }
     const std::string& drift() const { return drift_; }
 
 private:
+    bool build(const RunRecord& run, const Setup& setup);
     void afterStep();
 
     std::unique_ptr<engine::SideWorld> side_;
     RunRecord run_;
+    const RunRecord* source_ = &run_;  // run_, or the recording followed
     double frameSeconds_ = 1.0 / 60.0;
     std::int64_t frame_ = 0;
     std::int64_t step_ = 0;

@@ -344,6 +344,30 @@ int alphabetIndex(char c) {
     if (c == '_') return 63;
     return -1;
 }
+
+// The bytes of the UTF-8 character a byte begins: 0 for a byte that begins none.
+std::size_t utf8Length(unsigned char byte) {
+    if (byte < 0x80) return 1;
+    if ((byte & 0xe0u) == 0xc0u) return 2;
+    if ((byte & 0xf0u) == 0xe0u) return 3;
+    if ((byte & 0xf8u) == 0xf0u) return 4;
+    return 0;
+}
+
+// The whole character at that place, for a message: 'é' rather than its first byte alone; a byte that
+// begins no character, or a control character, by its number.
+std::string characterAt(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::size_t length = utf8Length(byte);
+    bool whole = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; whole && i < length; ++i)
+        whole = (static_cast<unsigned char>(text[at + i]) & 0xc0u) == 0x80u;
+    if (whole && (length > 1 || (byte >= 0x20 && byte < 0x7f)))
+        return "the character '" + std::string(text.substr(at, length)) + "'";
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%02x", byte);
+    return std::string("the byte ") + code;
+}
 }  // namespace
 
 std::string toShareText(const RunRecord& run) {
@@ -366,14 +390,20 @@ std::string toShareText(const RunRecord& run) {
 
 ParsedRun fromShareText(std::string_view text, std::string_view programVersion) {
     ParsedRun result;
+    if (text.size() > L::kMostSharedChars) {
+        result.error = "the text is too large for a shared run (" + std::to_string(text.size()) +
+                       " characters; a shared run has at most " + std::to_string(L::kMostSharedChars) + ")";
+        return result;
+    }
     std::string bytes;
     std::uint32_t buffer = 0;
     int bits = 0;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '=') continue;
         const int v = alphabetIndex(c);
         if (v < 0) {
-            result.error = std::string("this is not a shared run: it holds the character '") + c + "'";
+            result.error = "this is not a shared run: it holds " + characterAt(text, at);
             return result;
         }
         buffer = (buffer << 6) | static_cast<std::uint32_t>(v);

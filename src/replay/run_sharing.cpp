@@ -28,7 +28,12 @@ void RunSharing::exportRun() {
         return;
     }
     const std::string text = toShareText(*run.run);
-    engine::device::setClipboardText(text);
+    if (!engine::device::setClipboardText(text)) {
+        engine::log::warning("share: the clipboard did not take a run of " + std::to_string(text.size()) +
+                             " characters");
+        say("This run is too long for the clipboard (" + std::to_string(text.size()) + " characters)");
+        return;
+    }
     engine::log::info("share: a run of " + std::to_string(run.run->metres) + " m copied as " +
                       std::to_string(text.size()) + " characters");
     say("Run of " + std::to_string(run.run->metres) + " m copied as " + std::to_string(text.size()) + " characters");
@@ -36,6 +41,11 @@ void RunSharing::exportRun() {
 
 void RunSharing::importRun() {
     const std::string text = engine::device::clipboardText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        // A text too large for the system's clipboard comes through as none at all.
+        say("Not a run: the clipboard holds no text, or one too large for it");
+        return;
+    }
     const ParsedRun run = fromShareText(text, ZINTARO_VERSION);
     if (!run.run) {
         engine::log::warning("share: pasted text refused: " + run.error);

@@ -3,6 +3,7 @@
 
 #include <time.h>
 
+#include "common/object_names.h"
 #include "platform/engine.h"
 #include "run/controlador_juego.h"
 
@@ -26,7 +27,7 @@ VerificationResult refused(VerificationResult result, Verdict verdict, std::stri
 }
 
 const ControladorJuego* runController() {
-    const engine::GameObject* o = engine::scene::find("ControladorJuegoo");
+    const engine::GameObject* o = engine::scene::find(names::kControladorJuegoo);
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "replay/current_run.h"
 #include "replay/ghost_run.h"
 #include "replay/resimulation.h"
+#include "replay/run_modes.h"
 #include "run/controlador_juego.h"
 
 namespace zintaro {
@@ -117,6 +118,52 @@ void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
     }
 }
 
+void WhatHappened::keepReplaysReady() {
+    const std::int64_t live = liveFrames_++;
+    const RunRecord* run = currentRunRecording();
+    const ControladorJuego* j = juego.get();
+    if (reproduciendo || !run || !j || !registrarEscena || !plantillaDatos) return;
+    if (live == 0) {
+        // Not in a world played for show (a replay of its own, the attract mode, a watched run), whose runs
+        // nobody asks about, nor while a recording is replayed instead of recorded.
+        if (engine::application::playedForShow() || !runModes().recording) return;
+        const Resimulation::Setup setup{registrarEscena, plantillaDatos,
+                                        engine::time::frameSeconds() > 0.0 ? engine::time::frameSeconds() : 1.0 / 60.0};
+        ahead_ = std::make_unique<Resimulation>();
+        behind_ = std::make_unique<Resimulation>();
+        following_ = ahead_->follow(*run, setup) && behind_->follow(*run, setup);
+        return;
+    }
+    if (!following_ || !ahead_ || !behind_) return;
+    // The taps of the frames before this one are recorded; a fall ends the recording at its frame. The one
+    // ahead keeps up with them; the one behind stays six seconds back, but for the frames before the first
+    // tap, which it plays at once (a scene's first frames make what it keeps, before the run is under way).
+    const std::int64_t firstTap = run->inputs.empty() ? live : std::min(live, run->inputs.front().frame);
+    const std::int64_t ahead = run->fell ? run->endFrame + 1 : live;
+    const std::int64_t behind = run->fell ? std::max<std::int64_t>(0, run->endFrame - kFramesShown)
+                                          : std::max(live - 2 * kFramesShown, firstTap);
+    if (ahead_->framesDone() < ahead)
+        following_ = ahead_->runTo(std::min(ahead, ahead_->framesDone() + kFramesPerProgramFrame));
+    if (following_ && behind_->framesDone() < behind)
+        following_ = behind_->runTo(std::min(behind, behind_->framesDone() + kFramesPerProgramFrame));
+    if (!following_) {
+        engine::log::warning("replay: the replays kept for what happened left the run: " +
+                             (ahead_->drifted() ? ahead_->drift() : behind_->drift()));
+        ahead_.reset();
+        behind_.reset();
+    }
+}
+
+bool WhatHappened::replaysReady() const {
+    const RunRecord* run = currentRunRecording();
+    return following_ && ahead_ && behind_ && run && run->fell && ahead_->framesDone() == run->endFrame + 1 &&
+           behind_->framesDone() == std::max<std::int64_t>(0, run->endFrame - kFramesShown);
+}
+
+bool WhatHappened::behindReady() const {
+    return following_ && behind_ && behind_->framesDone() == std::max<std::int64_t>(0, lastFrame_ - kFramesShown);
+}
+
 void WhatHappened::verQuePaso() {
     const ControladorJuego* j = juego.get();
     const RunRecord* run = currentRunRecording();
@@ -126,9 +173,13 @@ void WhatHappened::verQuePaso() {
     lastFrame_ = run->endFrame;
     preparedIn_ = 0.0;
     // The first time, the whole run to its fall, to learn what met the runner; then again to three
-    // seconds before it, from where it is shown.
+    // seconds before it, from where it is shown. The replays that followed the run have done both.
     phase_ = metKnown_ ? Phase::Rewinding : Phase::Finding;
-    if (!beginReplay(*run)) return;
+    if (!metKnown_ && replaysReady()) {
+        replay_ = std::move(ahead_);
+    } else if (!beginReplay(*run)) {
+        return;
+    }
     reproduciendo = true;
     savedTimeScale_ = engine::time::timeScale();
     engine::time::setTimeScale(0.0f);  // the countdown waits
@@ -175,6 +226,12 @@ void WhatHappened::prepare() {
         }
         metKnown_ = true;
         phase_ = Phase::Rewinding;
+        if (behindReady()) {
+            replay_ = std::move(behind_);
+            following_ = false;
+            startPlaying();
+            return;
+        }
         const RunRecord run = replay_->run();
         beginReplay(run);
         return;
@@ -303,6 +360,7 @@ void WhatHappened::onFrame() {
     if (engine::input::screenHeight() > 0)
         screenAspect_ =
             static_cast<float>(engine::input::screenWidth()) / static_cast<float>(engine::input::screenHeight());
+    keepReplaysReady();
     if (reproduciendo && phase_ != Phase::Playing) {
         if (replay_) prepare();
         return;

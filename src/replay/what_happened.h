@@ -59,6 +59,12 @@ private:
         int ordinal = -1;
     };
     enum class Phase { Off, Finding, Rewinding, Playing };
+    // Two replays follow the live run, three and six seconds behind it, so that after its fall the one
+    // ahead reaches the fall and the one behind stops three seconds before it at once, however long the
+    // run was: "What happened?" is ready within a frame.
+    void keepReplaysReady();
+    bool replaysReady() const;
+    bool behindReady() const;
     bool beginReplay(const RunRecord& run);
     void prepare();
     bool readWhatMet();
@@ -71,6 +77,9 @@ private:
     void finish();
 
     std::unique_ptr<Resimulation> replay_;
+    std::unique_ptr<Resimulation> ahead_, behind_;
+    bool following_ = false;       // the two replays were begun (and have not drifted)
+    std::int64_t liveFrames_ = 0;  // frames of the live run scene seen so far
     Phase phase_ = Phase::Off;
     double preparedIn_ = 0.0;
     bool metKnown_ = false;

@@ -77,12 +77,11 @@ void ocultar(engine::Component& c) { c.object().setActive(false); }
 // An obstacle starts its slide this long before it reaches the runners at z = 0, so each level's volume
 // sits at that level's approach speed times the lead: from z = 8.1 at level 2 to z = 12.15 at level 5.
 constexpr float kAnticipacionDeslizamiento = 0.6f;
-// The obstacles' approach speed is the game speed times this (the spawner's rule).
-constexpr float kFactorAproximacion = 1.8f;
 
 void volumenesDeslizamiento(World& w) {
     for (const VolumenDeslizamiento& v : kVolumenesDeslizamiento) {
-        const float z = niveles::velocidadJuego(v.nivel) * kFactorAproximacion * kAnticipacionDeslizamiento;
+        const float z =
+            niveles::velocidadJuego(v.nivel) * ControladorEnem::kFactorAproximacion * kAnticipacionDeslizamiento;
         GameObject& o = w.create(v.tag);
         o.setTag(v.tag);
         o.setLocalPosition(Vec3(0.0f, 1.0f, z));
@@ -92,18 +91,25 @@ void volumenesDeslizamiento(World& w) {
     }
 }
 
-void construirGameplay(World& w) {
+// --- the world of the run --------------------------------------------------------------------------
+
+GameObject& cameraWithCrowd(World& w) {
     GameObject& camera = pitch_parts::matchCamera(w);
     engine::AudioSource& crowd = camera.add<engine::AudioSource>();
     crowd.clip = "publico";
     crowd.loop = true;
     crowd.playOnStart = true;
-    pitch_parts::sun(w);
-    runtexture& scroll = pitch_parts::pitch(w);
-    GameObject& line = pitch_parts::recordLine(w);
+    return camera;
+}
 
-    // Scenery that rises out of the ground: the stands reach ground level when the stadium stops at
-    // y = 11, the goal when it stops at about y = -8.9.
+// Scenery that rises out of the ground: the stands reach ground level when the stadium stops at
+// y = 11, the goal when it stops at about y = -8.9.
+struct RisingScenery {
+    GameObject& stadium;
+    GameObject& goal;
+};
+
+RisingScenery stadiumAndGoal(World& w) {
     GameObject& stadium = w.create("estadio");
     stadium.setLocalPosition(kPosicionEstadioInicial);
     box(w, "grada", &stadium, Vec3(-0.93f, -6.0f, 10.0f), Vec3(44.0f, 10.0f, 6.0f), Color(0.55f, 0.55f, 0.6f, 1.0f));
@@ -122,16 +128,10 @@ void construirGameplay(World& w) {
     for (GameObject* plain : stadium.children()) replacesPlainStand(*plain);
     zintaro::stadium(
         w, {&stadium, Vec3(kPosicionEstadioInicial.x, kAlturaFinalEstadio, kPosicionEstadioInicial.z), &goal});
+    return {stadium, goal};
+}
 
-    volumenesDeslizamiento(w);
-
-    const pitch_parts::Runners pair = pitch_parts::runners(w);
-    Personaje& left = pair.left;
-    Personaje& right = pair.right;
-    const pitch_parts::Ball ball = pitch_parts::ball(w, pair);
-    pelotica& ballDriver = ball.driver;
-    ControladorPersonajes& pairController = pitch_parts::runnerPair(w, pair, ball);
-
+void inputReader(World& w, ControladorPersonajes& pairController, pelotica& ballDriver) {
     GameObject& inputObject = w.create(names::kControladorInputs);
     engine::AudioSource& passSound = inputObject.add<engine::AudioSource>();
     passSound.clip = "pase";
@@ -140,41 +140,60 @@ void construirGameplay(World& w) {
     input.pelotaa = ballDriver;
     ballDriver.pase = passSound;
     if (runModes().autopilot) inputObject.add<Autopilot>();
+}
 
-    // The spawner before the run controller: its start (speed 5) then comes first and the controller's
-    // first speed change wins.
+ControladorEnem& defenderSpawner(World& w) {
     GameObject& spawnerObject = w.create(names::kControladorEnemigos);
     ControladorEnem& spawner = spawnerObject.add<ControladorEnem>();
     spawner.ACTIVADO = true;
     spawner.tiposEnemigos = {&plantillaEnem1(), &plantillaConoPrefab()};
     spawner.tiempoOleada = 1.0f;
+    return spawner;
+}
 
+engine::ParticleSystem& speedLines(World& w) {
     GameObject& speedLines = w.create("ParticulasVelocidad");
     speedLines.setLocalPosition(Vec3(0.0f, 1.5f, 8.0f));
     engine::ParticleSystem& lines = speedLines.add<engine::ParticleSystem>();
     lines.emissionRate = 0.0f;
     // Less motion, as the player asked: the lines keep their rate (the run's state) but are never drawn.
     if (engine::settings::getInt(keys::kReducedMotion) == 1) lines.color.a = 0.0f;
+    return lines;
+}
 
-    GameObject& controllerObject = w.create(names::kControladorJuegoo);
-    engine::AudioSource& music = controllerObject.add<engine::AudioSource>();
-    music.clip = "ambiente";
-    music.loop = true;
-    music.playOnStart = true;
-
-    // The achievements and leaderboard buttons reach the surviving games service through this.
-    BotonesServicioJuegos& gamesService = w.create("ServicioJuegos").add<BotonesServicioJuegos>();
-
-    // The ghost of the longest run, level with the pair.
+// The ghost of the longest run, level with the pair.
+GhostRun& ghostOfTheBest(World& w) {
     GameObject& ghost = w.create("Fantasma");
     ghost.setTag(GhostRun::kTag);
     GhostRun& ghostRun = ghost.add<GhostRun>();
     ghostRun.fantasmaIzq = w.create("fantasmaIzq", &ghost);
     ghostRun.fantasmaDer = w.create("fantasmaDer", &ghost);
+    return ghostRun;
+}
 
-    // --- the interface --------------------------------------------------------------------------------
+// --- the interface --------------------------------------------------------------------------------
+
+// The end of a run keeps the lower middle of the picture clear, where the fall's view puts the fallen
+// runner and the obstacle: on a wide screen its panels stand at the top and its buttons at the sides,
+// on a tall one all of it stands above the runners.
+using scene_ui::place;
+using scene_ui::placeInPortrait;
+constexpr Vec2 kTop(0.5f, 1.0f), kCentre(0.5f), kBottomLeft(0.0f, 0.0f), kBottomRight(1.0f, 0.0f);
+// Tall: the small buttons in rows of four.
+constexpr Vec2 kRowOfFour(170.0f, 80.0f);
+
+// What shows while running: the dimming behind the run's end, the distance and the tap hints.
+struct RunDisplay {
+    GameObject& canvas;
+    engine::Image& overlay;
+    engine::Label& scoreShadow;
+    engine::Label& score;
+    engine::Image& tapLeft;
+    engine::Image& tapRight;
+};
+
+RunDisplay runDisplay(World& w) {
     GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
-
     engine::Image& overlay = image(w, "fondo_gameover", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f),
                                    Color(0.0f, 0.0f, 0.0f, 0.55f));
     overlay.object().get<engine::UIRect>()->stretch = true;
@@ -191,110 +210,135 @@ void construirGameplay(World& w) {
     engine::Image& tapRight = image(w, "tapDerecha", canvas, Vec2(0.75f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
     textoFijo(w, "tapHintText", tapRight.object(), "Tap here", 34.0f);
     // Tall: under the runners' feet, where the thumbs are.
-    scene_ui::placeInPortrait(tapLeft, Vec2(0.25f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
-    scene_ui::placeInPortrait(tapRight, Vec2(0.75f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
+    placeInPortrait(tapLeft, Vec2(0.25f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
+    placeInPortrait(tapRight, Vec2(0.75f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
+    return {canvas, overlay, scoreShadow, score, tapLeft, tapRight};
+}
 
-    ControladorJuego& game = controllerObject.add<ControladorJuego>();
+// The continue offer. Its backdrop is a clear layer over the screen that carries the panel and the
+// way to decline, so that all of it comes and goes with the backdrop.
+struct ContinueOffer {
+    GameObject& offer;
+    engine::Image& back;
+    engine::Button& retry;
+    engine::Image& bar;
+};
 
-    // The end of a run keeps the lower middle of the picture clear, where the fall's view puts the fallen
-    // runner and the obstacle: on a wide screen its panels stand at the top and its buttons at the sides,
-    // on a tall one all of it stands above the runners.
-    using scene_ui::place;
-    using scene_ui::placeInPortrait;
-    const Vec2 top(0.5f, 1.0f), centre(0.5f), bottom(0.5f, 0.0f);
-
-    // The continue offer. Its backdrop is a clear layer over the screen that carries the panel and the
-    // way to decline, so that all of it comes and goes with the backdrop.
+ContinueOffer continueOffer(World& w, GameObject& canvas, ControladorJuego& game) {
     GameObject& offer = fullLayer(w, "_Ver_video_Parent", canvas);
     offer.add<engine::Animator>().setController(controladores::menuVerVideo());
-    engine::Image& offerBack = image(w, "fondoRetry", offer, centre, Vec2(1280.0f, 720.0f), {}, Color(0.0f));
+    engine::Image& offerBack = image(w, "fondoRetry", offer, kCentre, Vec2(1280.0f, 720.0f), {}, Color(0.0f));
     offerBack.object().get<engine::UIRect>()->stretch = true;
     engine::Image& offerPanel =
-        image(w, "panelRetry", offerBack.object(), top, Vec2(640.0f, 250.0f), {}, Color(0.08f, 0.2f, 0.12f, 0.92f));
-    place(offerPanel, top, top, Vec2(0.0f, -110.0f));
-    placeInPortrait(offerPanel, top, top, Vec2(0.0f, -110.0f), Vec2(660.0f, 300.0f));
+        image(w, "panelRetry", offerBack.object(), kTop, Vec2(640.0f, 250.0f), {}, Color(0.08f, 0.2f, 0.12f, 0.92f));
+    place(offerPanel, kTop, kTop, Vec2(0.0f, -110.0f));
+    placeInPortrait(offerPanel, kTop, kTop, Vec2(0.0f, -110.0f), Vec2(660.0f, 300.0f));
     engine::Label& question =
         textoFijo(w, "continueQuestion", offerPanel.object(), "Continue?", 56.0f, Vec2(0.0f, 75.0f));
-    placeInPortrait(question, centre, centre, Vec2(0.0f, 90.0f));
-    engine::Button& retry = button(w, "botonRetry", offer, top, Vec2(440.0f, 90.0f), Vec2(0.0f, -250.0f), game,
+    placeInPortrait(question, kCentre, kCentre, Vec2(0.0f, 90.0f));
+    engine::Button& retry = button(w, "botonRetry", offer, kTop, Vec2(440.0f, 90.0f), Vec2(0.0f, -250.0f), game,
                                    "continuar", "watchVideoText", "Watch a video");
-    placeInPortrait(retry, top, centre, Vec2(0.0f, -275.0f), Vec2(440.0f, 100.0f));
+    placeInPortrait(retry, kTop, kCentre, Vec2(0.0f, -275.0f), Vec2(440.0f, 100.0f));
     // Declining is as plain as accepting: the game-over screen comes at once, as when the bar runs out.
     engine::Button& noThanks =
         button(w, "botonNoGracias", offerBack.object(), Vec2(1.0f, 0.0f), Vec2(300.0f, 80.0f), {}, game, "NoGracias",
                "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
     place(noThanks, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(-40.0f, 40.0f));
-    placeInPortrait(noThanks, top, centre, Vec2(160.0f, -480.0f));
-    GameObject& barAnchor = element(w, "timeBar", offer, top, Vec2(520.0f, 22.0f), Vec2(-260.0f, -330.0f));
+    placeInPortrait(noThanks, kTop, kCentre, Vec2(160.0f, -480.0f));
+    GameObject& barAnchor = element(w, "timeBar", offer, kTop, Vec2(520.0f, 22.0f), Vec2(-260.0f, -330.0f));
     barAnchor.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // shrinks toward its left end
     barAnchor.get<engine::UIRect>()->portrait =
-        engine::UIRect::Placement{top, Vec2(520.0f, 26.0f), Vec2(0.0f, 0.5f), Vec2(-260.0f, -370.0f)};
+        engine::UIRect::Placement{kTop, Vec2(520.0f, 26.0f), Vec2(0.0f, 0.5f), Vec2(-260.0f, -370.0f)};
     engine::Image& bar = barAnchor.add<engine::Image>();
     bar.color = Color(0.98f, 0.78f, 0.12f, 1.0f);
     bar.setScale(Vec3(1.0f));
+    return {offer, offerBack, retry, bar};
+}
 
-    // The game-over screen: the title and the distances at the top, the way on at the sides (wide) or
-    // in rows below them (tall).
+// The game-over screen: the title and the distances at the top, the way on at the sides (wide) or
+// in rows below them (tall).
+struct GameOverScreen {
+    GameObject& over;
+    engine::Image& title;
+    engine::Label& best;
+    engine::Label& newRecord;
+    engine::Label& finalShadow;
+    engine::Label& finalScore;
+    engine::Button& playAgain;
+    engine::Button& select;
+    engine::Button& tutorial;
+    engine::Button& moreGames;
+    engine::Button& ranking;
+    engine::Button& achievements;
+    engine::Button& share;
+    engine::Button& close;
+};
+
+GameOverScreen gameOverScreen(World& w, GameObject& canvas, ControladorJuego& game,
+                              BotonesServicioJuegos& gamesService) {
     GameObject& over = fullLayer(w, "_Game_over_Parent", canvas);
     over.add<engine::Animator>().setController(controladores::menuGameOver());
     engine::Image& title =
         image(w, "gameover", over, Vec2(0.5f, 0.88f), Vec2(560.0f, 110.0f), {}, Color(0.85f, 0.12f, 0.12f, 1.0f));
-    placeInPortrait(title, top, centre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
+    placeInPortrait(title, kTop, kCentre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
     textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
     // Wide: the best and the distance side by side under the title, as on a tall screen.
     engine::Label& best =
         label(w, "recordActual", over, Vec2(0.5f, 0.7f), Vec2(-160.0f, 0.0f), "", 44.0f, Color(1.0f), 300.0f);
-    placeInPortrait(best, top, centre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
+    placeInPortrait(best, kTop, kCentre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
     textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
     engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(0.0f, -46.0f),
                                                    "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 300.0f);
     newRecord.object().setActive(false);
     engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(163.0f, -3.0f), "",
                                        64.0f, Color(0, 0, 0, 0.6f), 300.0f);
-    placeInPortrait(finalShadow, top, centre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
+    placeInPortrait(finalShadow, kTop, kCentre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
     engine::Label& finalScore =
         label(w, "puntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(160.0f, 0.0f), "", 64.0f, Color(1.0f), 300.0f);
-    placeInPortrait(finalScore, top, centre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
+    placeInPortrait(finalScore, kTop, kCentre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
 
     // Wide: the way on down the right-hand side, the rest down the left, clear of the middle.
     const Vec2 side(280.0f, 80.0f), sideCentreRight(-200.0f, 0.0f), sideCentreLeft(200.0f, 0.0f);
-    const Vec2 bottomRight(1.0f, 0.0f), bottomLeft(0.0f, 0.0f);
     auto sideButton = [&](const char* name, Vec2 anchor, float y, engine::Component& target, const char* operation,
                           const char* key, const char* english) -> engine::Button& {
         const Vec2 x = anchor.x > 0.5f ? sideCentreRight : sideCentreLeft;
         return button(w, name, over, anchor, side, x + Vec2(0.0f, y), target, operation, key, english);
     };
     engine::Button& playAgain =
-        button(w, "play", over, bottomRight, Vec2(340.0f, 100.0f), sideCentreRight + Vec2(0.0f, 80.0f), game, "juega",
+        button(w, "play", over, kBottomRight, Vec2(340.0f, 100.0f), sideCentreRight + Vec2(0.0f, 80.0f), game, "juega",
                "playAgainText", "Play again");
-    placeInPortrait(playAgain, top, centre, Vec2(0.0f, -410.0f), Vec2(380.0f, 100.0f));
+    placeInPortrait(playAgain, kTop, kCentre, Vec2(0.0f, -410.0f), Vec2(380.0f, 100.0f));
     engine::Button& selectButton =
-        sideButton("select", bottomRight, 200.0f, game, "selector", "charactersText", "Characters");
+        sideButton("select", kBottomRight, 200.0f, game, "selector", "charactersText", "Characters");
     engine::Button& tutorialButton =
-        sideButton("tuto", bottomRight, 300.0f, game, "tutorial", "tutorialText", "Tutorial");
+        sideButton("tuto", kBottomRight, 300.0f, game, "tutorial", "tutorialText", "Tutorial");
     engine::Button& moreGames =
-        sideButton("moregames", bottomLeft, 70.0f, game, "ShowMoreGames", "moreGamesText", "More games");
+        sideButton("moregames", kBottomLeft, 70.0f, game, "ShowMoreGames", "moreGamesText", "More games");
     engine::Button& rankingButton =
-        sideButton("ranking", bottomLeft, 170.0f, gamesService, "MostrarRanking", "rankingText", "Ranking");
+        sideButton("ranking", kBottomLeft, 170.0f, gamesService, "MostrarRanking", "rankingText", "Ranking");
     engine::Button& achievements =
-        sideButton("logros", bottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
-    engine::Button& shareButton = sideButton("share", bottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
+        sideButton("logros", kBottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
+    engine::Button& shareButton =
+        sideButton("share", kBottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
     // Tall: rows of four under "Play again" ("Watch" ends the first).
-    const Vec2 rowOfFour(170.0f, 80.0f);
-    placeInPortrait(tutorialButton, top, centre, Vec2(-270.0f, -515.0f), rowOfFour);
-    placeInPortrait(selectButton, top, centre, Vec2(-90.0f, -515.0f), rowOfFour);
-    placeInPortrait(shareButton, top, centre, Vec2(90.0f, -515.0f), rowOfFour);
-    placeInPortrait(achievements, top, centre, Vec2(-90.0f, -615.0f), rowOfFour);
-    placeInPortrait(rankingButton, top, centre, Vec2(90.0f, -615.0f), rowOfFour);
-    placeInPortrait(moreGames, top, centre, Vec2(270.0f, -615.0f), rowOfFour);
+    placeInPortrait(tutorialButton, kTop, kCentre, Vec2(-270.0f, -515.0f), kRowOfFour);
+    placeInPortrait(selectButton, kTop, kCentre, Vec2(-90.0f, -515.0f), kRowOfFour);
+    placeInPortrait(shareButton, kTop, kCentre, Vec2(90.0f, -515.0f), kRowOfFour);
+    placeInPortrait(achievements, kTop, kCentre, Vec2(-90.0f, -615.0f), kRowOfFour);
+    placeInPortrait(rankingButton, kTop, kCentre, Vec2(90.0f, -615.0f), kRowOfFour);
+    placeInPortrait(moreGames, kTop, kCentre, Vec2(270.0f, -615.0f), kRowOfFour);
     // Wide: Exit, "What happened?" and Watch in one column down the top right.
     engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -60.0f),
                                    game, "salir", "exitText", "Exit");
-    placeInPortrait(close, top, centre, Vec2(270.0f, -55.0f), rowOfFour);
+    placeInPortrait(close, kTop, kCentre, Vec2(270.0f, -55.0f), kRowOfFour);
+    return {over,         title,          best,      newRecord,     finalShadow,  finalScore,  playAgain,
+            selectButton, tutorialButton, moreGames, rankingButton, achievements, shareButton, close};
+}
 
-    // The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
-    // nothing done while paused, or during the count back in, is a tap on the pitch.
+// The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
+// nothing done while paused, or during the count back in, is a tap on the pitch. Gives the button.
+engine::Button& pauseMenu(World& w, GameObject& canvas, ControladorJuego& game) {
     PausaPartida& pausa = w.create("Pausa").add<PausaPartida>();
     pausa.juego = game;
     engine::Button& pauseButton = scene_ui::symbolButton(w, "botonPausa", canvas, Vec2(1.0f, 1.0f), Vec2(88.0f, 88.0f),
@@ -328,19 +372,27 @@ void construirGameplay(World& w) {
     engine::Label& count = label(w, "cuentaPausa", blocker.object(), Vec2(0.5f), {}, "", 180.0f);
     count.bold = true;
     pausa.cuenta = count;
+    return pauseButton;
+}
 
-    // Until the first tap the world stands still; this keeps the runners and the hints moving.
+// Until the first tap the world stands still; the waiting keeps the runners and the hints moving. A
+// fall holds the picture for a moment and buzzes the phone.
+void waitAndFall(GameObject& controllerObject, ControladorJuego& game, const pitch_parts::Runners& pair,
+                 GameObject& camera, ControladorEnem& spawner) {
     controllerObject.add<VidaEspera>().juego = game;
     GolpeCaida& golpe = controllerObject.add<GolpeCaida>();
-    golpe.personajeD = right;
-    golpe.personajeI = left;
+    golpe.personajeD = pair.right;
+    golpe.personajeI = pair.left;
     golpe.camara = camera;
     golpe.enemigos = spawner;
     golpe.juego = game;
     // A run played for show behind the home menu, or one watched again, never buzzes the player's phone.
     if (runModes().attract || watching()) golpe.milisegundosVibracion = 0;
+}
 
-    // Sharing the run: copy it as text, or paste a friend's, which the ghost then races.
+// Sharing the run (copy it as text, or paste a friend's, which the ghost then races) and "What
+// happened?" on the continue offer and on the game-over screen; all hidden until the run's end.
+void sharingAndWhatHappened(World& w, GameObject& over, GameObject& offer, ControladorJuego& game, GameObject& camera) {
     RunSharing& sharing = over.add<RunSharing>();
     sharing.juego = game;
     sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
@@ -354,91 +406,150 @@ void construirGameplay(World& w) {
                                  sharing, "watchRun", "watchRunText", "Watch", 26.0f);
     sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
     // Tall: the three along the top row, beside "Exit".
-    placeInPortrait(*sharing.exportButton, top, centre, Vec2(-270.0f, -55.0f), rowOfFour);
-    placeInPortrait(*sharing.importButton, top, centre, Vec2(-90.0f, -55.0f), rowOfFour);
-    placeInPortrait(*sharing.ghostButton, top, centre, Vec2(90.0f, -55.0f), rowOfFour);
-    placeInPortrait(*sharing.watchButton, top, centre, Vec2(270.0f, -515.0f), rowOfFour);
-    placeInPortrait(*sharing.mensaje, top, centre, Vec2(0.0f, -98.0f));
-    // "What happened?" on the continue offer and on the game-over screen.
+    placeInPortrait(*sharing.exportButton, kTop, kCentre, Vec2(-270.0f, -55.0f), kRowOfFour);
+    placeInPortrait(*sharing.importButton, kTop, kCentre, Vec2(-90.0f, -55.0f), kRowOfFour);
+    placeInPortrait(*sharing.ghostButton, kTop, kCentre, Vec2(90.0f, -55.0f), kRowOfFour);
+    placeInPortrait(*sharing.watchButton, kTop, kCentre, Vec2(270.0f, -515.0f), kRowOfFour);
+    placeInPortrait(*sharing.mensaje, kTop, kCentre, Vec2(0.0f, -98.0f));
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
     whatHappened.registrarEscena = [](World& replayed) { registerGameplayScene(replayed); };
     whatHappened.plantillaDatos = &plantillaNoSeDestruye();
-    whatHappened.botonOferta = button(w, "quePasoOferta", offer, bottomLeft, Vec2(300.0f, 80.0f), {}, whatHappened,
+    whatHappened.botonOferta = button(w, "quePasoOferta", offer, kBottomLeft, Vec2(300.0f, 80.0f), {}, whatHappened,
                                       "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
-    place(*whatHappened.botonOferta, bottomLeft, bottomLeft, Vec2(40.0f, 40.0f));
-    placeInPortrait(*whatHappened.botonOferta, top, centre, Vec2(-160.0f, -480.0f));
+    place(*whatHappened.botonOferta, kBottomLeft, kBottomLeft, Vec2(40.0f, 40.0f));
+    placeInPortrait(*whatHappened.botonOferta, kTop, kCentre, Vec2(-160.0f, -480.0f));
     whatHappened.botonGameOver =
         button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -160.0f), whatHappened,
                "verQuePaso", "whatHappenedText", "What happened?", 24.0f);
-    placeInPortrait(*whatHappened.botonGameOver, top, centre, Vec2(-270.0f, -615.0f), rowOfFour);
+    placeInPortrait(*whatHappened.botonGameOver, kTop, kCentre, Vec2(-270.0f, -615.0f), kRowOfFour);
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(),
              sharing.watchButton.get(), sharing.mensaje.get(), whatHappened.botonOferta.get(),
              whatHappened.botonGameOver.get()})
         ocultar(*c);
+}
 
-    // Everything of the run's end starts hidden; the controller shows what each outcome needs.
+// Everything of the run's end starts hidden; the controller shows what each outcome needs.
+void hideRunEnd(const RunDisplay& display, const ContinueOffer& offer, const GameOverScreen& over) {
     for (engine::Component* c : std::initializer_list<engine::Component*>{
-             &overlay, &offerBack, &retry, &bar, &title, &best, &finalShadow, &finalScore, &playAgain, &tutorialButton,
-             &selectButton, &shareButton, &achievements, &rankingButton, &moreGames, &close})
+             &display.overlay, &offer.back, &offer.retry, &offer.bar, &over.title, &over.best, &over.finalShadow,
+             &over.finalScore, &over.playAgain, &over.tutorial, &over.select, &over.share, &over.achievements,
+             &over.ranking, &over.moreGames, &over.close})
         ocultar(*c);
+}
 
-    // --- the run controller's scene values ------------------------------------------------------------
-    game.controlEnem = spawner;
-    game.jugador = pairController;
-    game.personajeD = right;
-    game.personajeI = left;
-    game.controEnem = spawner;
+// --- the run controller's scene values ------------------------------------------------------------
+
+struct RunParts {
+    ControladorEnem& spawner;
+    ControladorPersonajes& pairController;
+    const pitch_parts::Runners& pair;
+    runtexture& scroll;
+    GameObject& line;
+    const RisingScenery& scenery;
+    engine::ParticleSystem& lines;
+    engine::AudioSource& music;
+};
+
+void wireRunController(ControladorJuego& game, const RunParts& run, const RunDisplay& display,
+                       const ContinueOffer& offer, const GameOverScreen& over) {
+    game.controlEnem = run.spawner;
+    game.jugador = run.pairController;
+    game.personajeD = run.pair.right;
+    game.personajeI = run.pair.left;
+    game.controEnem = run.spawner;
     game.noDestruible = &plantillaNoSeDestruye();
     game.nivel = 2.75f;
     game.nivelAnterior = 0.0f;
-    game.marcador = score;
-    game.Sombramarcador = scoreShadow;
-    game.botonRetry = retry;
-    game.terreno = scroll;
-    game.puntuacionFinal = finalScore;
-    game.SombrapuntuacionFinal = finalShadow;
-    game._Game_over_Parent = over;
-    game._Ver_video_Parent = offer;
-    game.recordActual = best;
-    game.gameover = title;
-    game.cerrar = close;
-    game.share = shareButton;
-    game.play = playAgain;
-    game.tuto = tutorialButton;
-    game.select = selectButton;
-    game.logros = achievements;
-    game.ranking = rankingButton;
-    game.fondoRetry = offerBack;
-    game.fondo_gameover = overlay;
-    game.timeBar = bar;
-    game.particulasVelocidad = lines;
-    game.moregames = moreGames;
-    game.linea = line;
-    game.estadio = stadium;
-    game.porteria = goal;
-    game.musica = music;
+    game.marcador = display.score;
+    game.Sombramarcador = display.scoreShadow;
+    game.botonRetry = offer.retry;
+    game.terreno = run.scroll;
+    game.puntuacionFinal = over.finalScore;
+    game.SombrapuntuacionFinal = over.finalShadow;
+    game._Game_over_Parent = over.over;
+    game._Ver_video_Parent = offer.offer;
+    game.recordActual = over.best;
+    game.gameover = over.title;
+    game.cerrar = over.close;
+    game.share = over.share;
+    game.play = over.playAgain;
+    game.tuto = over.tutorial;
+    game.select = over.select;
+    game.logros = over.achievements;
+    game.ranking = over.ranking;
+    game.fondoRetry = offer.back;
+    game.fondo_gameover = display.overlay;
+    game.timeBar = offer.bar;
+    game.particulasVelocidad = run.lines;
+    game.moregames = over.moreGames;
+    game.linea = run.line;
+    game.estadio = run.scenery.stadium;
+    game.porteria = run.scenery.goal;
+    game.musica = run.music;
     game.awww = "awww";
     game.pause = true;
     game.pauseUnaVez = true;
-    game.tapDerecha = tapRight;
-    game.tapIzquierda = tapLeft;
-    game.nuevoRecord = newRecord;
+    game.tapDerecha = display.tapRight;
+    game.tapIzquierda = display.tapLeft;
+    game.nuevoRecord = over.newRecord;
+}
+
+// A recording watched again: its watcher, no pause (its panel's way home would leave the watch's writes
+// kept apart) and a "Replay" mark.
+void watchingARecording(World& w, ControladorJuego& game, engine::Button& pauseButton, GameObject& canvas) {
+    w.create("VerRepeticion").add<WatchRun>().juego = game;
+    w.destroy(pauseButton.object());
+    scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(150.0f, -45.0f), "Replay", 34.0f,
+                        Color(1.0f, 0.3f, 0.25f, 1.0f), 280.0f);
+}
+
+void construirGameplay(World& w) {
+    GameObject& camera = cameraWithCrowd(w);
+    pitch_parts::sun(w);
+    runtexture& scroll = pitch_parts::pitch(w);
+    GameObject& line = pitch_parts::recordLine(w);
+    const RisingScenery scenery = stadiumAndGoal(w);
+    volumenesDeslizamiento(w);
+
+    const pitch_parts::Runners pair = pitch_parts::runners(w);
+    const pitch_parts::Ball ball = pitch_parts::ball(w, pair);
+    pelotica& ballDriver = ball.driver;
+    ControladorPersonajes& pairController = pitch_parts::runnerPair(w, pair, ball);
+    inputReader(w, pairController, ballDriver);
+    // The spawner before the run controller: its start (speed 5) then comes first and the controller's
+    // first speed change wins.
+    ControladorEnem& spawner = defenderSpawner(w);
+    engine::ParticleSystem& lines = speedLines(w);
+
+    GameObject& controllerObject = w.create(names::kControladorJuegoo);
+    engine::AudioSource& music = controllerObject.add<engine::AudioSource>();
+    music.clip = "ambiente";
+    music.loop = true;
+    music.playOnStart = true;
+    // The achievements and leaderboard buttons reach the surviving games service through this.
+    BotonesServicioJuegos& gamesService = w.create("ServicioJuegos").add<BotonesServicioJuegos>();
+    GhostRun& ghostRun = ghostOfTheBest(w);
+
+    const RunDisplay display = runDisplay(w);
+    ControladorJuego& game = controllerObject.add<ControladorJuego>();
+    const ContinueOffer offer = continueOffer(w, display.canvas, game);
+    const GameOverScreen over = gameOverScreen(w, display.canvas, game, gamesService);
+    engine::Button& pauseButton = pauseMenu(w, display.canvas, game);
+    waitAndFall(controllerObject, game, pair, camera, spawner);
+    sharingAndWhatHappened(w, over.over, offer.offer, game, camera);
+    hideRunEnd(display, offer, over);
+
+    wireRunController(game, {spawner, pairController, pair, scroll, line, scenery, lines, music}, display, offer, over);
     ballDriver.controlJuego = controllerObject;
     ghostRun.juego = game;
 
     // A run played for show plays behind the home menu.
     if (runModes().attract) buildAttractOverlay(w, game);
     // A recording watched again: last of all, so its seed follows the run controller's.
-    if (watching()) {
-        w.create("VerRepeticion").add<WatchRun>().juego = game;
-        // Watching has no pause: its panel's way home would leave the watch's writes kept apart.
-        w.destroy(pauseButton.object());
-        scene_ui::fixedText(w, "replayText", canvas, Vec2(0.0f, 1.0f), Vec2(150.0f, -45.0f), "Replay", 34.0f,
-                            Color(1.0f, 0.3f, 0.25f, 1.0f), 280.0f);
-    }
+    if (watching()) watchingARecording(w, game, pauseButton, display.canvas);
     ball.deflection.ctrl = game;
 }
 

@@ -89,48 +89,27 @@ const engine::Template& plantillaTutorial(const engine::Template& run) {
     return it->second;
 }
 
-void construirTutorial(World& w) {
-    // The run's camera pose, so the tutorial looks like the game it teaches. Its listener is the one the
-    // controller switches off.
-    engine::AudioListener& listener = *pitch_parts::matchCamera(w).get<engine::AudioListener>();
-    pitch_parts::sun(w);
-    // The tutorial never sets the pitch's scale factor, so the designer value is what it scrolls by.
-    runtexture& scroll = pitch_parts::pitch(w);
-    GameObject& line = pitch_parts::recordLine(w);
-
-    // Stands along the touchlines; the tutorial raises no scenery, so they simply stand there.
+// Stands along the touchlines; the tutorial raises no scenery, so they simply stand there.
+void standingStands(World& w) {
     const Color stand(0.5f, 0.5f, 0.56f, 1.0f);
     replacesPlainStand(box(w, "gradaIzquierda", nullptr, Vec3(-15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand));
     replacesPlainStand(box(w, "gradaDerecha", nullptr, Vec3(15.0f, 1.5f, 30.0f), Vec3(6.0f, 3.0f, 90.0f), stand));
     stadium(w);
+}
 
-    const pitch_parts::Runners runners = pitch_parts::runners(w);
-    Personaje& left = runners.left;
-    Personaje& right = runners.right;
-    // The ball at the right runner's feet; the script never passes it, but a defender can knock it across.
-    const pitch_parts::Ball ball = pitch_parts::ball(w, runners);
-    pelotica& ballDriver = ball.driver;
-    ControladorPersonajes& pair = pitch_parts::runnerPair(w, runners, ball);
-
-    // No input reader: the script makes every move, and a tap of the player's would put the pair out of
-    // step with it.
-
-    // The spawner before the controller, so that the controller's first speed change comes after the
-    // spawner's own start values and wins.
+// The spawner before the controller, so that the controller's first speed change comes after the
+// spawner's own start values and wins.
+ControladorEnem1& tutorialSpawner(World& w) {
     GameObject& spawnerObject = w.create(names::kControladorEnemigos);
     ControladorEnem1& spawner = spawnerObject.add<ControladorEnem1>();
     spawner.ACTIVADO = true;
     spawner.tiposEnemigos = {&plantillaTutorial(plantillaEnem1()), &plantillaTutorial(plantillaConoPrefab())};
     spawner.tiempoOleada = 1.0f;
+    return spawner;
+}
 
-    // Named as the run's controller object: the obstacles and the pair look that name up, find no run
-    // controller on it, and so never slide in or wait for a first tap.
-    GameObject& controllerObject = w.create(names::kControladorJuegoo);
-    ballDriver.controlJuego = controllerObject;
-
-    // --- the interface --------------------------------------------------------------------------------
-    GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
-
+// The header with the distance. Gives the distance's label.
+engine::Label& header(World& w, GameObject& canvas) {
     engine::Image& banner = imagen(w, "cabecera", canvas, Vec2(0.5f, 1.0f), Vec2(460.0f, 110.0f), Vec2(0.0f, -65.0f),
                                    Color(0.0f, 0.0f, 0.0f, 0.35f));
     banner.cornerRadius = 20.0f;
@@ -138,19 +117,33 @@ void construirTutorial(World& w) {
     engine::Label& score = etiqueta(w, "marcador", banner.object(), Vec2(0.5f, 0.5f), Vec2(0.0f, -16.0f), "", 44.0f);
     // Tall: narrow enough to sit between the two corner buttons.
     scene_ui::placeInPortrait(banner, Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0.0f, -65.0f), Vec2(310.0f, 110.0f));
+    return score;
+}
 
-    ControladorJuego1& game = controllerObject.add<ControladorJuego1>();
-
+void cornerButtons(World& w, GameObject& canvas, ControladorJuego1& game) {
     const Vec2 corner(180.0f, 80.0f);
     boton(w, "salir", canvas, Vec2(0.0f, 1.0f), corner, Vec2(110.0f, -60.0f), game, "salir", "exitText", "Exit",
           Color(0.92f, 0.92f, 0.95f, 1.0f));
     boton(w, "saltar", canvas, Vec2(1.0f, 1.0f), corner, Vec2(-110.0f, -60.0f), game, "Retry", "skipText", "Skip",
           Color(0.92f, 0.92f, 0.95f, 1.0f));
+}
 
-    // The end panel keeps the lower middle of the picture clear, where the runners are (the tutorial has
-    // no fall camera, so a tackled runner lies where he ran): on a wide screen the card stands under the
-    // header with the previous score and the record side by side, Play down the right-hand side and the
-    // sharing buttons down the left, above the hints; on a tall one all of it stands above the runners.
+// The end panel keeps the lower middle of the picture clear, where the runners are (the tutorial has
+// no fall camera, so a tackled runner lies where he ran): on a wide screen the card stands under the
+// header with the previous score and the record side by side, Play down the right-hand side and the
+// sharing buttons down the left, above the hints; on a tall one all of it stands above the runners.
+struct EndPanel {
+    engine::Image& card;
+    engine::Label& finalScore;
+    engine::Label& previous;
+    engine::Label& best;
+    engine::Label& newRecord;
+    engine::Button& retry;
+    engine::Button& microblog;
+    engine::Button& feed;
+};
+
+EndPanel endPanel(World& w, GameObject& canvas, ControladorJuego1& game) {
     const Vec2 top(0.5f, 1.0f), centre(0.5f);
     engine::Image& card =
         imagen(w, "puntuacionFinal", canvas, top, Vec2(780.0f, 250.0f), {}, Color(0.06f, 0.22f, 0.12f, 0.94f));
@@ -193,27 +186,56 @@ void construirTutorial(World& w) {
     for (engine::Component* c :
          std::initializer_list<engine::Component*>{&card, &previous, &best, &newRecord, &retry, &microblog, &feed})
         c->object().setActive(false);
+    return {card, finalScore, previous, best, newRecord, retry, microblog, feed};
+}
 
+void construirTutorial(World& w) {
+    // The run's camera pose, so the tutorial looks like the game it teaches. Its listener is the one the
+    // controller switches off.
+    engine::AudioListener& listener = *pitch_parts::matchCamera(w).get<engine::AudioListener>();
+    pitch_parts::sun(w);
+    // The tutorial never sets the pitch's scale factor, so the designer value is what it scrolls by.
+    runtexture& scroll = pitch_parts::pitch(w);
+    GameObject& line = pitch_parts::recordLine(w);
+    standingStands(w);
+
+    const pitch_parts::Runners runners = pitch_parts::runners(w);
+    // The ball at the right runner's feet; the script never passes it, but a defender can knock it across.
+    const pitch_parts::Ball ball = pitch_parts::ball(w, runners);
+    ControladorPersonajes& pair = pitch_parts::runnerPair(w, runners, ball);
+    // No input reader: the script makes every move, and a tap of the player's would put the pair out of
+    // step with it.
+    ControladorEnem1& spawner = tutorialSpawner(w);
+    // Named as the run's controller object: the obstacles and the pair look that name up, find no run
+    // controller on it, and so never slide in or wait for a first tap.
+    GameObject& controllerObject = w.create(names::kControladorJuegoo);
+    ball.driver.controlJuego = controllerObject;
+
+    GameObject& canvas = scene_ui::canvas(w, "Canvas", scene_ui::kRunReferenceSize);
+    engine::Label& score = header(w, canvas);
+    ControladorJuego1& game = controllerObject.add<ControladorJuego1>();
+    cornerButtons(w, canvas, game);
+    const EndPanel end = endPanel(w, canvas, game);
     // The hints come last, so that they are drawn over the end panel: the script goes on behind a
     // fall, and what it teaches stays in view.
     engine::Image& tapLeft = pistaTap(w, "tapIzquierdo", canvas, 0.25f);
     engine::Image& tapRight = pistaTap(w, "tapDerecho", canvas, 0.75f);
 
-    // --- the controller's scene values ----------------------------------------------------------------
+    // The controller's scene values.
     game.controlEnem = spawner;
     game.jugador = pair;
-    game.personajeD = right;
-    game.personajeI = left;
+    game.personajeD = runners.right;
+    game.personajeI = runners.left;
     game.controEnem = spawner;
     game.marcador = score;
-    game.botonRetry = retry;
+    game.botonRetry = end.retry;
     game.terreno = scroll;
-    game.puntuacionFinal = finalScore;
-    game.puntuacionAnterior = previous;
-    game.nuevoRecord = newRecord;
-    game.tweet = microblog;
-    game.Face = feed;
-    game.recordActual = best;
+    game.puntuacionFinal = end.finalScore;
+    game.puntuacionAnterior = end.previous;
+    game.nuevoRecord = end.newRecord;
+    game.tweet = end.microblog;
+    game.Face = end.feed;
+    game.recordActual = end.best;
     game.linea = line;
     game.tapIzquierdo = tapLeft;
     game.tapDerecho = tapRight;

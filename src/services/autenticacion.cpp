@@ -1,6 +1,7 @@
 // The games-service component: every answer of the service arrives on a later frame through a callback.
 #include "services/autenticacion.h"
 
+#include "common/achievements.h"
 #include "platform/kits/kit_config.h"
 #include "services/character_count.h"
 
@@ -9,10 +10,6 @@ namespace zintaro {
 namespace kits = engine::kits;
 
 namespace {
-const std::vector<int> kRunMetres{20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
-const std::vector<int> kTotalMetres{100, 200, 500, 1000, 5000, 10000, 20000, 50000, 100000};
-const std::vector<int> kCharacters{1, 3, 5, 10};
-constexpr const char* kSignInAchievement = "Achievement01";
 constexpr const char* kLeaderboard = "Ranking";
 }  // namespace
 
@@ -51,7 +48,7 @@ void Autenticacion::ProcessLoadedAchievements(const std::vector<kits::Achievemen
     } else {
         engine::log::info("Got " + std::to_string(achievements.size()) + " achievements");
     }
-    ReportaLogro(kSignInAchievement);
+    ReportaLogro(achievements::kSignInAchievement);
 }
 
 void Autenticacion::ReportaLogro(const std::string& ID) {
@@ -61,7 +58,7 @@ void Autenticacion::ReportaLogro(const std::string& ID) {
     });
 }
 
-void Autenticacion::reportThresholds(int value, int firstSlot, const std::vector<int>& thresholds) {
+void Autenticacion::reportThresholds(int value, int firstSlot, std::span<const int> thresholds) {
     const std::vector<std::string> ids = kits::config::list(kits::config::kAchievements);
     for (std::size_t i = 0; i < thresholds.size(); ++i) {
         if (value < thresholds[i]) break;
@@ -73,12 +70,12 @@ void Autenticacion::reportThresholds(int value, int firstSlot, const std::vector
 
 void Autenticacion::ReportAchievementMeters(int metros) {
     engine::log::info("Trying to report achievement");
-    reportThresholds(metros, 1, kRunMetres);
+    reportThresholds(metros, achievements::kFirstRunMetresSlot, achievements::kRunMetres);
 }
 
 void Autenticacion::ReportAchievementTotalMeters(int metros) {
     engine::log::info("Trying to report achievement");
-    reportThresholds(metros, 10, kTotalMetres);
+    reportThresholds(metros, achievements::kFirstTotalMetresSlot, achievements::kTotalMetres);
 }
 
 void Autenticacion::ReportAchievementCharacter() {
@@ -87,7 +84,7 @@ void Autenticacion::ReportAchievementCharacter() {
     int available = 0;
     for (int id = 2; id < n; ++id)
         if (characterAvailable(id)) ++available;
-    reportThresholds(available, 19, kCharacters);
+    reportThresholds(available, achievements::kFirstCharactersSlot, achievements::kCharacters);
 }
 
 void Autenticacion::mandarPuntuacion(int puntuacion) {

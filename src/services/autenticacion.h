@@ -1,6 +1,7 @@
 // The games-service component: sign-in, the sign-in achievement, distance and character achievements, scores.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
 
 private:
     // Reports the slots (1-based) whose thresholds `value` reaches, in order, up to the first it misses.
-    void reportThresholds(int value, int firstSlot, const std::vector<int>& thresholds);
+    void reportThresholds(int value, int firstSlot, std::span<const int> thresholds);
 };
 
 }  // namespace zintaro

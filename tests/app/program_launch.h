@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temporary_folder.h"
+
 namespace zintaro::testing {
 
 struct ProgramResult {
@@ -23,8 +25,8 @@ struct ProgramResult {
 class ProgramLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("zintaro-program-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
+        dir = test_support::temporaryFolder("zintaro-program");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -36,14 +36,17 @@ constexpr const char* kTwoRuns =
     "tap 100 300\n"
     "wait 5\n"
     "call ControladorJuegoo ControladorJuego addMarcador 25\n"
-    "wait 20\n";
+    "wait 20\n"
+    // Tells the test that the second run is under way.
+    "dump\n";
 
 class StopSignalsTest : public zintaro::testing::ProgramLaunchTest {
 protected:
-    // Starts the game reading its script from a pipe this test holds open.
-    pid_t start(const fs::path& data, int& scriptPipe) {
-        int fds[2];
+    // Starts the game reading its script from a pipe this test holds open, its trace to another.
+    pid_t start(const fs::path& data, int& scriptPipe, int& tracePipe) {
+        int fds[2], traceFds[2];
         EXPECT_EQ(::pipe(fds), 0);
+        EXPECT_EQ(::pipe(traceFds), 0);
         const std::string err = (dir / "err.txt").string();
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -51,15 +54,28 @@ protected:
             ::close(fds[1]);
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(errFd, 2);
-            const int nullFd = ::open("/dev/null", O_WRONLY);
-            ::dup2(nullFd, 1);
-            ::execl(ZINTARO_PROGRAM, ZINTARO_PROGRAM, "--headless", "--seed", "3", "--script", "-", "--data-dir",
-                    data.c_str(), static_cast<char*>(nullptr));
+            ::dup2(traceFds[1], 1);
+            ::close(traceFds[0]);
+            ::execl(ZINTARO_PROGRAM, ZINTARO_PROGRAM, "--headless", "--seed", "3", "--script", "-", "--trace", "-",
+                    "--data-dir", data.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[0]);
+        ::close(traceFds[1]);
         scriptPipe = fds[1];
+        tracePipe = traceFds[0];
         return pid;
+    }
+    // Reads the trace until its dump record: the script has got that far (false at its end).
+    static bool readToDump(int fd) {
+        std::string seen;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            seen.append(buffer, static_cast<std::size_t>(n));
+            if (seen.find("\"ev\":\"dump\"") != std::string::npos) return true;
+            if (seen.size() > 4096) seen.erase(0, seen.size() - 64);
+        }
+        return false;
     }
     static void send(int fd, const std::string& text) {
         ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -92,17 +108,17 @@ TEST_F(StopSignalsTest, EachStopSignalEndsTheGameAsAQuitDoesAndKeepsTheRunUnderW
     for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}, Case{SIGTERM, false}}) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.framesRunning ? ", frames running" : ", waiting"));
         const fs::path data = dir / ("data-" + std::to_string(c.signal) + (c.framesRunning ? "r" : "w"));
-        int script = -1;
-        const pid_t pid = start(data, script);
+        int script = -1, trace = -1;
+        const pid_t pid = start(data, script, trace);
         // Paused, the second run stays under way however many frames run.
         send(script, std::string(kTwoRuns) + (c.framesRunning ? "pause\nwait 100000000\n" : ""));
-        // The first run is stored when it falls; the second has started a moment later.
-        for (int i = 0; i < 1000 && runsIn(data) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The first run is stored when it falls; the second is under way at the dump.
+        ASSERT_TRUE(readToDump(trace));
         ASSERT_EQ(runsIn(data), 1u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(::kill(pid, c.signal), 0);
         EXPECT_EQ(waitFor(pid), 128 + c.signal);
         ::close(script);
+        ::close(trace);
         EXPECT_EQ(runsIn(data), 2u) << "the run under way is recorded";
         engine::settings::open(data);
         // The total is the first run's: a run under way reaches it at its game-over screen, as after a quit.

@@ -226,7 +226,8 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
     keepLive = false;
-    // A long run is replayed unseen a share a frame; the offer stays up, waiting, meanwhile.
+    // The replays that followed the run are there at once, however long it was; the offer stays up,
+    // waiting, until the replay is shown.
     int readying = 0;
     for (; !whatHappened().mostrando() && readying < 100; ++readying) {
         EXPECT_EQ(engine::SideWorld::shown(), nullptr);
@@ -234,7 +235,7 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
         frame();
     }
     keepLive = true;
-    EXPECT_GE(readying, 1) << "a run this long takes more than a frame's share";
+    EXPECT_EQ(readying, 0) << "ready in the frame it was asked for";
     ASSERT_TRUE(whatHappened().mostrando());
     ASSERT_NE(engine::SideWorld::shown(), nullptr) << "the replayed world is drawn in the run's place";
     Resimulation& replay = *whatHappened().repeticion();

@@ -14,16 +14,14 @@
 #include "characters/roster_models.h"
 #include "platform/engine.h"
 #include "platform/storage/xml.h"
+#include "support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readFile;
 
 // An integer element parses when it reads as itself or is a plain zero; "250m" would read 0 silently.
 bool isInteger(const std::string& text) {

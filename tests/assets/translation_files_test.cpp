@@ -14,16 +14,14 @@
 #include "scenes/gameplay_fixture.h"
 #include "scenes/logo.h"
 #include "scenes/scene_list.h"
+#include "support/files.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::readFile;
 
 fs::path folder() { return resources::assetsDirectory() / "XMLTranslations"; }
 

@@ -9,6 +9,7 @@
 
 #include "icon/icon_painter.h"
 #include "platform/storage/png.h"
+#include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using zintaro::icon::Shape;
@@ -61,8 +62,8 @@ TEST(IconPainter, RefusesSizesOutOfRange) {
 class IconProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zintaro-icon-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
+        dir = test_support::temporaryFolder("zintaro-icon");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
     int run(const std::string& args) {

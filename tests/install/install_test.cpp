@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/storage/png.h"
+#include "support/ci.h"
 
 namespace fs = std::filesystem;
 
@@ -112,8 +113,11 @@ TEST_F(InstalledGame, StartsFromAnotherFolderWithTranslatedLabels) {
 }
 
 TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
-    if (!found("desktop-file-validate") || !found("appstreamcli"))
-        GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed (scripts/setup.sh installs them)";
+    if (!found("desktop-file-validate") || !found("appstreamcli")) {
+        const char* missing = "desktop-file-validate or appstreamcli is not installed (scripts/setup.sh installs them)";
+        if (test_support::inCi()) FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
     Result r = shell("desktop-file-validate " + quoted(desktopEntry()));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(r.out.empty()) << "no hints either: " << r.out;
@@ -127,8 +131,11 @@ TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
 
 // The Debian package: Depends from the linked libraries, plus the font found at run time.
 TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFont) {
-    if (!found("dpkg-shlibdeps") || !found("dpkg-deb") || !found("file"))
-        GTEST_SKIP() << "dpkg-dev or file is not installed (scripts/setup.sh installs them)";
+    if (!found("dpkg-shlibdeps") || !found("dpkg-deb") || !found("file")) {
+        const char* missing = "dpkg-dev or file is not installed (scripts/setup.sh installs them)";
+        if (test_support::inCi()) FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
     const fs::path packages = dir / "packages";
     const Result made = shell(std::string(CPACK_COMMAND) + " -G DEB --config " +
                               quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") + " -B " + quoted(packages));

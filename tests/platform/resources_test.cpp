@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/temporary_folder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,9 +21,8 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::setEchoToStandardError(false);
-        std::string pattern = (fs::temp_directory_path() / "zintaro-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = test_support::temporaryFolder("zintaro-resources");
+        ASSERT_FALSE(root.empty());
         assets = root / "assets";
         fs::create_directories(assets);
         resources::setAssetsDirectory(assets);

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "replay/run_store.h"
 #include "replay/watch_run.h"
+#include "support/temporary_folder.h"
 
 namespace zintaro {
 namespace {
@@ -222,9 +223,8 @@ class RunStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::setEchoToStandardError(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-runs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        dataDir = test_support::temporaryFolder("zintaro-runs");
+        ASSERT_FALSE(dataDir.empty());
         engine::device::setDataDirectory(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }

@@ -82,5 +82,37 @@ TEST_F(RunSharingTest, BadTextIsRefusedAndTheImportedRunStays) {
     }
 }
 
+// What comes back from a paste says what it was: nothing at all (a text too large for the system's
+// clipboard reads as none) is not "an empty run", a text larger than any shared run says so, and a
+// refused character is shown whole, not as its first byte.
+TEST_F(RunSharingTest, APasteTooLargeOrEmptyOrWithAForeignCharacterSaysWhatItIs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"nothing", "", "the clipboard holds no text, or one too large for it"},
+        {"blanks", " \n\t", "the clipboard holds no text, or one too large for it"},
+        {"larger than any run", std::string(RunLimits::kMostSharedChars + 1, 'A'), "too large for a shared run"},
+        {"an accented letter",
+         "eNpVjc\xc3\xa9"
+         "EOgzAM",
+         "the character '\xc3\xa9'"},
+        {"a character of three bytes", "eNpVjc\xe2\x82\xac", "the character '\xe2\x82\xac'"},
+        {"a lone byte",
+         "eNpVjc\xa9"
+         "xyz",
+         "the byte 0xa9"},
+        {"a control character", "eNpVjc\x07", "the byte 0x07"},
+    };
+    for (const Case& c : cases) {
+        engine::device::setClipboardText(c.text);
+        sharing().importRun();
+        EXPECT_NE(message().find(c.said), std::string::npos) << c.what << ": " << message();
+        EXPECT_EQ(message().find("the shared run is empty"), std::string::npos) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace zintaro::testing

@@ -21,6 +21,7 @@
 #include "scenes/gameplay.h"
 #include "scenes/scene_lookups.h"
 #include "services/services.h"
+#include "support/temporary_folder.h"
 
 namespace zintaro::testing {
 
@@ -65,9 +66,8 @@ protected:
 
     void SetUp() override {
         engine::log::setEchoToStandardError(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zintaro-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        dataDir = test_support::temporaryFolder("zintaro-run");
+        ASSERT_FALSE(dataDir.empty());
         ASSERT_TRUE(engine::settings::open(dataDir));
         engine::random::overrideClockSeed(1u);
         engine::kits::installAttribution(&attribution);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "localisation/i18n_dictionary.h"
-#include "platform/window/text_cache.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/text_cache.h"
 #include "scenes/gameplay_fixture.h"
 #include "scenes/scene_list.h"
 

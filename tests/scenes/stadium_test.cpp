@@ -118,9 +118,13 @@ TEST_F(StadiumInTheRun, PlainStandsAreHiddenButKeepRisingWithTheFloodlights) {
     engine::GameObject& stadium = object("estadio");
     const engine::GameObject& towers = object("torresFocos");
     const float towersBefore = towers.position().y, stadiumBefore = stadium.position().y;
-    for (const engine::GameObject* plain : stadium.children()) {
-        const engine::MeshRenderer* r = plain->get<engine::MeshRenderer>();
-        if (r) { EXPECT_FALSE(r->enabled) << plain->name(); }
+    // The back stand and both side stands: each keeps its box in the stadium, only undrawn.
+    for (const char* name : {"grada", "gradaIzquierda", "gradaDerecha"}) {
+        const engine::GameObject& plain = object(name);
+        EXPECT_EQ(plain.parent(), &stadium) << name;
+        const engine::MeshRenderer* r = plain.get<engine::MeshRenderer>();
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_FALSE(r->enabled) << name;
     }
     steps(600);
     const float rose = stadium.position().y - stadiumBefore;

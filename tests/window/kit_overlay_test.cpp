@@ -17,6 +17,7 @@
 #include "platform/kits/games_kit.h"
 #include "platform/render/presentation.h"
 #include "platform/window/window_backend.h"
+#include "support/ci.h"
 #include "test_display.h"
 #include "window_helpers.h"
 
@@ -42,7 +43,10 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         display = std::make_unique<window_test::TestDisplay>();
-        if (!display->started()) GTEST_SKIP() << display->reason();
+        if (!display->started()) {
+            if (test_support::inCi()) FAIL() << display->reason() << " (in CI the set-up installs what this needs)";
+            GTEST_SKIP() << display->reason();
+        }
     }
     void TearDown() override {
         backend.reset();

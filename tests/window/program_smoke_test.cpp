@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "picture_checks.h"
+#include "support/ci.h"
 #include "test_display.h"
 
 namespace {
@@ -26,7 +27,10 @@ TEST(ProgramInAWindow, GameplayScreenshotShowsThePitchAndTheScore) {
     const fs::path program = gameProgram();
     if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "the game program is not built";
     window_test::TestDisplay display;
-    if (!display.started()) GTEST_SKIP() << display.reason();
+    if (!display.started()) {
+        if (test_support::inCi()) FAIL() << display.reason() << " (in CI the set-up installs what this needs)";
+        GTEST_SKIP() << display.reason();
+    }
 
     const fs::path dir =
         fs::temp_directory_path() / ("zintaro-window-program-" + std::to_string(std::random_device{}()));

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/window/window_backend.h"
+#include "support/ci.h"
 #include "test_display.h"
 
 namespace window_test {
@@ -21,7 +22,10 @@ protected:
     // A fixture that builds a scene does so after this, when the window is open (not skipped or failed).
     void SetUp() override {
         display = std::make_unique<TestDisplay>();
-        if (!display->started()) GTEST_SKIP() << display->reason();
+        if (!display->started()) {
+            if (test_support::inCi()) FAIL() << display->reason() << " (in CI the set-up installs what this needs)";
+            GTEST_SKIP() << display->reason();
+        }
         engine::log::setEchoToStandardError(false);
         world = std::make_unique<engine::World>();
         backend = openTestWindow(*world, kWidth, kHeight);

@@ -101,7 +101,12 @@ void queueKeyPress(Key key) {
     live().afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
 }
 
-State::State() : data_(std::make_unique<Data>()) {}
+State::State() : data_(std::make_unique<Data>()) {
+    // Room for a handful of fingers and events, so that a world's first touches take no memory.
+    data_->touches.reserve(16);
+    data_->queued.reserve(32);
+    data_->afterNextFrame.reserve(32);
+}
 State::~State() = default;
 
 namespace loop {

@@ -15,10 +15,15 @@ std::string kept;
 bool systemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 }  // namespace
 
-void setClipboardText(const std::string& text) {
+bool setClipboardText(const std::string& text) {
     kept = text;
-    if (systemClipboard() && SDL_SetClipboardText(text.c_str()) != 0)
+    if (!systemClipboard()) return true;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
         log::warning(std::string("device: the clipboard refused the text: ") + SDL_GetError());
+        return false;
+    }
+    // A system clipboard may take a long text and hand back nothing (X11 without incremental transfers).
+    return clipboardText() == text;
 }
 
 std::string clipboardText() {

@@ -48,8 +48,9 @@ void setHeadless(bool headless);
 void vibrate(int milliseconds);
 void setVibrator(std::function<void(int milliseconds)> vibrator);
 
-// The clipboard: the system's while a window is open, else one kept for this launch.
-void setClipboardText(const std::string& text);
+// The clipboard: the system's while a window is open, else one kept for this launch. Setting it says
+// whether the clipboard now holds the text (a system clipboard may hand a long text back as nothing).
+bool setClipboardText(const std::string& text);
 std::string clipboardText();
 
 // Form encoding (application/x-www-form-urlencoded): letters, digits and "-_.*" stay, space is "+",

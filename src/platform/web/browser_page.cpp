@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(char*, zintaroLanguageTag, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     var size = lengthBytesUTF8(tag) + 1;
@@ -13,7 +15,10 @@ EM_JS(char*, zintaroLanguageTag, (), {
     stringToUTF8(tag, text, size);
     return text;
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroWatchBack, (), {
     Module.zintaroBackPresses = 0;
     var guarded = false;
@@ -23,21 +28,26 @@ EM_JS(void, zintaroWatchBack, (), {
         history.pushState({zintaro : "game"}, "");
         guarded = true;
     };
-    [ "pointerup", "keydown" ].forEach(function(name) { window.addEventListener(name, guard, true); });
-    window.addEventListener(
-        "popstate", function() {
-            if (!guarded) return;
-            guarded = false;
-            Module.zintaroBackPresses++;
-        });
+    ["pointerup", "keydown"].forEach(function(name) { window.addEventListener(name, guard, true); });
+    window.addEventListener("popstate", function() {
+        if (!guarded) return;
+        guarded = false;
+        Module.zintaroBackPresses++;
+    });
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(int, zintaroTakeBackPresses, (), {
     var n = Module.zintaroBackPresses | 0;
     Module.zintaroBackPresses = 0;
     return n;
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroUnlockAudio, (), {
     // A touch's pointerdown is no user activation yet (its pointerup and touchend are), so the unlock
     // waits for an event that really is one.
@@ -54,15 +64,22 @@ EM_JS(void, zintaroUnlockAudio, (), {
     };
     events.forEach(function(name) { window.addEventListener(name, unlock, true); });
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroVibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroFrameDrawn, (), {
-    if (window.zintaroFirstFrameMs == = undefined) window.zintaroFirstFrameMs = performance.now();
+    if (window.zintaroFirstFrameMs === undefined) window.zintaroFirstFrameMs = performance.now();
     if (window.zintaro) window.zintaro.ready = true;
 });
+// clang-format on
 
 namespace engine::web {
 

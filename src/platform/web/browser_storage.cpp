@@ -6,6 +6,8 @@
 #include "platform/device/device.h"
 
 // Module.zintaroStorage: 0 loading, 1 ready, -1 failed.
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroMountStorage, (const char* folder), {
     var path = UTF8ToString(folder);
     Module.zintaroStorage = 0;
@@ -17,49 +19,50 @@ EM_JS(void, zintaroMountStorage, (const char* folder), {
         Module.zintaroStorage = -1;
         return;
     }
-    FS.syncfs(
-        true, function(e) {
-            if (e) Module.zintaroStorageError = String(e);
-            Module.zintaroStorage = e ? -1 : 1;
-        });
+    FS.syncfs(true, function(e) {
+        if (e) Module.zintaroStorageError = String(e);
+        Module.zintaroStorage = e ? -1 : 1;
+    });
     if (navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist().then(
-            function(granted) {
-                out("info: storage: the browser " + (granted ? "keeps" : "may evict") + " the stored data");
-            },
-            function(){});
+        navigator.storage.persist().then(function(granted) {
+            out("info: storage: the browser " + (granted ? "keeps" : "may evict") + " the stored data");
+        }, function() {});
     }
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(int, zintaroStorageState, (), { return Module.zintaroStorage | 0; });
 
 EM_JS(void, zintaroLogStorageError, (), {
     err("error: storage: IndexedDB cannot be read (" + (Module.zintaroStorageError || "unknown") +
         "); this launch starts with empty data");
 });
+// clang-format on
 
+// The browser's JavaScript, as it is written.
+// clang-format off
 EM_JS(void, zintaroPersist, (), {
     var sync = Module.zintaroSync;
     if (!sync) {
         sync = Module.zintaroSync = {busy : false, again : false};
         sync.run = function() {
             sync.busy = true;
-            FS.syncfs(
-                false, function(e) {
-                    if (e) err("error: storage: writing to IndexedDB failed (" + e + ")");
-                    if (sync.again) {
-                        sync.again = false;
-                        sync.run();
-                    } else {
-                        sync.busy = false;
-                    }
-                });
+            FS.syncfs(false, function(e) {
+                if (e) err("error: storage: writing to IndexedDB failed (" + e + ")");
+                if (sync.again) {
+                    sync.again = false;
+                    sync.run();
+                } else {
+                    sync.busy = false;
+                }
+            });
         };
         // A closed tab or a killed browser gives no warning; a page being hidden is the last sure moment.
-        document.addEventListener(
-            "visibilitychange", function() {
-                if (document.visibilityState == = "hidden") Module.zintaroPersistNow();
-            });
+        document.addEventListener("visibilitychange", function() {
+            if (document.visibilityState === "hidden") Module.zintaroPersistNow();
+        });
         Module.zintaroPersistNow = function() {
             if (sync.busy)
                 sync.again = true;
@@ -69,6 +72,7 @@ EM_JS(void, zintaroPersist, (), {
     }
     Module.zintaroPersistNow();
 });
+// clang-format on
 
 namespace engine::web {
 

@@ -622,16 +622,10 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, const Vec3& eye, co
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::draw(const World& world, int width, int height) {
-    ++frame_;
-    drawCalls_ = 0;
-    const float deltaTime = time::deltaTime();
-
-    const Camera* camera = nullptr;
-    const Light* light = nullptr;
-    const Sky* sky = nullptr;
+SceneRenderer::FrameScene SceneRenderer::gatherScene(const World& world) {
+    FrameScene scene;
+    float largestGround = 0.0f;
     instancedQueue_.clear();
-    float groundY = 0.0f, largestGround = 0.0f;
     // One walk over the world: the frame's camera, light and sky, and the objects with something to draw,
     // in the world's order, for the passes below.
     drawables_.clear();
@@ -642,35 +636,34 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         if (d.figure && !d.figure->enabled) d.figure = nullptr;
         if (d.particles && !d.particles->enabled) d.particles = nullptr;
         if (d.mesh || d.figure || d.particles) drawables_.push_back(d);
-        if (!camera)
-            if (const Camera* c = o->get<Camera>(); c && c->enabled) camera = c;
-        if (!light)
-            if (const Light* l = o->get<Light>(); l && l->enabled) light = l;
-        if (!sky)
-            if (const Sky* k = o->get<Sky>(); k && k->enabled) sky = k;
+        if (!scene.camera)
+            if (const Camera* c = o->get<Camera>(); c && c->enabled) scene.camera = c;
+        if (!scene.light)
+            if (const Light* l = o->get<Light>(); l && l->enabled) scene.light = l;
+        if (!scene.sky)
+            if (const Sky* k = o->get<Sky>(); k && k->enabled) scene.sky = k;
         if (const InstancedMesh* c = o->get<InstancedMesh>(); c && c->enabled) instancedQueue_.push_back(c);
         // The widest plane is the ground that shadows fall on.
         if (const MeshRenderer* m = d.mesh; m && m->mesh == Mesh::Plane) {
             const Vec3 s = o->lossyScale();
             if (std::abs(s.x * s.z) > largestGround) {
                 largestGround = std::abs(s.x * s.z);
-                groundY = o->position().y;
+                scene.groundY = o->position().y;
             }
         }
     }
+    return scene;
+}
 
-    glViewport(0, 0, width, height);
-    glClearColor(0.08f, 0.1f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width <= 0 || height <= 0) return;
-
+SceneRenderer::SkyLook SceneRenderer::lightFrame(const FrameScene& scene, int width, int height) {
+    const Camera& camera = *scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-    const Vec3 eye = camera->object().position();
-    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const Vec3 eye = camera.object().position();
+    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
-    if (light) {
+    if (const Light* light = scene.light) {
         frameLight.towardSun = -glm::normalize(light->object().rotation() * Vec3(0, 0, 1));
         frameLight.sunColor = Vec3(light->color) * light->intensity;
         frameLight.skyAmbient = Vec3(light->ambient);
@@ -679,7 +672,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     }
     seconds_ += time::unscaledDeltaTime();
     SkyLook look;
-    if (sky) {
+    if (const Sky* sky = scene.sky) {
         look.zenith = Vec3(sky->zenith);
         look.horizon = Vec3(sky->horizon);
         look.clouds = Vec3(sky->clouds);
@@ -688,50 +681,44 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         look.cloudDrift = std::fmod(seconds_ * sky->cloudSpeed, 26000.0f);
         look.stars = std::clamp(sky->stars, 0.0f, 1.0f);
     } else {
-        look.zenith = Vec3(camera->background) * 0.85f;
-        look.horizon = glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
+        look.zenith = Vec3(camera.background) * 0.85f;
+        look.horizon = glm::mix(Vec3(camera.background), Vec3(1.0f), 0.5f);
     }
-    frameLight.fogColor = sky ? look.horizon : glm::mix(Vec3(camera->background), Vec3(1.0f), 0.5f);
-    frameLight.fogEnd = std::min(camera->farClip, 140.0f);
+    frameLight.fogColor = scene.sky ? look.horizon : glm::mix(Vec3(camera.background), Vec3(1.0f), 0.5f);
+    frameLight.fogEnd = std::min(camera.farClip, 140.0f);
     frameLight.fogStart = frameLight.fogEnd * 0.3f;
     frameLighting_ = {viewProjection, frameLight};
     setFrustum(viewProjection);
     eye_ = eye;
+    return look;
+}
 
-    // Other drawing (the UI) changes programs, textures and windings between frames.
+void SceneRenderer::drawInstanced() {
+    if (instancedQueue_.empty()) return;
+    instanced_.begin(frameLighting_.viewProjection, frameLighting_.light, seconds_);
+    for (const InstancedMesh* c : instancedQueue_) {
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(c->mesh)];
+        instanced_.draw(*c, {m.vertexBuffer, m.indexBuffer, m.indexCount}, textureFor(c->material.texture));
+        ++drawCalls_;
+    }
+    instancedQueue_.clear();
+    // The instanced pass changed the program, texture, winding and vertex array behind the caches.
+    glBindVertexArray(0);
     currentProgram_ = 0;
     boundTexture_ = 0;
     frontFace_ = 0;
-    solidState();
+}
 
-    // The copies first: the stands they make hide much of the ground, whose hidden pixels the depth test
-    // then skips.
-    if (!instancedQueue_.empty()) {
-        instanced_.begin(viewProjection, frameLight, seconds_);
-        for (const InstancedMesh* c : instancedQueue_) {
-            const GpuMesh& m = meshes_[static_cast<std::size_t>(c->mesh)];
-            instanced_.draw(*c, {m.vertexBuffer, m.indexBuffer, m.indexCount}, textureFor(c->material.texture));
-            ++drawCalls_;
-        }
-        instancedQueue_.clear();
-        // The instanced pass changed the program, texture, winding and vertex array behind the caches.
-        glBindVertexArray(0);
-        currentProgram_ = 0;
-        boundTexture_ = 0;
-        frontFace_ = 0;
-    }
-
+void SceneRenderer::drawSolids(float deltaTime) {
     transparent_.clear();
     for (const Drawable& d : drawables_) {
         if (d.mesh) drawMeshRenderer(*d.mesh, d.object->localToWorld());
         if (d.figure && d.figure->top.a >= 0.999f) drawFigure(*d.figure, deltaTime);
     }
     flushQueue(false);
+}
 
-    drawSky(viewProjection, eye, look, Vec2(static_cast<float>(width), static_cast<float>(height)));
-
-    // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
-    seeThroughState();
+void SceneRenderer::drawShadows(float groundY) {
     for (const Drawable& d : drawables_) {
         const bool meshShadow = d.mesh && d.mesh->castsShadow;
         if (!meshShadow && !d.figure) continue;
@@ -745,6 +732,9 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     }
     // Black blobs darken the same whatever order they come in.
     flushQueue(false);
+}
+
+void SceneRenderer::drawSeeThrough(float deltaTime) {
     for (const Deferred& d : transparent_)
         drawMesh(d.mesh, d.model, d.material->color, textureFor(d.material->texture), d.material->textureOffset,
                  d.material->textureScale, d.material->unlit, 0.0f);
@@ -758,9 +748,37 @@ void SceneRenderer::draw(const World& world, int width, int height) {
         }
     glDepthMask(GL_FALSE);
     for (const Drawable& d : drawables_)
-        if (d.particles) updateAndDrawParticles(*d.particles, deltaTime, eye);
-    updateAndDrawEffects(deltaTime, eye);
+        if (d.particles) updateAndDrawParticles(*d.particles, deltaTime, eye_);
+    updateAndDrawEffects(deltaTime, eye_);
     glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw(const World& world, int width, int height) {
+    ++frame_;
+    drawCalls_ = 0;
+    const float deltaTime = time::deltaTime();
+    const FrameScene scene = gatherScene(world);
+
+    glViewport(0, 0, width, height);
+    glClearColor(0.08f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!scene.camera || width <= 0 || height <= 0) return;
+    const SkyLook look = lightFrame(scene, width, height);
+
+    // Other drawing (the UI) changes programs, textures and windings between frames.
+    currentProgram_ = 0;
+    boundTexture_ = 0;
+    frontFace_ = 0;
+    solidState();
+    // The copies first: the stands they make hide much of the ground, whose hidden pixels the depth test
+    // then skips.
+    drawInstanced();
+    drawSolids(deltaTime);
+    drawSky(frameLighting_.viewProjection, eye_, look, Vec2(static_cast<float>(width), static_cast<float>(height)));
+    // Everything see-through after the solid world and the sky: shadows, transparent materials, streaks.
+    seeThroughState();
+    drawShadows(scene.groundY);
+    drawSeeThrough(deltaTime);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     forgetUnseen();

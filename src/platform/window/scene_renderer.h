@@ -163,6 +163,20 @@ private:
     void flushQueue(bool keepOrder);
     // Points a mesh's vertex array at the instance buffer, from its `first` copy on.
     void pointInstances(const GpuMesh& mesh, std::size_t first);
+    // draw()'s parts, in their order: what the frame has to draw, the view and light it is seen in, the
+    // instanced copies, the solid world, (the sky,) the shadows, then everything see-through.
+    struct FrameScene {
+        const Camera* camera = nullptr;
+        const Light* light = nullptr;
+        const Sky* sky = nullptr;
+        float groundY = 0.0f;
+    };
+    FrameScene gatherScene(const World& world);
+    SkyLook lightFrame(const FrameScene& scene, int width, int height);
+    void drawInstanced();
+    void drawSolids(float deltaTime);
+    void drawShadows(float groundY);
+    void drawSeeThrough(float deltaTime);
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
     void drawShadow(Vec3 at, float radius, float strength, float groundY);

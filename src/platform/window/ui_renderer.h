@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/ui/ui_layout.h"
 #include "platform/window/gl.h"
 #include "platform/window/text_cache.h"
-#include "platform/ui/ui_layout.h"
 
 namespace engine {
 

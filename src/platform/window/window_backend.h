@@ -15,6 +15,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -95,6 +96,13 @@ private:
     int gameFinger(SDL_FingerID pointer, bool create);
     void releaseGameFinger(SDL_FingerID pointer);
     void setPausedByWindow(World& world, bool paused);
+    // pollEvents' parts, one for each kind of event.
+    void windowEvent(World& world, const SDL_WindowEvent& event);
+    void pointerEvent(const SDL_Event& event);
+    void keyDown(World& world, const SDL_KeyboardEvent& event);
+    void keyUp(const SDL_KeyboardEvent& event);
+    void controllerEvent(const SDL_Event& event);
+    void controllerButton(std::uint8_t button);
     void updateListener(const World& world);
 
     SDL_Window* window_ = nullptr;

@@ -121,139 +121,153 @@ void WindowBackend::setPausedByWindow(World& world, bool paused) {
     world.setPaused(paused);
 }
 
+void WindowBackend::windowEvent(World& world, const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hadFocus_ = true;
+            setPausedByWindow(world, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Without a window manager (a test display) focus can be lost before it was ever had.
+            if (hadFocus_) setPausedByWindow(world, true);
+            break;
+#ifdef __EMSCRIPTEN__
+        // A page in a tab that is switched away or a phone's app switcher: hidden, not minimised.
+        case SDL_WINDOWEVENT_HIDDEN: setPausedByWindow(world, true); break;
+        case SDL_WINDOWEVENT_SHOWN: setPausedByWindow(world, false); break;
+#endif
+        case SDL_WINDOWEVENT_MINIMIZED: setPausedByWindow(world, true); break;
+        case SDL_WINDOWEVENT_RESTORED: setPausedByWindow(world, false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+        default: break;
+    }
+}
+
+void WindowBackend::pointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touch screens also send mouse events for their fingers; those come as fingers below.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mousePixel_ = toPixels(event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                pointerDown(kMousePointer, mousePixel_);
+            else
+                pointerUp(kMousePointer, mousePixel_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            mousePixel_ = toPixels(event.motion.x, event.motion.y);
+            pointerMove(kMousePointer, mousePixel_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+            if (event.type == SDL_FINGERDOWN)
+                pointerDown(event.tfinger.fingerId, p);
+            else if (event.type == SDL_FINGERMOTION)
+                pointerMove(event.tfinger.fingerId, p);
+            else
+                pointerUp(event.tfinger.fingerId, p);
+            break;
+        }
+        default: break;
+    }
+}
+
+void WindowBackend::keyDown(World& world, const SDL_KeyboardEvent& event) {
+    const SDL_Keycode code = event.keysym.sym;
+    // Before the kits' screens, so that the inspector can look at the game under one.
+    if (inspector_.takeKeyDown(code, (event.keysym.mod & KMOD_SHIFT) != 0, event.repeat != 0, world)) return;
+    if (event.repeat) return;
+    if (code == SDLK_F11) toggleFullscreen();
+#ifndef __EMSCRIPTEN__
+    // In a browser F12 is the developer tools, and a picture in the page's storage helps nobody.
+    if (code == SDLK_F12) {
+        // Frames drawn straight into the window cannot be read back once shown: the next one is drawn
+        // offscreen and saved.
+        if (keepLastFrame_) {
+            saveScreenshotToDataDirectory();
+        } else {
+            screenshotWanted_ = true;
+        }
+    }
+#endif
+    input::Key key;
+    if (!keyFor(code, key)) return;
+    // A kit's screen takes the keys first: the back key closes it and is not the game's too.
+    if (kitOverlay_.takeKeyDown(key)) return;
+    tapForKey(key);
+    input::queueKeyDown(key);
+}
+
+void WindowBackend::keyUp(const SDL_KeyboardEvent& event) {
+    if (inspector_.takeKeyUp(event.keysym.sym)) return;
+    input::Key key;
+    if (keyFor(event.keysym.sym, key) && !kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
+}
+
+void WindowBackend::controllerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) controllers_.push_back(c);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers_.erase(it);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN: controllerButton(event.cbutton.button); break;
+        default: break;
+    }
+}
+
+void WindowBackend::controllerButton(std::uint8_t button) {
+    if (kitOverlay_.isOpen()) {
+        if (button == SDL_CONTROLLER_BUTTON_BACK || button == SDL_CONTROLLER_BUTTON_B) kitOverlay_.closeOpenScreen();
+        return;
+    }
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            tapForKey(input::Key::Left);
+            input::queueKeyPress(input::Key::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            tapForKey(input::Key::Right);
+            input::queueKeyPress(input::Key::Right);
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_B: input::queueKeyPress(input::Key::Escape); break;
+        case SDL_CONTROLLER_BUTTON_START: input::queueKeyPress(input::Key::Pause); break;
+        default: break;
+    }
+}
+
 bool WindowBackend::pollEvents(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: return false;
-
-            case SDL_WINDOWEVENT:
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        hadFocus_ = true;
-                        setPausedByWindow(world, false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // Without a window manager (a test display) focus can be lost before it was ever had.
-                        if (hadFocus_) setPausedByWindow(world, true);
-                        break;
-#ifdef __EMSCRIPTEN__
-                    // A page in a tab that is switched away or a phone's app switcher: hidden, not minimised.
-                    case SDL_WINDOWEVENT_HIDDEN: setPausedByWindow(world, true); break;
-                    case SDL_WINDOWEVENT_SHOWN: setPausedByWindow(world, false); break;
-#endif
-                    case SDL_WINDOWEVENT_MINIMIZED: setPausedByWindow(world, true); break;
-                    case SDL_WINDOWEVENT_RESTORED: setPausedByWindow(world, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
-                    default: break;
-                }
-                break;
-
+            case SDL_WINDOWEVENT: windowEvent(world, event.window); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                // Touch screens also send mouse events for their fingers; those come as fingers below.
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                mousePixel_ = toPixels(event.button.x, event.button.y);
-                if (event.type == SDL_MOUSEBUTTONDOWN)
-                    pointerDown(kMousePointer, mousePixel_);
-                else
-                    pointerUp(kMousePointer, mousePixel_);
-                break;
-            }
-            case SDL_MOUSEMOTION: {
-                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                mousePixel_ = toPixels(event.motion.x, event.motion.y);
-                pointerMove(kMousePointer, mousePixel_);
-                break;
-            }
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                const Vec2 p(event.tfinger.x * static_cast<float>(width_),
-                             event.tfinger.y * static_cast<float>(height_));
-                if (event.type == SDL_FINGERDOWN)
-                    pointerDown(event.tfinger.fingerId, p);
-                else if (event.type == SDL_FINGERMOTION)
-                    pointerMove(event.tfinger.fingerId, p);
-                else
-                    pointerUp(event.tfinger.fingerId, p);
-                break;
-            }
-
-            case SDL_KEYDOWN: {
-                const SDL_Keycode code = event.key.keysym.sym;
-                // Before the kits' screens, so that the inspector can look at the game under one.
-                if (inspector_.takeKeyDown(code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0,
-                                           world))
-                    break;
-                if (event.key.repeat) break;
-                if (code == SDLK_F11) toggleFullscreen();
-#ifndef __EMSCRIPTEN__
-                // In a browser F12 is the developer tools, and a picture in the page's storage helps nobody.
-                if (code == SDLK_F12) {
-                    // Frames drawn straight into the window cannot be read back once shown: the next one
-                    // is drawn offscreen and saved.
-                    if (keepLastFrame_) {
-                        saveScreenshotToDataDirectory();
-                    } else {
-                        screenshotWanted_ = true;
-                    }
-                }
-#endif
-                input::Key key;
-                const bool known = keyFor(code, key);
-                // A kit's screen takes the keys first: the back key closes it and is not the game's too.
-                if (known && kitOverlay_.takeKeyDown(key)) break;
-                if (known) {
-                    tapForKey(key);
-                    input::queueKeyDown(key);
-                }
-                break;
-            }
-            case SDL_KEYUP: {
-                if (inspector_.takeKeyUp(event.key.keysym.sym)) break;
-                input::Key key;
-                if (keyFor(event.key.keysym.sym, key) && !kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
-                break;
-            }
-
+            case SDL_FINGERUP: pointerEvent(event); break;
+            case SDL_KEYDOWN: keyDown(world, event.key); break;
+            case SDL_KEYUP: keyUp(event.key); break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) controllers_.push_back(c);
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
-                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
-                        SDL_GameControllerClose(*it);
-                        controllers_.erase(it);
-                        break;
-                    }
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (kitOverlay_.isOpen()) {
-                    const auto b = event.cbutton.button;
-                    if (b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_B) kitOverlay_.closeOpenScreen();
-                    break;
-                }
-                switch (event.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                        tapForKey(input::Key::Left);
-                        input::queueKeyPress(input::Key::Left);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                        tapForKey(input::Key::Right);
-                        input::queueKeyPress(input::Key::Right);
-                        break;
-                    case SDL_CONTROLLER_BUTTON_BACK:
-                    case SDL_CONTROLLER_BUTTON_B: input::queueKeyPress(input::Key::Escape); break;
-                    case SDL_CONTROLLER_BUTTON_START: input::queueKeyPress(input::Key::Pause); break;
-                    default: break;
-                }
-                break;
-
+            case SDL_CONTROLLERBUTTONDOWN: controllerEvent(event); break;
             default: break;
         }
     }
