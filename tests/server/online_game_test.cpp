@@ -32,14 +32,11 @@ std::string slurp(const std::filesystem::path& file) {
 class OnlineGame : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start({"--workers", "2"})) << server.error; }
-    std::vector<std::string> options() const {
-        return {"--autopilot",
-                "--scene",
-                "inicio",
-                "--data-dir",
-                data.string(),
-                "--server",
-                "http://127.0.0.1:" + std::to_string(server.port())};
+    std::vector<std::string> options(bool autopilot = true) const {
+        std::vector<std::string> o = {"--scene",     "inicio",   "--data-dir",
+                                      data.string(), "--server", "http://127.0.0.1:" + std::to_string(server.port())};
+        if (autopilot) o.push_back("--autopilot");
+        return o;
     }
     // Launches the game, waits for its run tokens, then plays a run of `frames` frames and leaves it.
     void playARun(GameProcess& game, int frames) {
@@ -59,12 +56,21 @@ bool verified(const json& d) { return status(d).is_object() && status(d).value("
 
 TEST_F(OnlineGame, ARunIsSentWhenItEndsAndItsVerifiedRankIsShown) {
     GameProcess game;
-    playARun(game, 420);
+    ASSERT_TRUE(game.start(options(false)));
+    // Past the tutorial's redirect of short runs; one tap starts the run, the defenders end it.
+    game.send("set tutorial 3\n");
+    ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
+    game.send("load gameplay\nwait 5\ntap 100 300\nwait 1500\n");
+    auto line = [](const json& d) { return componentOf(d, "lineaEnLinea", "Label").value("text", ""); };
+    const json over = game.dumpUntil([](const json&) { return true; }, 5);
+    EXPECT_EQ(over.value("scene", ""), "gameplay");
+    EXPECT_EQ(line(over), "Checking your run…") << status(over).dump();
     const json dump = game.dumpUntil(verified, 40);
     ASSERT_TRUE(verified(dump)) << status(dump).dump();
     EXPECT_EQ(status(dump)["rankToday"], 1);
     EXPECT_EQ(status(dump)["rankAll"], 1);
     EXPECT_EQ(status(dump)["queuedRuns"], 0);
+    EXPECT_EQ(line(dump), "#1 today");
     EXPECT_EQ(game.quit(), 0);
 
     const json board = server.get("/v1/boards/today").json();

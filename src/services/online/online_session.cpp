@@ -156,6 +156,7 @@ void OnlineSession::publish() {
     const engine::World::Entered here(world_);
     OnlineStatus& s = onlineStatus();
     s.signedIn = signedIn_;
+    s.offline = unreachable_;
     s.queuedRuns = static_cast<int>(runs_.size());
     s.runTokens = static_cast<int>(tickets_.size());
 }

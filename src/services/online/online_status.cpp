@@ -5,6 +5,7 @@ namespace zintaro::online {
 
 void OnlineStatus::listFields(engine::Fields& f) const {
     f.add("signedIn", signedIn);
+    f.add("offline", offline);
     f.add("queuedRuns", queuedRuns);
     f.add("runTokens", runTokens);
     f.add("lastRun", lastRun);

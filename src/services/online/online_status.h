@@ -16,6 +16,8 @@ public:
 
     // The service answered a sign-in of this install.
     bool signedIn = false;
+    // The last request found no service (the network or the service away).
+    bool offline = false;
     // Runs waiting to be sent or to be verified.
     int queuedRuns = 0;
     // Run tokens held for the next runs (a run played without one stays on this device).
