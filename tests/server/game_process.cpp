@@ -102,6 +102,13 @@ int GameProcess::quit() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void GameProcess::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 nlohmann::json componentOf(const nlohmann::json& dump, const std::string& object, const std::string& type) {
     if (!dump.is_object()) return nullptr;
     for (const auto& o : dump.value("objects", nlohmann::json::array()))

@@ -26,6 +26,8 @@ public:
     nlohmann::json dumpUntil(const std::function<bool(const nlohmann::json&)>& holds, double seconds);
     // Quits the game and waits for it: its exit status.
     int quit();
+    // SIGKILL and wait: nothing of the game's own ending runs.
+    void kill();
     // Every trace line read so far.
     const std::string& trace() const { return trace_; }
 

@@ -1,6 +1,6 @@
 // The headless game against a real server: an install registers, an autopilot run is sent when it ends
-// and its verified rank can be read in a dump; a run that ends while the server is away is kept, sent
-// at the next launch and ranked once.
+// and its verified rank can be read in a dump; a run that ends while the server is away is kept through
+// a kill of the game, sent at the next launch and ranked once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -84,7 +84,7 @@ TEST_F(OnlineGame, ARunIsSentWhenItEndsAndItsVerifiedRankIsShown) {
     EXPECT_EQ(slurp(data / "kit_calls.jsonl").find(token()), std::string::npos);
 }
 
-TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayIsSentAtTheNextLaunchAndRankedOnce) {
+TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayOutlivesAKillIsSentAtTheNextLaunchAndIsRankedOnce) {
     unsigned short port = 0;
     {
         GameProcess game;
@@ -94,7 +94,10 @@ TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayIsSentAtTheNextLaunchAndRankedOn
         port = server.port();
         server.stop();
         game.send("wait 30\n");
-        EXPECT_EQ(game.quit(), 0) << "a server away never holds the game up";
+        ASSERT_FALSE(game.dumpUntil([](const json&) { return true; }, 5).is_null())
+            << "a server away never holds the game up";
+        // Killed: nothing of the game's own ending runs, and the queued run is still kept.
+        game.kill();
     }
     // The same address: the install's token belongs to the server that gave it.
     ASSERT_TRUE(server.start({"--workers", "2", "--port", std::to_string(port)})) << server.error;
