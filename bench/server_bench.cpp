@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
     {
         Client c(server.port);
         std::vector<std::string> installs;
-        for (int i = 0; i < 200; ++i) installs.push_back(newInstall(c));
+        // No install may have more than 20 runs waiting: 1,000 installs send 20 each.
+        for (int i = 0; i < 1000; ++i) installs.push_back(newInstall(c));
         for (int i = 0; i < 20000; ++i)
-            acceptTickets.push_back(ticketFor(c, installs[static_cast<std::size_t>(i % 200)]));
+            acceptTickets.push_back(ticketFor(c, installs[static_cast<std::size_t>(i % 1000)]));
     }
     server.stop();
     if (!server.start({"--database", db, "--workers", "0", "--rate-limit", "1000000", "--clock-offset", "100000"}))

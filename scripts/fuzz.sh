@@ -38,16 +38,14 @@ if [[ -x build/zintaro ]]; then
   build/zintaro --headless --seed 1 --data-dir "$session/data" --script "$session/s.txt" 2>/dev/null || true
   cp "$session/data/settings.db" "$seeds/settings/" 2>/dev/null || true
   cp "$session/data/games_service.json" "$seeds/games_service/" 2>/dev/null || true
-  # A short recorded run, as the game uploads it.
-  build/zintaro --headless --scene gameplay --seed 3 --autopilot --frames 600 --data-dir "$session/run" \
-    >/dev/null 2>&1 || true
-  cp "$session"/run/runs/*.zrun "$seeds/run_upload/" 2>/dev/null || true
   # Two recorded runs, packed as the runs folder keeps them.
   printf '%s\n' 'set tutorial 3' 'wait-scene inicio' 'call "Main Camera" Inicio Retry' 'wait-scene gameplay' 'wait 5' \
     'tap 100 300' 'wait 40' 'tap 1100 300' 'wait 3' 'tap 1100 300' 'wait 800' 'call ControladorJuegoo ControladorJuego juega' \
     'wait-scene gameplay' 'wait 5' 'tap 100 300' 'wait 900' >"$session/r.txt"
   build/zintaro --headless --seed 2 --data-dir "$session/runs" --script "$session/r.txt" >/dev/null 2>&1 || true
   cp "$session"/runs/runs/*.zrun "$seeds/run/" 2>/dev/null || true
+  # The same runs, as the game uploads them to the server.
+  cp "$session"/runs/runs/*.zrun "$seeds/run_upload/" 2>/dev/null || true
   rm -rf "$session"
 fi
 

@@ -285,6 +285,12 @@ SubmitOutcome SqliteStore::submitRun(std::int64_t installId, const std::string& 
         used.bind(ticket);
         if (used.step()) return {SubmitOutcome::TicketUsed, used.integer(0)};
     }
+    {
+        auto waiting = c->query("SELECT COUNT(*) FROM runs WHERE install_id = ? AND status IN ('queued', 'verifying')");
+        waiting.bind(installId);
+        waiting.step();
+        if (waiting.integer(0) >= kMostWaitingRuns) return {SubmitOutcome::TooManyWaiting, 0};
+    }
     c->query("INSERT INTO runs(install_id, body_hash, body, ticket, received_at) VALUES(?, ?, ?, ?, ?)")
         .bind(installId)
         .bindBlob(bodyHash)

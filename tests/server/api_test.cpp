@@ -93,6 +93,26 @@ TEST_F(ApiTest, BodiesLargerThanTheirRouteAllowsAreRefusedUnread) {
     EXPECT_EQ(server.get("/health").status, 200) << "the server goes on";
 }
 
+TEST(ApiQueue, AnInstallWithTwentyRunsWaitingIsToldToSendLater) {
+    // No workers here: every run sent stays queued.
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--workers", "0", "--rate-limit", "1000"})) << server.error;
+    const std::string install = server.newInstall();
+    for (int i = 0; i < 20; ++i) {
+        const Ticket t = startRun(server, install);
+        const Reply r = server.post("/v1/runs", "run " + std::to_string(i), install, {{"Run-Token", t.token}});
+        ASSERT_EQ(r.status, 202) << i << r.body;
+    }
+    const Ticket t = startRun(server, install);
+    const Reply refused = server.post("/v1/runs", "one more", install, {{"Run-Token", t.token}});
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_EQ(refused.header("retry-after"), "10");
+    const Reply again = server.post("/v1/runs", "run 3", install, {{"Run-Token", "any"}});
+    EXPECT_EQ(again.status, 202) << "a run already held is still answered";
+    const std::string other = server.newInstall();
+    EXPECT_EQ(server.post("/v1/runs", "mine", other, {{"Run-Token", startRun(server, other).token}}).status, 202);
+}
+
 TEST_F(ApiTest, AchievementsHoldTheGamesSlotsAndNeverGoDown) {
     const std::string install = server.newInstall();
     const json first = server.get("/v1/me/achievements", install).json()["achievements"];
