@@ -15,13 +15,16 @@ std::string_view SettingsPanel::keyOf(Setting s) {
         case ReducedMotion: return keys::kReducedMotion;
         case ColourBlindSafe: return keys::kColourBlindSafe;
         case TwoThumbs: return keys::kTwoThumbs;
+        case Online: return keys::kOnlineOff;
         default: return keys::kGhostOff;
     }
 }
 
+bool SettingsPanel::storedAsOff(Setting s) { return s == Ghost || s == Online; }
+
 bool SettingsPanel::isOn(Setting s) {
     const bool stored = engine::settings::getInt(keyOf(s)) == 1;
-    return s == Ghost ? !stored : stored;
+    return storedAsOff(s) ? !stored : stored;
 }
 
 bool SettingsPanel::isOpen() const { return panel && panel->activeSelf(); }
@@ -47,7 +50,7 @@ void SettingsPanel::Cambiar(int setting) {
     if (setting < 0 || setting >= kSettings) return;
     const Setting s = static_cast<Setting>(setting);
     const bool on = !isOn(s);
-    engine::settings::setInt(keyOf(s), (s == Ghost ? !on : on) ? 1 : 0);
+    engine::settings::setInt(keyOf(s), (storedAsOff(s) ? !on : on) ? 1 : 0);
     show(s);
 }
 
@@ -67,6 +70,7 @@ void SettingsPanel::listFields(engine::Fields& f) const {
     f.add("colourBlindSafe", isOn(ColourBlindSafe));
     f.add("twoThumbs", isOn(TwoThumbs));
     f.add("ghost", isOn(Ghost));
+    f.add("online", isOn(Online));
 }
 
 void SettingsPanel::listOperations(engine::Operations& ops) {

@@ -1,5 +1,5 @@
-// The main menu's settings: four switches (reduced motion, colour-blind-safe colours, two-thumb play,
-// the ghost), each stored the moment it is flipped, and Back.
+// The main menu's settings: five switches (reduced motion, colour-blind-safe colours, two-thumb play,
+// the ghost, the online service), each stored the moment it is flipped, and Back.
 #pragma once
 
 #include <array>
@@ -20,10 +20,12 @@ class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
 public:
     static constexpr const char* kTypeName = "SettingsPanel";
 
-    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, kSettings };
-    // The stored key of each switch. The ghost's key says it is off, so that switch shows the opposite.
+    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, Online, kSettings };
+    // The stored key of each switch. The ghost's and the online service's keys say they are off, so
+    // those switches show the opposite.
     static std::string_view keyOf(Setting s);
     static bool isOn(Setting s);
+    static bool storedAsOff(Setting s);
 
     engine::Ref<engine::GameObject> panel;
     // What the panel stands in front of: hidden while it is open.

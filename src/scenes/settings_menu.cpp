@@ -1,4 +1,4 @@
-// The settings panel: a title, four rows of a name and its switch, and Back.
+// The settings panel: a title, five rows of a name and its switch, and Back.
 #include "scenes/settings_menu.h"
 
 #include "scenes/scene_ui.h"
@@ -37,11 +37,12 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     const Row rows[SettingsPanel::kSettings] = {{"reducedMotionText", "Reduced motion"},
                                                 {"colourBlindText", "Colour-blind colours"},
                                                 {"twoThumbsText", "Two-thumb play"},
-                                                {"ghostText", "Ghost"}};
+                                                {"ghostText", "Ghost"},
+                                                {"onlineText", "Online"}};
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
-                                                   "switchGhost"};
+                                                   "switchGhost", "switchOnline"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
-        const float y = 150.0f - 95.0f * static_cast<float>(i);
+        const float y = 165.0f - 80.0f * static_cast<float>(i);
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;

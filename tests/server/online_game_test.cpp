@@ -122,4 +122,23 @@ TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayOutlivesAKillIsSentAtTheNextLaun
     EXPECT_EQ(server.get("/v1/boards/all").json()["entries"].size(), 1u);
 }
 
+TEST_F(OnlineGame, SwitchedOffInTheSettingsTheGameSendsNothingAtAll) {
+    GameProcess game;
+    ASSERT_TRUE(game.start(options(false)));
+    game.send("set onlineOff 1\nset tutorial 3\nwait 60\nload gameplay\nwait 5\ntap 100 300\nwait 1500\n");
+    // A couple of seconds of the game-over screen, time enough for the requests it would make.
+    const json dump = game.dumpUntil([](const json&) { return false; }, 2.5);
+    EXPECT_FALSE(status(dump)["signedIn"].get<bool>());
+    EXPECT_EQ(status(dump)["queuedRuns"], 0);
+    EXPECT_EQ(componentOf(dump, "lineaEnLinea", "Label").value("text", ""), "") << "nothing to say of the run";
+    EXPECT_EQ(game.quit(), 0);
+    auto count = [&](const char* table) {
+        return runProgram({"sqlite3", server.database(), std::string("SELECT COUNT(*) FROM ") + table}).out;
+    };
+    EXPECT_EQ(count("installs"), "0\n");
+    EXPECT_EQ(count("runs"), "0\n");
+    EXPECT_EQ(count("event_totals"), "0\n");
+    EXPECT_FALSE(std::filesystem::exists(data / "online_install.json"));
+}
+
 }  // namespace

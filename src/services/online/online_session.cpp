@@ -7,6 +7,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "common/stored_keys.h"
 #include "platform/engine.h"
 #include "platform/kits/analytics_kit.h"
 #include "platform/kits/attribution_kit.h"
@@ -29,6 +30,9 @@ constexpr double kLongestBackoffSeconds = 60.0;
 constexpr double kPollSeconds = 0.5;
 
 double now() { return static_cast<double>(std::time(nullptr)); }
+
+// The player switched the online service off in the settings: nothing at all is sent.
+bool switchedOff() { return engine::settings::getInt(zintaro::keys::kOnlineOff) == 1; }
 
 std::string hexOf(std::string_view bytes) {
     static const char* digits = "0123456789abcdef";
@@ -187,6 +191,11 @@ void OnlineSession::succeeded() {
 
 void OnlineSession::request(std::string method, std::string path, std::string body,
                             std::function<void(const HttpResponse&)> done, std::string runToken) {
+    if (switchedOff()) {
+        // Looked at again a second later: the switch may be turned back on.
+        nextAttempt_ = Clock::now() + std::chrono::seconds(1);
+        return;
+    }
     engine::network::HttpRequest r;
     r.method = std::move(method);
     r.url = server_ + path;
@@ -206,8 +215,9 @@ void OnlineSession::request(std::string method, std::string path, std::string bo
 }
 
 void OnlineSession::signIn(std::function<void(bool)> done) {
-    if (checked_) {
-        engine::kits::answerLater(1, alive_, [done = std::move(done), yes = signedIn_] { done(yes); });
+    if (checked_ || switchedOff()) {
+        engine::kits::answerLater(1, alive_,
+                                  [done = std::move(done), yes = signedIn_ && !switchedOff()] { done(yes); });
         return;
     }
     signIns_.push_back(std::move(done));
@@ -281,6 +291,10 @@ void OnlineSession::checkInstall() {
 }
 
 void OnlineSession::queueRun(std::string bytes, std::uint32_t seed, std::int64_t fixedSteps, bool continued) {
+    if (switchedOff()) {
+        engine::log::info("online: the online service is switched off; the run stays on this device");
+        return;
+    }
     const auto ticket =
         std::find_if(tickets_.begin(), tickets_.end(), [seed](const Ticket& t) { return t.seed == seed; });
     if (ticket == tickets_.end()) {
@@ -383,6 +397,7 @@ void OnlineSession::pollRun(QueuedRun& run) {
 }
 
 void OnlineSession::queueAchievement(int slot, double percent) {
+    if (switchedOff()) return;
     for (auto& [s, p] : achievements_) {
         if (s != slot) continue;
         p = std::max(p, percent);
@@ -419,6 +434,7 @@ void OnlineSession::fetchTicket() {
 }
 
 void OnlineSession::queueEvent(std::string name, std::string value) {
+    if (switchedOff()) return;
     // A handful at most; a service away for long loses the oldest totals, never a run.
     if (events_.size() >= 64) events_.pop_front();
     events_.push_back({std::move(name), std::move(value)});
