@@ -41,6 +41,8 @@ std::string tooLongMessage() { return "the line is longer than " + std::to_strin
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // A run left by quitting is kept, and queued for the online service, before the service goes.
+    tape_.finish();
     online_.reset();
     backend_.reset();
     world_.reset();

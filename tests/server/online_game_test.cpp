@@ -141,4 +141,20 @@ TEST_F(OnlineGame, SwitchedOffInTheSettingsTheGameSendsNothingAtAll) {
     EXPECT_FALSE(std::filesystem::exists(data / "online_install.json"));
 }
 
+TEST_F(OnlineGame, ARunLeftByQuittingIsQueuedAsTheGameEnds) {
+    GameProcess game;
+    ASSERT_TRUE(game.start(options(false)));
+    game.send("set tutorial 3\n");
+    ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
+    server.stop();
+    game.send("load gameplay\nwait 5\ntap 100 300\nwait 20\ndump\n");
+    const json running = game.dumpUntil([](const json&) { return true; }, 5);
+    ASSERT_TRUE(componentOf(running, "ControladorJuegoo", "ControladorJuego").value("unaVez", false))
+        << "the run is still under way";
+    EXPECT_EQ(game.quit(), 0);
+    const json queue = json::parse(slurp(data / "online_queue.json"), nullptr, false);
+    ASSERT_TRUE(queue.is_object());
+    EXPECT_EQ(queue["runs"].size(), 1u) << "the run under way when the game quit";
+}
+
 }  // namespace
