@@ -25,10 +25,10 @@ TEST_F(ApiTest, AnInstallGetsASecretTokenThatOnlyItsHashIsKeptOf) {
     EXPECT_NE(token, server.newInstall()) << "every install its own token";
     EXPECT_EQ(server.get("/v1/me", token).status, 200);
     server.stop();
-    // The database holds no token in clear (the server's log neither).
-    std::ifstream db(server.database(), std::ios::binary);
+    // The database holds no token in clear (the server's log neither). PostgreSQL's files are its own.
+    std::ifstream db(server.onPostgres() ? "/dev/null" : server.database(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(db)), {});
-    std::ifstream wal(server.database() + "-wal", std::ios::binary);
+    std::ifstream wal(server.onPostgres() ? "/dev/null" : server.database() + "-wal", std::ios::binary);
     const std::string walBytes((std::istreambuf_iterator<char>(wal)), {});
     std::ifstream err(server.folder() / "server-err.txt");
     const std::string log((std::istreambuf_iterator<char>(err)), {});
@@ -154,8 +154,8 @@ TEST_F(ApiTest, EventsAreCountedByDayWithoutAnythingThatNamesTheSender) {
     };
     for (const char* body : refused) EXPECT_EQ(server.post("/v1/events", body).status, 400) << body;
     server.stop();
-    const Finished dump = runProgram({"sqlite3", server.database(), "SELECT * FROM event_totals"});
-    EXPECT_NE(dump.out.find(R"(|run_end|{"lang":"es","metres":120}|2)"), std::string::npos) << dump.out;
+    const std::string dump = server.sql("SELECT * FROM event_totals");
+    EXPECT_NE(dump.find(R"(|run_end|{"lang":"es","metres":120}|2)"), std::string::npos) << dump;
 }
 
 TEST_F(ApiTest, BoardQueriesAreCheckedAndAnEmptyBoardReadsEmpty) {
@@ -225,8 +225,7 @@ TEST_F(ApiTest, ExportHoldsAndDeleteRemovesEverythingOfTheInstall) {
     EXPECT_EQ(server.get("/v1/me", install).status, 401) << "the token is gone with the install";
     server.stop();
     for (const char* table : {"installs", "run_tickets", "achievements", "runs"}) {
-        const Finished count = runProgram({"sqlite3", server.database(), std::string("SELECT COUNT(*) FROM ") + table});
-        EXPECT_EQ(count.out, "0\n") << table;
+        EXPECT_EQ(server.sql(std::string("SELECT COUNT(*) FROM ") + table), "0\n") << table;
     }
 }
 
