@@ -2,6 +2,7 @@
 #include "frontend/settings_panel.h"
 
 #include "common/stored_keys.h"
+#include "services/online/online_deletion.h"
 
 namespace zintaro {
 
@@ -42,6 +43,8 @@ void SettingsPanel::Abrir() {
 
 void SettingsPanel::Cerrar() {
     if (!panel) return;
+    confirmingDeletion = false;
+    showDeletion(deleteCaption.get());
     panel->setActive(false);
     if (menu) menu->setActive(true);
 }
@@ -52,6 +55,25 @@ void SettingsPanel::Cambiar(int setting) {
     const bool on = !isOn(s);
     engine::settings::setInt(keyOf(s), (storedAsOff(s) ? !on : on) ? 1 : 0);
     show(s);
+}
+
+void SettingsPanel::BorrarDatosEnLinea() {
+    if (!confirmingDeletion) {
+        confirmingDeletion = true;
+        showDeletion(confirmCaption.get());
+        return;
+    }
+    confirmingDeletion = false;
+    online::askToDeleteOnlineData();
+    // From now on nothing but the deletion itself is sent.
+    engine::settings::setInt(keys::kOnlineOff, 1);
+    show(Online);
+    showDeletion(deletedCaption.get());
+}
+
+void SettingsPanel::showDeletion(engine::GameObject* caption) {
+    for (engine::GameObject* c : {deleteCaption.get(), confirmCaption.get(), deletedCaption.get()})
+        if (c) c->setActive(c == caption);
 }
 
 void SettingsPanel::show(Setting s) {
@@ -71,12 +93,17 @@ void SettingsPanel::listFields(engine::Fields& f) const {
     f.add("twoThumbs", isOn(TwoThumbs));
     f.add("ghost", isOn(Ghost));
     f.add("online", isOn(Online));
+    f.add("deleteCaption", deleteCaption);
+    f.add("confirmCaption", confirmCaption);
+    f.add("deletedCaption", deletedCaption);
+    f.add("confirmingDeletion", confirmingDeletion);
 }
 
 void SettingsPanel::listOperations(engine::Operations& ops) {
     ops.add("Abrir", [this] { Abrir(); });
     ops.add("Cerrar", [this] { Cerrar(); });
     ops.addWithInt("Cambiar", [this](int s) { Cambiar(s); });
+    ops.add("BorrarDatosEnLinea", [this] { BorrarDatosEnLinea(); });
 }
 
 }  // namespace zintaro

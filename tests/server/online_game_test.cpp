@@ -132,9 +132,7 @@ TEST_F(OnlineGame, SwitchedOffInTheSettingsTheGameSendsNothingAtAll) {
     EXPECT_EQ(status(dump)["queuedRuns"], 0);
     EXPECT_EQ(componentOf(dump, "lineaEnLinea", "Label").value("text", ""), "") << "nothing to say of the run";
     EXPECT_EQ(game.quit(), 0);
-    auto count = [&](const char* table) {
-        return runProgram({"sqlite3", server.database(), std::string("SELECT COUNT(*) FROM ") + table}).out;
-    };
+    auto count = [&](const char* table) { return server.sql(std::string("SELECT COUNT(*) FROM ") + table); };
     EXPECT_EQ(count("installs"), "0\n");
     EXPECT_EQ(count("runs"), "0\n");
     EXPECT_EQ(count("event_totals"), "0\n");
@@ -155,6 +153,29 @@ TEST_F(OnlineGame, ARunLeftByQuittingIsQueuedAsTheGameEnds) {
     const json queue = json::parse(slurp(data / "online_queue.json"), nullptr, false);
     ASSERT_TRUE(queue.is_object());
     EXPECT_EQ(queue["runs"].size(), 1u) << "the run under way when the game quit";
+}
+
+TEST_F(OnlineGame, DeletingTheOnlineDataTakesASecondPressThenTheServiceForgetsTheInstall) {
+    GameProcess game;
+    ASSERT_TRUE(game.start(options(false)));
+    ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
+    const std::string install = token();
+    ASSERT_EQ(server.get("/v1/me", install).status, 200);
+    game.send("press botonAjustes\nwait 2\npress botonBorrarEnLinea\nwait 30\n");
+    const json asked = game.dumpUntil([](const json&) { return true; }, 5);
+    EXPECT_TRUE(componentOf(asked, "settingsMenu", "SettingsPanel").value("confirmingDeletion", false));
+    EXPECT_EQ(server.get("/v1/me", install).status, 200) << "one press deletes nothing";
+
+    game.send("press botonBorrarEnLinea\n");
+    const auto file = data / "online_install.json";
+    const json done = game.dumpUntil([&](const json&) { return !std::filesystem::exists(file); }, 10);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(data / "online_queue.json"));
+    EXPECT_EQ(server.get("/v1/me", install).status, 401) << "the service holds nothing for the install";
+    EXPECT_EQ(done["settings"].value("onlineOff", 0), 1) << "and nothing more is sent";
+    EXPECT_FALSE(status(done)["signedIn"].get<bool>());
+    EXPECT_EQ(game.quit(), 0);
+    EXPECT_EQ(server.sql("SELECT COUNT(*) FROM installs"), "0\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/kits/attribution_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_support.h"
+#include "services/online/online_deletion.h"
 #include "services/online/online_kits.h"
 #include "services/online/online_run_seed.h"
 #include "services/online/online_status.h"
@@ -124,6 +125,7 @@ void OnlineSession::load() {
                 run.id = r.value("id", std::int64_t{0});
                 if (!run.body.empty() && !run.ticket.empty()) runs_.push_back(std::move(run));
             }
+            deletionPending_ = doc.value("delete", false);
             for (const json& a : doc.value("achievements", json::array()))
                 if (a.is_object()) achievements_.emplace_back(a.value("slot", 0), a.value("percent", 0.0));
         } else if (doc.is_object()) {
@@ -151,7 +153,11 @@ void OnlineSession::saveQueue() {
         runs.push_back({{"body", hexOf(r.body)}, {"ticket", r.ticket}, {"not_before", r.notBefore}, {"id", r.id}});
     json achievements = json::array();
     for (const auto& [slot, percent] : achievements_) achievements.push_back({{"slot", slot}, {"percent", percent}});
-    const json doc = {{"server", server_}, {"tickets", tickets}, {"runs", runs}, {"achievements", achievements}};
+    const json doc = {{"server", server_},
+                      {"tickets", tickets},
+                      {"runs", runs},
+                      {"achievements", achievements},
+                      {"delete", deletionPending_}};
     if (!writePrivateFile(dataDir_ / kQueueFile, doc.dump()))
         engine::log::warning("online: cannot write " + std::string(kQueueFile) + "; the queue is kept in memory");
 }
@@ -231,7 +237,12 @@ void OnlineSession::answerSignIns(bool accepted) {
 }
 
 void OnlineSession::tick(bool runUnderWay) {
+    if (deletionAsked(true)) {
+        deletionPending_ = true;
+        saveQueue();
+    }
     if (runUnderWay || !due()) return;
+    if (deletionPending_) return deleteEverything();
     if (token_.empty()) return registerInstall();
     if (!checked_) return checkInstall();
     if (!signedIn_) return;
@@ -431,6 +442,53 @@ void OnlineSession::fetchTicket() {
         }
         backOff(r);
     });
+}
+
+void OnlineSession::deleteEverything() {
+    if (token_.empty()) return forgetInstall();  // the service never knew this install
+    // The one request the switch lets out when it is off: the player asked for it.
+    engine::network::HttpRequest r;
+    r.method = "DELETE";
+    r.url = server_ + "/v1/me";
+    r.headers.emplace_back("Authorization", "Bearer " + token_);
+    inFlight_ = true;
+    std::weak_ptr<int> alive = alive_;
+    http_->send(std::move(r), [this, alive](HttpResponse response) {
+        if (alive.expired()) return;
+        inFlight_ = false;
+        // 401: the service holds nothing for this token any more.
+        if (response.status == 200 || response.status == 204 || response.status == 401) {
+            succeeded();
+            forgetInstall();
+        } else {
+            backOff(response);
+        }
+        publish();
+    });
+}
+
+void OnlineSession::forgetInstall() {
+    token_.clear();
+    install_ = 0;
+    checked_ = signedIn_ = false;
+    tickets_.clear();
+    runs_.clear();
+    achievements_.clear();
+    events_.clear();
+    deletionPending_ = false;
+    std::error_code ec;
+    std::filesystem::remove(dataDir_ / kInstallFile, ec);
+    std::filesystem::remove(dataDir_ / kQueueFile, ec);
+    armNextRunSeed();
+    const engine::World::Entered here(world_);
+    // Nothing more is sent until the player switches the service on again.
+    engine::settings::setInt(keys::kOnlineOff, 1);
+    OnlineStatus& s = onlineStatus();
+    s.lastRun.clear();
+    s.verdict.clear();
+    s.rankToday = s.rankWeek = s.rankAll = s.lastMetres = 0;
+    engine::log::info("online: everything the service held for this install is deleted");
+    publish();
 }
 
 void OnlineSession::queueEvent(std::string name, std::string value) {

@@ -90,6 +90,8 @@ private:
     void sendAchievement(int slot, double percent);
     void fetchTicket();
     void sendEvent();
+    void deleteEverything();
+    void forgetInstall();
 
     engine::World& world_;
     std::string server_;
@@ -104,7 +106,9 @@ private:
     bool checked_ = false;  // the service has answered for this token in this launch
     bool signedIn_ = false;
     bool inFlight_ = false;
-    bool unreachable_ = false;  // the last attempt found no service (logged once until it answers)
+    bool unreachable_ = false;
+    // The player asked for the service to delete this install's data; kept in the queue until done.
+    bool deletionPending_ = false;  // the last attempt found no service (logged once until it answers)
     int failures_ = 0;
     Clock::time_point nextAttempt_{};
     Clock::time_point nextPoll_{};
