@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/dump.h"
@@ -23,6 +24,7 @@
 #include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
+#include "services/online/online_config.h"
 
 namespace zintaro::app {
 
@@ -39,6 +41,9 @@ std::string tooLongMessage() { return "the line is longer than " + std::to_strin
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // A run left by quitting is kept, and queued for the online service, before the service goes.
+    tape_.finish();
+    online_.reset();
     backend_.reset();
     world_.reset();
     stateHashes_.close();
@@ -147,6 +152,18 @@ double Runner::eventDeadline() const {
     return firstDeadline_ + frameOfDrawing_ * options_.dt;
 }
 
+void Runner::startOnline(const std::filesystem::path& dataDir) {
+    const std::string server = online::configuredServer(options_.server);
+    if (server.empty()) return;
+    online_ = std::make_unique<online::OnlineSession>(*world_, server, dataDir);
+    tape_.onRunKept([this](const RunRecord& run, const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        online_->queueRun(bytes.str(), run.seed, run.endStep, run.continued);
+    });
+}
+
 bool Runner::setUp() {
     // Without its assets the game would run on with bare keys for labels, so it stops first.
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
@@ -227,6 +244,7 @@ bool Runner::setUp() {
         tape_.prepareReplay(*world_);
     } else {
         tape_.record(*world_);
+        startOnline(dataDir);
     }
     engine::start_times::mark("set-up");
     if (!world_->hasScene(options_.scene)) {
@@ -323,6 +341,7 @@ bool Runner::runFrame() {
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
+    if (online_) online_->tick(tape_.runUnderWay());
     ++frameOfDrawing_;
     if (drawing_) {
         backend_->present();

@@ -16,6 +16,7 @@
 #include "platform/ui/button_presses.h"
 #include "platform/ui/ui_layout.h"
 #include "replay/state_hash.h"
+#include "services/online/online_session.h"
 
 namespace zintaro::app {
 
@@ -49,6 +50,8 @@ public:
 
 private:
     bool setUp();
+    // Starts the online session when a server is configured (--server, ZINTARO_SERVER, the setting).
+    void startOnline(const std::filesystem::path& dataDir);
     // The next command of the script, or none at its end. Sets failed_ on a bad line.
     std::optional<Command> nextCommand();
     // Runs one command; false when the program is to stop (with status_ set).
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     StateHashRecorder stateHashes_;
     RunTape tape_;
+    // The online games service, when one is configured; made after the world, gone before it.
+    std::unique_ptr<online::OnlineSession> online_;
     std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
     bool replayReported_ = false;
     double lag_ = 0.0;            // windowed: real time behind (+) or ahead (-) of game time

@@ -29,6 +29,7 @@
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
 #include "services/games_service_buttons.h"
+#include "services/online/online_run_line.h"
 
 namespace zintaro {
 
@@ -312,6 +313,11 @@ GameOverScreen gameOverScreen(World& w, GameObject& canvas, ControladorJuego& ga
         label(w, "puntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(160.0f, 0.0f), "", 64.0f, Color(1.0f), 300.0f);
     placeInPortrait(finalScore, kTop, kCentre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
+    // Online, what the service says of the run: checking it, its rank today, or why it was refused.
+    engine::Label& onlineLine =
+        label(w, "lineaEnLinea", over, Vec2(0.5f, 0.7f), Vec2(0.0f, -120.0f), "", 30.0f, Color(1.0f), 620.0f);
+    placeInPortrait(onlineLine, kTop, kCentre, Vec2(0.0f, -700.0f), Vec2(660.0f, 44.0f));
+    onlineLine.object().add<online::OnlineRunLine>().texto = &onlineLine;
 
     // Wide: the way on down the right-hand side, the rest down the left, clear of the middle.
     const Vec2 side(280.0f, 80.0f), sideCentreRight(-200.0f, 0.0f), sideCentreLeft(200.0f, 0.0f);

@@ -112,13 +112,16 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--script", "--trace", "-"}, "--script needs a file (or - for standard input)"},
         {{"--seed", "--headless"}, "--seed needs a number"},
         {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
+        {{"--server"}, "--server needs an address like http://127.0.0.1:8090"},
+        {{"--server", "ftp://example.org"}, "--server takes an http:// or https:// address, not \"ftp://example.org\""},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseOptions(args).error, message);
 }
 
 TEST(Options, GoodCommandLine) {
-    ParseResult r = parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen",
-                                  "1081x1920", "--frames", "5", "--lang", "Spanish"});
+    ParseResult r =
+        parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen", "1081x1920",
+                      "--frames", "5", "--lang", "Spanish", "--server", "https://example.org"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
@@ -128,6 +131,7 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.screenHeight, 1920);
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(r.options.lang, "Spanish");
+    EXPECT_EQ(r.options.server, "https://example.org");
 }
 
 }  // namespace
