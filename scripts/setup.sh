@@ -14,6 +14,8 @@ packages=(
   clang-format
   xvfb xauth
   dpkg-dev file desktop-file-utils appstream
+  # The Debian package's check (tests/install).
+  lintian
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
   # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.

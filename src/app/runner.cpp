@@ -15,6 +15,9 @@
 #include "app/scene_registry.h"
 #include "app/stop_signals.h"
 #include "art/art.h"
+#ifndef __EMSCRIPTEN__
+#include "icon/icon_painter.h"
+#endif
 #include "localisation/kit_lines.h"
 #include "platform/core/start_times.h"
 #include "platform/engine.h"
@@ -32,6 +35,8 @@ constexpr std::int64_t kWaitSceneLimit = 100000;
 constexpr std::int64_t kMarkedFrames = 3;
 // A window's launch refreshes the settings' backup once the home menu is shown, off the start's path.
 constexpr std::int64_t kFramesBeforeSettingsBackup = 3;
+// The window's icon, painted as the menu entry's icons are; the window manager scales it.
+constexpr int kWindowIconSize = 64;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
@@ -228,6 +233,10 @@ bool Runner::setUp() {
         window.height = options_.screenHeight;
         // The last frame is saved after the loop, once it has been shown.
         window.keepLastFrame = !options_.screenshot.empty();
+#ifndef __EMSCRIPTEN__
+        window.iconSize = kWindowIconSize;
+        window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
+#endif
         backend_ = engine::createWindowBackend(window);
         if (!backend_) {
             std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");

@@ -1,6 +1,7 @@
 // The window backend's life: opening SDL2 and GL 3.3 core, the offscreen frame, drawing, showing, saving.
 #include "platform/window/window_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,21 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
     if (!backend->start(options, settings)) return nullptr;
     return backend;
+}
+
+void WindowBackend::setIcon(const WindowOptions& options) {
+    const auto size = static_cast<std::size_t>(std::max(options.iconSize, 0));
+    if (size == 0 || options.iconPixels.size() != size * size * 4) return;
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconPixels.data()), options.iconSize,
+                                           options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        log::warning(std::string("window: no icon (") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
@@ -75,6 +91,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
         log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
         return false;
     }
+    setIcon(options);
     start_times::mark("window");
     // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
     // opening they held it back more than they gained: its loading of the GL driver and a font lookup

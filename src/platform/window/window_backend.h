@@ -74,6 +74,7 @@ public:
 private:
     WindowBackend() = default;
     bool start(const WindowOptions& options, const WindowBackendSettings& settings);
+    void setIcon(const WindowOptions& options);
     void updateSize();
     void ensureFramebuffer();
     void toggleFullscreen();
