@@ -274,7 +274,7 @@ sweep_one() {  # case-line
   if [[ $kind != flip && $target == data/settings.db* ]] && ((r != good_record || t != good_total)); then lost=1; fi
   # An assets folder whose services.json is not a file is not taken for one: the start stops at once
   # with one clear line, which is the right answer for a broken install.
-  if ((rc == 2)) && grep -q '^zintaro: no game assets' "$dir/err.txt"; then rc=refused; fi
+  if ((rc == 4)) && grep -q '^zintaro: no game assets' "$dir/err.txt"; then rc=refused; fi
   echo "$rc $lost $target $kind $arg"
   rm -rf "$dir"
 }

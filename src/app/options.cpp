@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace zintaro::app {
 
@@ -34,6 +35,11 @@ bool parseScreen(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// The options that stand alone, without a value.
+bool isSwitch(const std::string& option) {
+    return option == "--headless" || option == "--help" || option == "--version" || option == "--autopilot";
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -52,7 +58,10 @@ const char* usageText() {
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
            "  --autopilot         the autopilot plays every run\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "  OPTION=VALUE is OPTION VALUE in one word; -- ends the options\n"
+           "exit status: 0 a normal end, 1 a failure (no display: --headless runs without one),\n"
+           "  2 a bad command line or script line, 3 a wait that ran out, 4 no game assets found\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -63,9 +72,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return r;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--" ends the options; the game takes no other arguments.
+        if (args[i] == "--") {
+            if (i + 1 < args.size()) return fail("no argument is taken after --, not \"" + args[i + 1] + "\"");
+            break;
+        }
+        // "--name=value" is "--name value" written as one word.
+        const std::size_t equals = args[i].starts_with("--") ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, equals);
+        const std::optional<std::string> attached =
+            equals == std::string::npos ? std::nullopt : std::optional<std::string>(args[i].substr(equals + 1));
+        if (attached && isSwitch(a)) return fail(a + " takes no value");
         // An option is never the value of the one before it ("--scene --data-dir D").
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
             out = args[++i];
             return true;

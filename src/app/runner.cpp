@@ -143,7 +143,7 @@ bool Runner::setUp() {
         std::fprintf(stderr,
                      "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
                      std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
-        status_ = kExitBadInput;
+        status_ = kExitNoAssets;
         return false;
     }
     if (!options_.replay.empty() && !setUpReplay()) return false;
@@ -216,7 +216,10 @@ bool Runner::setUp() {
     }
     engine::start_times::mark("set-up");
     if (!world_->hasScene(options_.scene)) {
-        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
+        std::string scenes;
+        for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
+                     scenes.c_str());
         status_ = kExitBadInput;
         return false;
     }
@@ -237,9 +240,10 @@ bool Runner::setUp() {
         window.iconSize = kWindowIconSize;
         window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
 #endif
-        backend_ = engine::createWindowBackend(window);
+        std::string problem;
+        backend_ = engine::createWindowBackend(window, &problem);
         if (!backend_) {
-            std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");
+            std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
             status_ = kExitFatal;
             return false;
         }

@@ -112,6 +112,12 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--script", "--trace", "-"}, "--script needs a file (or - for standard input)"},
         {{"--seed", "--headless"}, "--seed needs a number"},
         {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
+        // Written with an equals sign, the value is checked as any other; a switch takes none.
+        {{"--seed=x"}, "--seed takes a whole number from 0 to 4294967295, not \"x\""},
+        {{"--scene="}, "--scene needs a scene name"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus=1"}, "unknown option \"--bogus\""},
+        {{"--headless", "--", "gameplay"}, "no argument is taken after --, not \"gameplay\""},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseOptions(args).error, message);
 }
@@ -128,6 +134,17 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.screenHeight, 1920);
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(r.options.lang, "Spanish");
+}
+
+TEST(Options, ValuesAfterAnEqualsSignAndTheEndOfTheOptions) {
+    ParseResult r =
+        parseOptions({"--scene=gameplay", "--seed=7", "--data-dir=a=b", "--script=--odd", "--headless", "--"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.scene, "gameplay");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "a=b") << "split at the first equals sign";
+    EXPECT_EQ(r.options.script, "--odd") << "a value given after = may look like an option";
+    EXPECT_TRUE(r.options.headless);
 }
 
 }  // namespace

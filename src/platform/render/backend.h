@@ -41,7 +41,9 @@ struct WindowOptions {
     int iconSize = 0;
 };
 
-// The SDL2/OpenGL backend; null (with a log line) when no window can be opened.
-std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options);
+// The SDL2/OpenGL backend; null when no window can be opened, with the reason in `problem` when given,
+// else in a log line. No display is a reason: SDL's drivers that show nothing (offscreen, dummy) are
+// taken only when SDL_VIDEODRIVER asks for them.
+std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options, std::string* problem = nullptr);
 
 }  // namespace engine
