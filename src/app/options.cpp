@@ -46,7 +46,7 @@ const char* usageText() {
     return "usage: zintaro [options]\n"
            "  --headless          no window, no audio device; every frame lasts --dt\n"
            "  --dt SECONDS        frame time when headless (default 1/60)\n"
-           "  --scene NAME        first scene (default \"logo\")\n"
+           "  --scene NAME        first scene (default \"logo\", \"gameplay\" with --autopilot)\n"
            "  --seed N            every seeding of the random generator from the clock takes N instead\n"
            "  --data-dir DIR      stored settings and local kit data (default $XDG_DATA_HOME/zintaro)\n"
            "  --lang NAME         system language name, e.g. Spanish\n"
@@ -56,7 +56,7 @@ const char* usageText() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
-           "  --autopilot         the autopilot plays every run\n"
+           "  --autopilot         the autopilot plays every run, from a run unless --scene says otherwise\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
            "  --help, --version\n"
            "  OPTION=VALUE is OPTION VALUE in one word; -- ends the options\n"
@@ -67,6 +67,7 @@ const char* usageText() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool sceneGiven = false;
     auto fail = [&](std::string message) {
         r.error = std::move(message);
         return r;
@@ -106,6 +107,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--dt takes seconds above 0 and at most 1, not \"" + v + "\"");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+            sceneGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             std::int64_t n = 0;
@@ -142,6 +144,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; drop --headless");
+    // The autopilot alone is there to watch a run: it starts on one rather than on the menus.
+    if (o.autopilot && !sceneGiven) o.scene = "gameplay";
     return r;
 }
 

@@ -136,6 +136,13 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.lang, "Spanish");
 }
 
+TEST(Options, TheAutopilotAloneStartsOnARun) {
+    EXPECT_EQ(parseOptions({}).options.scene, "logo");
+    EXPECT_EQ(parseOptions({"--autopilot"}).options.scene, "gameplay");
+    EXPECT_EQ(parseOptions({"--autopilot", "--scene", "inicio"}).options.scene, "inicio");
+    EXPECT_EQ(parseOptions({"--scene=logo", "--autopilot"}).options.scene, "logo") << "a scene asked for stays";
+}
+
 TEST(Options, ValuesAfterAnEqualsSignAndTheEndOfTheOptions) {
     ParseResult r =
         parseOptions({"--scene=gameplay", "--seed=7", "--data-dir=a=b", "--script=--odd", "--headless", "--"});
