@@ -1,7 +1,8 @@
 // The online service measured: two-minute runs verified per second per core (the game's verifier,
 // in-process), and against a real zintaro-server on loopback: submissions accepted per second with
 // their latencies, submit-to-ranked time, and board reads with a million scores stored.
-// Usage: server_bench [--scores N] [--seconds S] [--clients N] [--runs N]
+// Usage: server_bench [--scores N] [--seconds S] [--clients N] [--runs N] [--postgres URL]
+// (with --postgres the server keeps its data in that PostgreSQL database, which it empties first).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "replay/run_verification.h"
 #include "scenes/run_replay_setup.h"
+#include "server/pg_db.h"
 #include "server/sqlite_db.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +138,7 @@ std::string newInstall(Client& client) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string postgres;
     long scores = 1000000;
     double seconds = 5.0;
     int clients = 16, runs = 32;
@@ -145,11 +148,28 @@ int main(int argc, char** argv) {
         if (a == "--seconds") seconds = std::atof(argv[i + 1]);
         if (a == "--clients") clients = std::atoi(argv[i + 1]);
         if (a == "--runs") runs = std::atoi(argv[i + 1]);
+        if (a == "--postgres") postgres = argv[i + 1];
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const fs::path scratch = fs::temp_directory_path() / ("zintaro-server-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    const std::string db = (scratch / "server.db").string();
+    const std::string db = postgres.empty() ? (scratch / "server.db").string() : postgres;
+    // Statements of the bench's own on the server's database (clearing, filling).
+    auto execute = [&](const std::string& sql) {
+        if (postgres.empty()) {
+            zintaro::server::sqlite::Connection c(db);
+            c.execute(sql);
+        } else {
+            zintaro::server::pg::Connection c(db);
+            c.execute(sql);
+        }
+    };
+    if (!postgres.empty()) {
+        execute(
+            "DROP TABLE IF EXISTS schema_version, installs, run_tickets, daily_seeds, runs, fingerprints, scores, "
+            "bests, achievements, event_totals CASCADE");
+    }
+    std::printf("database: %s\n", postgres.empty() ? "SQLite" : "PostgreSQL");
 
     // Tokens first, from a server whose clock is now; the runs are sent later to one whose clock is ahead.
     Server server;
@@ -203,9 +223,10 @@ int main(int argc, char** argv) {
     {
         Client c(server.port);
         std::vector<std::string> installs;
-        for (int i = 0; i < 200; ++i) installs.push_back(newInstall(c));
+        // No install may have more than 20 runs waiting: 1,000 installs send 20 each.
+        for (int i = 0; i < 1000; ++i) installs.push_back(newInstall(c));
         for (int i = 0; i < 20000; ++i)
-            acceptTickets.push_back(ticketFor(c, installs[static_cast<std::size_t>(i % 200)]));
+            acceptTickets.push_back(ticketFor(c, installs[static_cast<std::size_t>(i % 1000)]));
     }
     server.stop();
     if (!server.start({"--database", db, "--workers", "0", "--rate-limit", "1000000", "--clock-offset", "100000"}))
@@ -238,11 +259,8 @@ int main(int argc, char** argv) {
                     percentile(all, 0.99) * 1e3);
     }
     server.stop();
-    {
-        // The accepted copies are set aside so that the workers see only the real runs.
-        zintaro::server::sqlite::Connection c(db);
-        c.execute("DELETE FROM runs");
-    }
+    // The accepted copies are set aside so that the workers see only the real runs.
+    execute("DELETE FROM runs");
 
     // 3. Submit to ranked, with workers on every core the machine gives up to 8.
     const int workers = std::min(cores, 8);
@@ -288,26 +306,24 @@ int main(int argc, char** argv) {
     }
     server.stop();
 
-    // 4. Board reads with this many scores stored.
-    {
-        zintaro::server::sqlite::Connection c(db);
-        c.execute("PRAGMA foreign_keys=OFF");
-        zintaro::server::sqlite::Transaction t(c);
-        std::mt19937 random(7);
-        for (long i = 0; i < scores; ++i) {
-            const std::string hash = "bench-" + std::to_string(i);
-            c.query("INSERT INTO installs(token_hash, created_at, name, name_key) VALUES(?, 0, ?, ?)")
-                .bindBlob(hash)
-                .bind("Runner " + std::to_string(i))
-                .bind("runner " + std::to_string(i))
-                .run();
-            c.query("INSERT INTO bests(board, period, install_id, metres, run_id, at) VALUES('all', '', ?, ?, 0, ?)")
-                .bind(c.lastInsertId())
-                .bind(static_cast<std::int64_t>(random() % 20000))
-                .bind(static_cast<double>(i))
-                .run();
-        }
-        t.commit();
+    // 4. Board reads with this many scores stored: installs and their best runs made in one statement each.
+    const std::string n = std::to_string(scores);
+    if (postgres.empty()) {
+        execute(
+            "PRAGMA foreign_keys=OFF; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+            "< " +
+            n +
+            ") INSERT INTO installs(token_hash, created_at, name, name_key) SELECT 'bench-' || i, 0, 'Runner ' || i, "
+            "'runner ' || i FROM n; INSERT INTO bests(board, period, install_id, metres, run_id, at) SELECT 'all', '', "
+            "id, abs(random()) % 20000, 0, id FROM installs WHERE name LIKE 'Runner %'; COMMIT;");
+    } else {
+        execute(
+            "ALTER TABLE bests DROP CONSTRAINT bests_run_id_fkey; INSERT INTO installs(token_hash, created_at, name, "
+            "name_key) SELECT convert_to('bench-' || i, 'UTF8'), 0, 'Runner ' || i, 'runner ' || i FROM "
+            "generate_series(1, " +
+            n +
+            ") i; INSERT INTO bests(board, period, install_id, metres, run_id, at) SELECT "
+            "'all', '', id, floor(random() * 20000)::int, 0, id FROM installs WHERE name LIKE 'Runner %'; ANALYZE;");
     }
     if (!server.start({"--database", db, "--workers", "0", "--rate-limit", "1000000"})) return 1;
     {

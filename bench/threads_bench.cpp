@@ -1,5 +1,6 @@
 // Recorded runs played again per second on 1, 2, 4 and 8 threads: each world owns its state, so the
 // replays of submitted runs scale with the cores. The autopilot records eight two-minute runs first.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,29 +54,40 @@ std::string recordRun(const fs::path& data, std::uint32_t seed, long long frames
 
 struct Figures {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;  // of the replaying threads, all together
     long long frames = 0;
     int verified = 0;
 };
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Figures replayOn(int threads, const std::vector<std::string>& runs) {
     std::atomic<int> next{0};
     std::atomic<long long> frames{0};
     std::atomic<int> verified{0};
+    std::atomic<long long> cpuNanoseconds{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&] {
+            const double cpuStart = threadCpuSeconds();
             for (int i; (i = next++) < kReplaysPerThreadCount;) {
                 const zintaro::VerificationResult r = zintaro::verifyRunFile(
                     runs[static_cast<std::size_t>(i) % runs.size()], ZINTARO_VERSION, zintaro::runReplaySetup());
                 frames += r.framesReplayed;
                 if (r.verdict == zintaro::Verdict::Verified) ++verified;
             }
+            cpuNanoseconds += static_cast<long long>((threadCpuSeconds() - cpuStart) * 1e9);
         });
     for (std::thread& t : pool) t.join();
     Figures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.frames = frames;
+    f.cpuSeconds = static_cast<double>(cpuNanoseconds.load()) * 1e-9;
     f.verified = verified;
     return f;
 }
@@ -104,9 +116,9 @@ int main(int argc, char** argv) {
         if (threads == 1) alone = perSecond;
         std::printf(
             "%s{\"threads\":%d,\"runs_per_second\":%.2f,\"frames_per_second\":%.0f,\"speedup\":%.2f,"
-            "\"verified\":%d}",
+            "\"cpu_ms_per_run\":%.1f,\"verified\":%d}",
             threads == 1 ? "" : ",", threads, perSecond, static_cast<double>(f.frames) / f.seconds,
-            alone > 0.0 ? perSecond / alone : 0.0, f.verified);
+            alone > 0.0 ? perSecond / alone : 0.0, 1000.0 * f.cpuSeconds / kReplaysPerThreadCount, f.verified);
         std::fflush(stdout);
     }
     std::printf("]}\n");

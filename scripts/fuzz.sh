@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(script character translation settings services games_service run)
+targets=(script character translation settings services games_service run api_request run_upload)
 
 bash scripts/setup.sh --packages
 export CCACHE_BASEDIR="$PWD"
@@ -22,7 +22,7 @@ ninja -C build-fuzz -j "$(nproc)" "${targets[@]/#/fuzz_}" >/dev/null
 # written by a short headless session when the normal build is there.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,run}
+mkdir -p "$seeds"/{script,character,translation,settings,services,games_service,run,api_request,run_upload}
 # tests/fuzz/seeds holds our own inputs, and every finding once mended, so each run checks it again.
 for t in "${targets[@]}"; do
   if [[ -d tests/fuzz/seeds/$t ]]; then cp tests/fuzz/seeds/"$t"/* "$seeds/$t/"; fi
@@ -44,6 +44,8 @@ if [[ -x build/zintaro ]]; then
     'wait-scene gameplay' 'wait 5' 'tap 100 300' 'wait 900' >"$session/r.txt"
   build/zintaro --headless --seed 2 --data-dir "$session/runs" --script "$session/r.txt" >/dev/null 2>&1 || true
   cp "$session"/runs/runs/*.zrun "$seeds/run/" 2>/dev/null || true
+  # The same runs, as the game uploads them to the server.
+  cp "$session"/runs/runs/*.zrun "$seeds/run_upload/" 2>/dev/null || true
   rm -rf "$session"
 fi
 

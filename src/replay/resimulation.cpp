@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "common/object_names.h"
 #include "platform/engine.h"
 #include "play/controlador_inputs.h"
 #include "replay/run_start.h"
@@ -52,7 +53,7 @@ bool Resimulation::build(const RunRecord& run, const Setup& setup) {
         putBackRunStart(run, world, *setup.carried);
         built = world.loadSceneNow(kRunScene);
         // The fingers that come down are exactly the taps the recording counted, however many a frame.
-        if (engine::GameObject* reader = world.find("ControladorInputs"))
+        if (engine::GameObject* reader = world.find(names::kControladorInputs))
             if (ControladorInputs* inputs = reader->get<ControladorInputs>()) inputs->dosPulgares = true;
         engine::time::setClockState({run.clock, run.accumulator});
     });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "replay/attract_mode.h"
 #include "replay/ghost_run.h"
@@ -41,7 +42,7 @@ Watch& current() {
 }
 
 datosEntrePartidas* carriedState() {
-    engine::GameObject* o = engine::scene::find("No se destruye(Clone)");
+    engine::GameObject* o = engine::scene::find(names::kNoSeDestruyeCopia);
     return o ? o->get<datosEntrePartidas>() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "common/object_names.h"
 #include "play/personaje.h"
 #include "replay/attract_mode.h"
 #include "replay/current_run.h"
@@ -39,7 +40,7 @@ const engine::Color kFallenColour(1.0f, 0.9f, 0.1f, 1.0f);
 const engine::Color kMetColour(1.0f, 0.15f, 0.1f, 1.0f);
 
 ControladorJuego* runControllerOf(engine::World& world) {
-    engine::GameObject* o = world.find("ControladorJuegoo");
+    engine::GameObject* o = world.find(names::kControladorJuegoo);
     return o ? o->get<ControladorJuego>() : nullptr;
 }
 
@@ -254,7 +255,7 @@ void WhatHappened::startPlaying() {
                 endScreens_.push_back(*screen);
             if (engine::Image* back = replayed->fondo_gameover.get()) endScreens_.emplace_back(back->object());
         }
-        camera_ = w.find("Main Camera");
+        camera_ = w.find(names::kMainCamera);
     });
     replay_->side().setDrawCalls([this] { beforeDrawing(); }, [this] { afterDrawing(); });
     replay_->side().setShown(true);

@@ -471,6 +471,12 @@ Response Api::route(Call& call) {
             case SubmitOutcome::TicketUnknown: return refuse(400, "unknown run token");
             case SubmitOutcome::TicketUsed:
                 return refuse(409, "this run token was used for run " + std::to_string(out.runId));
+            case SubmitOutcome::TooManyWaiting: {
+                Response r = refuse(429, std::to_string(kMostWaitingRuns) +
+                                             " runs of this install wait for verification; send this one later");
+                r.headers.emplace_back("Retry-After", "10");
+                return r;
+            }
             case SubmitOutcome::Accepted:
             case SubmitOutcome::AlreadyHeld: break;
         }
@@ -528,7 +534,6 @@ Response Api::serveSite(const Call& call) {
     Response r;
     r.contentType = contentTypeOf(file);
     r.body = content.str();
-    if (call.request.method == "HEAD") r.body.clear();
     return r;
 }
 

@@ -67,6 +67,7 @@ private:
         const auto peer = stream_.socket().remote_endpoint(addressError);
         request.address = addressError ? "unknown" : peer.address().to_string();
         keepAlive_ = in.keep_alive();
+        head_ = in.method() == http::verb::head;
         write(api_.handle(request));
     }
 
@@ -88,6 +89,12 @@ private:
         out->body() = r.body;
         out->keep_alive(keepAlive_);
         out->prepare_payload();
+        if (head_) {
+            // HEAD: the length the body would have, and no body.
+            const std::size_t length = out->body().size();
+            out->body().clear();
+            out->content_length(length);
+        }
         stream_.expires_after(kReadTimeout);
         http::async_write(stream_, *out, [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
             if (ec) return self->close();
@@ -122,6 +129,7 @@ private:
     Api& api_;
     bool keepAlive_ = false;
     bool refusedUnread_ = false;
+    bool head_ = false;
     std::vector<char> drain_;
 };
 

@@ -31,7 +31,7 @@ Usage: zintaro-server [OPTIONS]
 Options:
   --host ADDRESS      address to listen on (default 127.0.0.1)
   --port N            port to listen on (default 8090; 0 picks a free one)
-  --database URL      SQLite file, or sqlite:FILE (default
+  --database URL      a SQLite file (or sqlite:FILE), or postgresql://USER@HOST:PORT/NAME (default
                       $XDG_DATA_HOME/zintaro-server/zintaro-server.db, else ~/.local/share/...)
   --workers N         verification workers (default half the processor's threads; 0: none,
                       the runs wait for another server on the same database)

@@ -7,6 +7,8 @@
 #include "server/achievements.h"
 #include "server/clock.h"
 #include "server/crypto.h"
+#include "server/pg_store.h"
+#include "server/store_common.h"
 
 namespace zintaro::server {
 
@@ -90,13 +92,6 @@ CREATE INDEX installs_banned ON installs(id) WHERE banned = 1;
 constexpr const char* kRunColumns =
     "id, install_id, status, verdict, reason, metres, received_at, finished_at, attempts, body_hash";
 
-RunStatus statusFrom(const std::string& text) {
-    if (text == "verifying") return RunStatus::Verifying;
-    if (text == "verified") return RunStatus::Verified;
-    if (text == "rejected") return RunStatus::Rejected;
-    return RunStatus::Queued;
-}
-
 SubmittedRun readRun(const sqlite::Query& q) {
     SubmittedRun r;
     r.id = q.integer(0);
@@ -110,17 +105,6 @@ SubmittedRun readRun(const sqlite::Query& q) {
     r.attempts = static_cast<int>(q.integer(8));
     r.bodyHash = toHex(q.text(9));
     return r;
-}
-
-nlohmann::json runJson(const SubmittedRun& r) {
-    return {{"id", r.id},         {"status", statusName(r.status)},        {"verdict", r.verdict}, {"reason", r.reason},
-            {"metres", r.metres}, {"received_at", timeText(r.receivedAt)}, {"sha256", r.bodyHash}};
-}
-
-// The verdicts a replay gives; the others are the server's own checks, which a replay cannot change.
-bool isReplayVerdict(const std::string& verdict) {
-    return verdict == "bad_file" || verdict == "other_version" || verdict == "drifted" || verdict == "wrong_end" ||
-           verdict == "too_long" || verdict == "timed_out" || verdict == "unfinished";
 }
 
 }  // namespace
@@ -149,7 +133,9 @@ StoreOpening openStore(const std::string& url) {
     std::string file = url;
     if (file.rfind("sqlite:", 0) == 0) file = file.substr(7);
     if (file.rfind("postgresql://", 0) == 0 || file.rfind("postgres://", 0) == 0) {
-        return {nullptr, "PostgreSQL is not supported by this build yet: use a SQLite file"};
+        try {
+            return {std::make_unique<PgStore>(file), ""};
+        } catch (const std::exception& e) { return {nullptr, e.what()}; }
     }
     try {
         return {std::make_unique<SqliteStore>(file), ""};
@@ -284,6 +270,12 @@ SubmitOutcome SqliteStore::submitRun(std::int64_t installId, const std::string& 
         auto used = c->query("SELECT id FROM runs WHERE ticket = ?");
         used.bind(ticket);
         if (used.step()) return {SubmitOutcome::TicketUsed, used.integer(0)};
+    }
+    {
+        auto waiting = c->query("SELECT COUNT(*) FROM runs WHERE install_id = ? AND status IN ('queued', 'verifying')");
+        waiting.bind(installId);
+        waiting.step();
+        if (waiting.integer(0) >= kMostWaitingRuns) return {SubmitOutcome::TooManyWaiting, 0};
     }
     c->query("INSERT INTO runs(install_id, body_hash, body, ticket, received_at) VALUES(?, ?, ?, ?, ?)")
         .bind(installId)

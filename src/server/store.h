@@ -44,8 +44,11 @@ struct SubmittedRun {
     std::string bodyHash;  // hexadecimal
 };
 
+// An install may have this many runs waiting for verification; one more is refused until they are done.
+inline constexpr int kMostWaitingRuns = 20;
+
 struct SubmitOutcome {
-    enum Kind { Accepted, AlreadyHeld, TicketUnknown, TicketUsed } kind = Accepted;
+    enum Kind { Accepted, AlreadyHeld, TicketUnknown, TicketUsed, TooManyWaiting } kind = Accepted;
     std::int64_t runId = 0;
 };
 

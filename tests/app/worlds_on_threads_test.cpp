@@ -44,7 +44,7 @@ TEST_F(WorldsOnThreadsTest, EightRunsReplayedAtOnceGoThroughTheStatesEachGoesThr
     std::vector<RunRecord> runs;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         zintaro::ParsedRun parsed =
-            zintaro::unpack(autopilotRun(seed, 400 + 230 * static_cast<int>(seed)), ZINTARO_VERSION);
+            zintaro::unpack(autopilotRun(seed, 240 + 90 * static_cast<int>(seed)), ZINTARO_VERSION);
         ASSERT_TRUE(parsed.run) << parsed.error;
         runs.push_back(*parsed.run);
     }

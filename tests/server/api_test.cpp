@@ -25,10 +25,10 @@ TEST_F(ApiTest, AnInstallGetsASecretTokenThatOnlyItsHashIsKeptOf) {
     EXPECT_NE(token, server.newInstall()) << "every install its own token";
     EXPECT_EQ(server.get("/v1/me", token).status, 200);
     server.stop();
-    // The database holds no token in clear (the server's log neither).
-    std::ifstream db(server.database(), std::ios::binary);
+    // The database holds no token in clear (the server's log neither). PostgreSQL's files are its own.
+    std::ifstream db(server.onPostgres() ? "/dev/null" : server.database(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(db)), {});
-    std::ifstream wal(server.database() + "-wal", std::ios::binary);
+    std::ifstream wal(server.onPostgres() ? "/dev/null" : server.database() + "-wal", std::ios::binary);
     const std::string walBytes((std::istreambuf_iterator<char>(wal)), {});
     std::ifstream err(server.folder() / "server-err.txt");
     const std::string log((std::istreambuf_iterator<char>(err)), {});
@@ -93,6 +93,26 @@ TEST_F(ApiTest, BodiesLargerThanTheirRouteAllowsAreRefusedUnread) {
     EXPECT_EQ(server.get("/health").status, 200) << "the server goes on";
 }
 
+TEST(ApiQueue, AnInstallWithTwentyRunsWaitingIsToldToSendLater) {
+    // No workers here: every run sent stays queued.
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--workers", "0", "--rate-limit", "1000"})) << server.error;
+    const std::string install = server.newInstall();
+    for (int i = 0; i < 20; ++i) {
+        const Ticket t = startRun(server, install);
+        const Reply r = server.post("/v1/runs", "run " + std::to_string(i), install, {{"Run-Token", t.token}});
+        ASSERT_EQ(r.status, 202) << i << r.body;
+    }
+    const Ticket t = startRun(server, install);
+    const Reply refused = server.post("/v1/runs", "one more", install, {{"Run-Token", t.token}});
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_EQ(refused.header("retry-after"), "10");
+    const Reply again = server.post("/v1/runs", "run 3", install, {{"Run-Token", "any"}});
+    EXPECT_EQ(again.status, 202) << "a run already held is still answered";
+    const std::string other = server.newInstall();
+    EXPECT_EQ(server.post("/v1/runs", "mine", other, {{"Run-Token", startRun(server, other).token}}).status, 202);
+}
+
 TEST_F(ApiTest, AchievementsHoldTheGamesSlotsAndNeverGoDown) {
     const std::string install = server.newInstall();
     const json first = server.get("/v1/me/achievements", install).json()["achievements"];
@@ -134,8 +154,8 @@ TEST_F(ApiTest, EventsAreCountedByDayWithoutAnythingThatNamesTheSender) {
     };
     for (const char* body : refused) EXPECT_EQ(server.post("/v1/events", body).status, 400) << body;
     server.stop();
-    const Finished dump = runProgram({"sqlite3", server.database(), "SELECT * FROM event_totals"});
-    EXPECT_NE(dump.out.find(R"(|run_end|{"lang":"es","metres":120}|2)"), std::string::npos) << dump.out;
+    const std::string dump = server.sql("SELECT * FROM event_totals");
+    EXPECT_NE(dump.find(R"(|run_end|{"lang":"es","metres":120}|2)"), std::string::npos) << dump;
 }
 
 TEST_F(ApiTest, BoardQueriesAreCheckedAndAnEmptyBoardReadsEmpty) {
@@ -205,8 +225,7 @@ TEST_F(ApiTest, ExportHoldsAndDeleteRemovesEverythingOfTheInstall) {
     EXPECT_EQ(server.get("/v1/me", install).status, 401) << "the token is gone with the install";
     server.stop();
     for (const char* table : {"installs", "run_tickets", "achievements", "runs"}) {
-        const Finished count = runProgram({"sqlite3", server.database(), std::string("SELECT COUNT(*) FROM ") + table});
-        EXPECT_EQ(count.out, "0\n") << table;
+        EXPECT_EQ(server.sql(std::string("SELECT COUNT(*) FROM ") + table), "0\n") << table;
     }
 }
 
@@ -239,6 +258,10 @@ TEST(ServerSite, ServesTheBrowserBuildAndNothingOutsideIt) {
     EXPECT_EQ(index.body, "<p>game</p>");
     EXPECT_EQ(index.header("content-type"), "text/html; charset=utf-8");
     EXPECT_EQ(server.get("/game.wasm").header("content-type"), "application/wasm");
+    const Reply head = request(server.port(), "HEAD", "/");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("content-length"), "11");
+    EXPECT_EQ(head.body, "");
     for (const char* path : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/.hidden", "/nope"}) {
         const Reply r = server.get(path);
         EXPECT_EQ(r.status, 404) << path;

@@ -15,9 +15,7 @@ using nlohmann::json;
 
 const std::string kLater = "100000";
 
-std::string sql(const ServerProcess& server, const std::string& query) {
-    return runProgram({"sqlite3", server.database(), query}).out;
-}
+std::string sql(const ServerProcess& server, const std::string& query) { return server.sql(query); }
 
 TEST(Resilience, AWorkerKilledMidReplayLosesNothingAndTheRunIsRankedOnce) {
     ServerProcess server;

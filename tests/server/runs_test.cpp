@@ -36,7 +36,7 @@ protected:
         EXPECT_EQ(r.status, 202) << r.body;
         return r.status == 202 ? r.json()["id"].get<std::int64_t>() : 0;
     }
-    std::string sql(const std::string& query) { return runProgram({"sqlite3", server.database(), query}).out; }
+    std::string sql(const std::string& query) { return server.sql(query); }
 
     ServerProcess server;
 };

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ Reply request(unsigned short port, const std::string& method, const std::string&
     beast::flat_buffer buffer;
     http::response_parser<http::string_body> parser;
     parser.body_limit(64u << 20);
+    parser.skip(method == "HEAD");  // an answer to HEAD has a length and no body
     beast::error_code readError;
     http::read(stream, buffer, parser, readError);
     if (readError) throw beast::system_error(writeError ? writeError : readError);
@@ -56,19 +58,73 @@ Reply request(unsigned short port, const std::string& method, const std::string&
     return reply;
 }
 
+namespace {
+
+constexpr const char* kPgBin = "/usr/lib/postgresql/15/bin/";
+
+unsigned short freeLoopbackPort() {
+    boost::asio::io_context io;
+    tcp::acceptor a(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    return a.local_endpoint().port();
+}
+
+}  // namespace
+
 ServerProcess::ServerProcess() {
     folder_ =
         std::filesystem::temp_directory_path() / ("zintaro-server-test-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_);
+    const char* pg = std::getenv("ZINTARO_TEST_POSTGRES");
+    if (!pg || std::string(pg) != "1") return;
+    // A throwaway cluster, run by the unprivileged postgres user (initdb refuses root), on loopback only.
+    const auto data = folder_ / "pg";
+    std::filesystem::create_directories(data);
+    runProgram({"chown", "postgres:postgres", data.string()});
+    const Finished init = runProgram({"runuser", "-u", "postgres", "--", std::string(kPgBin) + "initdb", "-D",
+                                      data.string(), "-A", "trust", "-U", "postgres", "--no-sync"});
+    if (init.status != 0) {
+        error = "initdb: " + init.err;
+        return;
+    }
+    pgPort_ = freeLoopbackPort();
+    const Finished started = runProgram(
+        {"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D", data.string(), "-w", "-l",
+         (data / "log.txt").string(), "-o",
+         "-p " + std::to_string(pgPort_) + " -k " + data.string() + " -c listen_addresses=127.0.0.1 -c fsync=off",
+         "start"});
+    if (started.status != 0) {
+        error = "pg_ctl start: " + started.err + started.out;
+        pgPort_ = 0;
+        return;
+    }
+    runProgram({std::string(kPgBin) + "createdb", "-h", "127.0.0.1", "-p", std::to_string(pgPort_), "-U", "postgres",
+                "zintaro"});
 }
 
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) kill();
+    if (pgPort_ != 0) {
+        runProgram({"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D", (folder_ / "pg").string(),
+                    "-m", "immediate", "-w", "stop"});
+    }
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
 
+std::string ServerProcess::database() const {
+    if (pgPort_ != 0) return "postgresql://postgres@127.0.0.1:" + std::to_string(pgPort_) + "/zintaro";
+    return (folder_ / "server.db").string();
+}
+
+std::string ServerProcess::sql(const std::string& query) const {
+    if (pgPort_ == 0) return runProgram({"sqlite3", database(), query}).out;
+    return runProgram({std::string(kPgBin) + "psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p",
+                       std::to_string(pgPort_), "-U", "postgres", "-d", "zintaro", "-c", query})
+        .out;
+}
+
 bool ServerProcess::start(const std::vector<std::string>& options) {
+    if (!error.empty()) return false;  // the database did not come up
     std::vector<std::string> args = {ZINTARO_SERVER_PROGRAM, "--port", "0", "--database", database()};
     args.insert(args.end(), options.begin(), options.end());
     int out[2];
@@ -76,6 +132,8 @@ bool ServerProcess::start(const std::vector<std::string>& options) {
     const std::string errFile = (folder_ / "server-err.txt").string();
     pid_ = fork();
     if (pid_ == 0) {
+        // A test that aborts takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(out[1], 1);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (err >= 0) dup2(err, 2);

@@ -30,7 +30,8 @@ Reply request(unsigned short port, const std::string& method, const std::string&
 
 class ServerProcess {
 public:
-    // A folder of its own (removed at the end) holding the database.
+    // A folder of its own (removed at the end) holding the database: a SQLite file, or with
+    // ZINTARO_TEST_POSTGRES=1 in the environment a PostgreSQL cluster of its own on a loopback port.
     ServerProcess();
     ~ServerProcess();
 
@@ -44,7 +45,10 @@ public:
 
     unsigned short port() const { return port_; }
     const std::filesystem::path& folder() const { return folder_; }
-    std::string database() const { return (folder_ / "server.db").string(); }
+    std::string database() const;
+    bool onPostgres() const { return pgPort_ != 0; }
+    // A query of the database, each row on a line with its columns between "|" (sqlite3's and psql's form).
+    std::string sql(const std::string& query) const;
     std::string error;
 
     Reply get(const std::string& target, const std::string& token = "") const;
@@ -61,6 +65,7 @@ private:
     pid_t pid_ = -1;
     int output_ = -1;
     unsigned short port_ = 0;
+    unsigned short pgPort_ = 0;
 };
 
 // Runs a program to its end: exit status and standard output.

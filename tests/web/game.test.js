@@ -156,6 +156,116 @@ describe('browser version', { skip: failure ? 'Chromium cannot start' : false },
     }
   });
 
+  // Plays runs on the page until one stores a record (a run lost before its first metre stores none);
+  // returns that record.
+  async function playUntilRecord(page) {
+    let metres = 0;
+    let end;
+    for (let attempt = 1; !(end?.settings.record > 0); attempt++) {
+      if (attempt > 1) {
+        assert.ok(attempt <= 3, 'three runs were lost before their first metre');
+        await page.reload({ waitUntil: 'load' });
+        await waitForGame(page);
+      }
+      metres = 0;
+      end = await playRun(page, {
+        dodge: (s) => s.metres < 3,
+        done: (s) => {
+          if (s.metres !== undefined) metres = s.metres;
+          return s.settings.record > 0 || (!s.alive && metres === 0);
+        },
+      });
+    }
+    return end.settings.record;
+  }
+
+  // A run lost at once ends in a fall, or (a beginner's short run) in the tutorial.
+  const lost = (s) => !s.alive || s.scene !== 'gameplay';
+
+  // The run files the page's data folder holds, as read back from IndexedDB at its start.
+  const storedRuns = (page) => page.evaluate(() => {
+    try {
+      return FS.readdir('/data/runs').filter((name) => name.endsWith('.zrun'));
+    } catch {
+      return [];
+    }
+  });
+
+  test('of two tabs on one profile the second says it keeps nothing and never undoes the first\'s record', () =>
+    withContext(async (context) => {
+      const first = await openGame(context, { query: '?scene=gameplay&seed=13' });
+      const second = await openGame(context, { query: '?scene=gameplay&seed=13' });
+      assert.equal(await second.evaluate(() => window.Module.zintaroWriter), false);
+      assert.ok(await second.$('#zintaro-other-tab'), 'the second tab does not say that it keeps nothing');
+      assert.equal(await first.$('#zintaro-other-tab'), null);
+      // A tab behind another gets no animation frames: each plays in front.
+      await first.bringToFront();
+      const record = await playUntilRecord(first);
+      await new Promise((r) => setTimeout(r, 1000));
+      // The second tab, which loaded before that record, loses a run of its own and stores its values.
+      await second.bringToFront();
+      await playRun(second, { dodge: () => false, done: lost });
+      await new Promise((r) => setTimeout(r, 1500));
+      await second.close();
+      await first.close();
+      const third = await openGame(context, { query: '?scene=gameplay&seed=13' });
+      assert.equal((await dump(third)).settings.record, record, "the first tab's record");
+      assert.ok((await storedRuns(third)).length >= 1, "the first tab's run recording");
+      assert.deepEqual(first.problems, []);
+      assert.deepEqual(second.problems, []);
+    }));
+
+  test('a run recording reaches the storage: a browser killed 3 s after the run keeps it', async () => {
+    const own = await launch();
+    let profile = own.profile;
+    try {
+      const page = await openGame(own.browser.defaultBrowserContext(), { query: '?scene=gameplay&seed=13' });
+      await playUntilRecord(page);
+      await new Promise((r) => setTimeout(r, 3000));
+      own.browser.process().kill('SIGKILL');
+      await own.close({ keepProfile: true }).catch(() => {});
+      const again = await launch(profile);
+      try {
+        const reopened = await openGame(again.browser.defaultBrowserContext(), { query: '?scene=gameplay&seed=13' });
+        const runs = await storedRuns(reopened);
+        assert.ok(runs.length >= 1, `no run recording after the browser was killed (runs: ${JSON.stringify(runs)})`);
+        assert.deepEqual(reopened.problems, []);
+      } finally {
+        await again.close();
+        profile = null;
+      }
+    } finally {
+      if (profile) await own.close();
+    }
+  });
+
+  test('a full storage quota gives one line and loses nothing stored before', () => withContext(async (context) => {
+    const page = await openGame(context, { query: '?scene=gameplay&seed=13' });
+    const record = await playUntilRecord(page);
+    await new Promise((r) => setTimeout(r, 1000));
+    // From now on IndexedDB refuses every copy as a full quota does: the write fails and its whole
+    // transaction is undone.
+    await page.evaluateOnNewDocument(() => {
+      IDBObjectStore.prototype.put = function refuse() {
+        this.transaction.abort();
+        throw new DOMException('the quota for this origin is exhausted', 'QuotaExceededError');
+      };
+    });
+    page.problems.length = 0;
+    // The start's writes, and a run's values and recording, cannot be copied any more.
+    await page.reload({ waitUntil: 'load' });
+    await waitForGame(page);
+    await playRun(page, { dodge: () => false, done: lost });
+    await new Promise((r) => setTimeout(r, 1500));
+    const full = page.problems.filter((p) => /storage for this site is full/.test(p));
+    assert.equal(full.length, 1, `lines about the full storage:\n  ${page.problems.join('\n  ')}`);
+    assert.equal(page.problems.length, 1, page.problems.join('\n'));
+    await page.close();
+    const reopened = await openGame(context, { query: '?scene=gameplay&seed=13' });
+    assert.equal((await dump(reopened)).settings.record, record, 'the record stored before the quota ran out');
+    assert.ok((await storedRuns(reopened)).length >= 1, 'the run stored before the quota ran out');
+  }));
+
   test('once its service worker is installed the game starts offline', () => withContext(async (context) => {
     const site = await serveSite();
     try {

@@ -56,6 +56,8 @@ void recordCall(std::string_view kit, std::string_view op, const std::vector<std
     std::ofstream out(file, std::ios::app);
     if (!out) return;  // the record is a convenience; the kit works without it
     out << line.dump(-1, ' ', false, trace::Json::error_handler_t::replace) << '\n';
+    // No copy of its own to the browser's storage: the next write of the store or of a run's recording
+    // (each copies every changed file of the folder) or the page being hidden takes it along.
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {

@@ -13,6 +13,9 @@ void startLoadingStorage(const std::filesystem::path& folder);
 StorageState storageState();
 // Makes device::persistData copy the folder back to IndexedDB: one copy at a time, and a write during a
 // copy is followed by one more, so the last write always lands. The page also copies when it is hidden.
+// Only one tab of the site copies (the first, which holds a Web Lock); another says on the page that
+// it keeps nothing, so it never undoes the first tab's records. A full quota is one line, and what was
+// copied before stays.
 void persistAfterWrites();
 
 }  // namespace engine::web
