@@ -13,6 +13,8 @@ packages=(
   # The layout check of the test script.
   clang-format
   xvfb xauth
+  # The window icon's test reads the X window's property.
+  libx11-dev
   dpkg-dev file desktop-file-utils appstream
   # The Debian package's check (tests/install).
   lintian
