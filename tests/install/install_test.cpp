@@ -129,6 +129,26 @@ TEST_F(InstalledGame, StartsFromAnotherFolderWithTranslatedLabels) {
     for (const auto& [name, text] : labels) EXPECT_NE(text, name) << "a bare key for a label";
 }
 
+// The software centres' entry states the licence the project ships, rates the game's content, and shows
+// pictures that are the project's own (the gallery's shots kept in docs/).
+TEST_F(InstalledGame, AppStreamEntryStatesTheLicenceRatingAndTheProjectsOwnScreenshots) {
+    const std::string entry = slurp(metainfo());
+    EXPECT_NE(entry.find("<project_license>MIT</project_license>"), std::string::npos);
+    EXPECT_NE(slurp(fs::path(ZINTARO_SOURCE_DIR) / "LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(entry.find(R"(<content_attribute id="money-advertising">)"), std::string::npos)
+        << "the rewarded video is rated";
+    int screenshots = 0;
+    for (std::size_t at = entry.find("<image"); at != std::string::npos; at = entry.find("<image", at + 1)) {
+        const std::size_t end = entry.find("</image>", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string address = entry.substr(at, end - at);
+        const std::string file = address.substr(address.rfind('/') + 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(ZINTARO_SOURCE_DIR) / "docs" / file)) << file << " in docs/";
+        ++screenshots;
+    }
+    EXPECT_GE(screenshots, 1);
+}
+
 TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
     if (!found("desktop-file-validate") || !found("appstreamcli")) {
         const char* missing = "desktop-file-validate or appstreamcli is not installed (scripts/setup.sh installs them)";
