@@ -8,7 +8,7 @@
 #   defaults: 30 kills, the whole corruption sweep, 100 soak runs, as many jobs as cores.
 #   ZINTARO_IO_FAULT=limit makes the I/O test use the file size limit even where tmpfs can be mounted.
 # Needs build/zintaro (the kill test, the sweep and the I/O faults) and build-sanitize/zintaro (the
-# soak); scripts/test.sh builds both first.
+# soak), and builds what is missing or out of date first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +27,25 @@ while (($#)); do
     *) echo "reliability: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+
+# Builds the game in a folder: a configured folder keeps its options; a new one is configured as
+# scripts/test.sh configures it. Quiet unless the build fails.
+build_game() {  # folder cmake-options...
+  local dir=$1 log
+  shift
+  log=$(mktemp)
+  if [[ -f $dir/build.ninja ]]; then
+    ninja -C "$dir" zintaro >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; exit 1; }
+  else
+    echo "reliability: building $dir/zintaro (a few minutes the first time)"
+    ZINTARO_SETUP_TARGETS=zintaro bash scripts/setup.sh "$dir" "$@" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; exit 1; }
+  fi
+  rm -f "$log"
+}
+bash scripts/setup.sh --packages
+[[ -z $only || $only != soak ]] && build_game build -DZINTARO_WERROR=ON
+[[ -z $only || $only == soak ]] && build_game build-sanitize -DZINTARO_WERROR=ON -DZINTARO_SANITIZE=ON \
+  -DZINTARO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 # Data directories live in memory when they can: SIGKILL keeps what the kernel was given either way,
 # and the sweep runs thousands of launches.
@@ -274,7 +293,7 @@ sweep_one() {  # case-line
   if [[ $kind != flip && $target == data/settings.db* ]] && ((r != good_record || t != good_total)); then lost=1; fi
   # An assets folder whose services.json is not a file is not taken for one: the start stops at once
   # with one clear line, which is the right answer for a broken install.
-  if ((rc == 2)) && grep -q '^zintaro: no game assets' "$dir/err.txt"; then rc=refused; fi
+  if ((rc == 4)) && grep -q '^zintaro: no game assets' "$dir/err.txt"; then rc=refused; fi
   echo "$rc $lost $target $kind $arg"
   rm -rf "$dir"
 }

@@ -13,7 +13,11 @@ packages=(
   # The layout check of the test script.
   clang-format
   xvfb xauth
+  # The window icon's test reads the X window's property.
+  libx11-dev
   dpkg-dev file desktop-file-utils appstream
+  # The Debian package's check (tests/install).
+  lintian
   # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
   clang libclang-rt-14-dev
   # scripts/reliability.sh: foreign stores are written with SQLite's shell, peak memory read by time.

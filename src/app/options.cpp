@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace zintaro::app {
 
@@ -34,13 +35,18 @@ bool parseScreen(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// The options that stand alone, without a value.
+bool isSwitch(const std::string& option) {
+    return option == "--headless" || option == "--help" || option == "--version" || option == "--autopilot";
+}
+
 }  // namespace
 
 const char* usageText() {
     return "usage: zintaro [options]\n"
            "  --headless          no window, no audio device; every frame lasts --dt\n"
            "  --dt SECONDS        frame time when headless (default 1/60)\n"
-           "  --scene NAME        first scene (default \"logo\")\n"
+           "  --scene NAME        first scene (default \"logo\", \"gameplay\" with --autopilot)\n"
            "  --seed N            every seeding of the random generator from the clock takes N instead\n"
            "  --data-dir DIR      stored settings and local kit data (default $XDG_DATA_HOME/zintaro)\n"
            "  --lang NAME         system language name, e.g. Spanish\n"
@@ -50,23 +56,41 @@ const char* usageText() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
-           "  --autopilot         the autopilot plays every run\n"
+           "  --autopilot         the autopilot plays every run, from a run unless --scene says otherwise\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
            "  --server URL        the online games service (default $ZINTARO_SERVER, else the setting)\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "  OPTION=VALUE is OPTION VALUE in one word; -- ends the options\n"
+           "exit status: 0 a normal end, 1 a failure (no display: --headless runs without one),\n"
+           "  2 a bad command line or script line, 3 a wait that ran out, 4 no game assets found\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool sceneGiven = false;
     auto fail = [&](std::string message) {
         r.error = std::move(message);
         return r;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--" ends the options; the game takes no other arguments.
+        if (args[i] == "--") {
+            if (i + 1 < args.size()) return fail("no argument is taken after --, not \"" + args[i + 1] + "\"");
+            break;
+        }
+        // "--name=value" is "--name value" written as one word.
+        const std::size_t equals = args[i].starts_with("--") ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, equals);
+        const std::optional<std::string> attached =
+            equals == std::string::npos ? std::nullopt : std::optional<std::string>(args[i].substr(equals + 1));
+        if (attached && isSwitch(a)) return fail(a + " takes no value");
         // An option is never the value of the one before it ("--scene --data-dir D").
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
             out = args[++i];
             return true;
@@ -84,6 +108,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--dt takes seconds above 0 and at most 1, not \"" + v + "\"");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+            sceneGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             std::int64_t n = 0;
@@ -125,6 +150,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; drop --headless");
+    // The autopilot alone is there to watch a run: it starts on one rather than on the menus.
+    if (o.autopilot && !sceneGiven) o.scene = "gameplay";
     return r;
 }
 

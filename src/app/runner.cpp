@@ -16,6 +16,9 @@
 #include "app/scene_registry.h"
 #include "app/stop_signals.h"
 #include "art/art.h"
+#ifndef __EMSCRIPTEN__
+#include "icon/icon_painter.h"
+#endif
 #include "localisation/kit_lines.h"
 #include "platform/core/start_times.h"
 #include "platform/engine.h"
@@ -34,6 +37,8 @@ constexpr std::int64_t kWaitSceneLimit = 100000;
 constexpr std::int64_t kMarkedFrames = 3;
 // A window's launch refreshes the settings' backup once the home menu is shown, off the start's path.
 constexpr std::int64_t kFramesBeforeSettingsBackup = 3;
+// The window's icon, painted as the menu entry's icons are; the window manager scales it.
+constexpr int kWindowIconSize = 64;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
@@ -174,7 +179,7 @@ bool Runner::setUp() {
         std::fprintf(stderr,
                      "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
                      std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
-        status_ = kExitBadInput;
+        status_ = kExitNoAssets;
         return false;
     }
     if (!options_.replay.empty() && !setUpReplay()) return false;
@@ -248,7 +253,10 @@ bool Runner::setUp() {
     }
     engine::start_times::mark("set-up");
     if (!world_->hasScene(options_.scene)) {
-        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene\n", options_.scene.c_str());
+        std::string scenes;
+        for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
+                     scenes.c_str());
         status_ = kExitBadInput;
         return false;
     }
@@ -267,9 +275,14 @@ bool Runner::setUp() {
         window.height = options_.screenHeight;
         // The last frame is saved after the loop, once it has been shown.
         window.keepLastFrame = !options_.screenshot.empty();
-        backend_ = engine::createWindowBackend(window);
+#ifndef __EMSCRIPTEN__
+        window.iconSize = kWindowIconSize;
+        window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
+#endif
+        std::string problem;
+        backend_ = engine::createWindowBackend(window, &problem);
         if (!backend_) {
-            std::fprintf(stderr, "zintaro: cannot open a window (run with --headless to play without one)\n");
+            std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
             status_ = kExitFatal;
             return false;
         }

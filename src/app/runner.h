@@ -20,7 +20,7 @@
 
 namespace zintaro::app {
 
-enum ExitStatus { kExitOk = 0, kExitFatal = 1, kExitBadInput = 2, kExitWaitRanOut = 3 };
+enum ExitStatus { kExitOk = 0, kExitFatal = 1, kExitBadInput = 2, kExitWaitRanOut = 3, kExitNoAssets = 4 };
 
 class Runner {
 public:

@@ -53,7 +53,9 @@ void Inicio::onStart() {
 
 void Inicio::onFrame() {
     if (!engine::input::keyDown(engine::input::Key::Escape)) return;
-    if (ajustes && ajustes->isOpen())
+    if (eraseConfirmation && eraseConfirmation->isOpen())
+        eraseConfirmation->Cancel();
+    else if (ajustes && ajustes->isOpen())
         ajustes->Cerrar();
     else
         salir();
@@ -128,6 +130,7 @@ void Inicio::listFields(engine::Fields& f) const {
     f.add("sinSonido", sinSonido);
     f.add("sonido", sonido);
     f.add("ajustes", ajustes);
+    f.add("eraseConfirmation", eraseConfirmation);
 }
 
 void Inicio::listOperations(engine::Operations& ops) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frontend/confirmation_panel.h"
 #include "frontend/settings_panel.h"
 #include "platform/engine.h"
 
@@ -25,6 +26,8 @@ public:
     bool sonido = true;
     // Optional: while the settings panel is open, the back key closes it instead of leaving the game.
     engine::Ref<SettingsPanel> ajustes;
+    // Optional: while the question before erasing everything is open, the back key cancels it.
+    engine::Ref<ConfirmationPanel> eraseConfirmation;
 
     void Retry();
     void creditos();

@@ -14,6 +14,7 @@
 #include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
 #include "replay/attract_mode.h"
+#include "scenes/erase_confirmation.h"
 #include "scenes/gameplay.h"
 #include "scenes/scene_ui.h"
 #include "scenes/settings_menu.h"
@@ -194,8 +195,11 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
     button(w, "botonSalir", panel, Vec2(0.0f, 1.0f), kCorner, Vec2(kCornerX, -kCornerY), menu, "salir", "exitText",
            "Exit", 26.0f);
     home_parts::soundButtons(w, panel, menu);
-    home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), kCorner, Vec2(-kCornerX, kCornerY), home,
-                             "ResetStoredSettings", "resetText", "Reset", 26.0f);
+    // Reset asks first; only the question's Erase calls the reset.
+    ConfirmationPanel& erase = home_parts::eraseConfirmation(w, canvas, panel, home);
+    menu.eraseConfirmation = erase;
+    home.botonReset = button(w, "botonReset", panel, Vec2(1.0f, 0.0f), kCorner, Vec2(-kCornerX, kCornerY), erase,
+                             "Open", "resetText", "Reset", 26.0f);
     SettingsPanel& settings = home_parts::settingsMenu(w, canvas, panel);
     menu.ajustes = settings;
     button(w, "botonAjustes", panel, Vec2(1.0f, 1.0f), kCorner, Vec2(-kCornerX, -kCornerY), settings, "Abrir",

@@ -89,6 +89,24 @@ TEST_F(ProgramTest, BadInputExitsTwoNamingTheLineOrOption) {
     r = run("--headless --scene nowhere --frames 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("nowhere"), std::string::npos);
+    for (const char* scene : {"logo", "inicio", "gameplay", "Tutorial", "probe"})
+        EXPECT_NE(r.err.find(std::string(" ") + scene), std::string::npos) << "lists " << scene << ": " << r.err;
+}
+
+// Without a display the windowed game stops at once with one line pointing to --headless, rather than
+// running in a window nobody sees; SDL's offscreen driver is taken only when asked for.
+TEST_F(ProgramTest, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
+    Result r = run("--frames 30", "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " ZINTARO_PROGRAM);
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.err.rfind("zintaro: no display", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+
+    r = run("--frames 2", "/dev/null",
+            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + (dir / "cache").string() +
+                " " ZINTARO_PROGRAM);
+    EXPECT_EQ(r.err.find("no display"), std::string::npos) << "asked for, the hidden window is no fault: " << r.err;
 }
 
 TEST_F(ProgramTest, WaitSceneThatNeverComesExitsThree) {
@@ -185,7 +203,7 @@ TEST_F(ProgramTest, WithoutItsAssetsTheProgramStopsAtOnceSayingWhereItLooked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
         Result r = run("--headless --frames 5 --trace -", "/dev/null", c.environment + " " + copy);
-        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.status, 4) << "a status of its own, not a bad command line's";
         EXPECT_TRUE(r.out.empty()) << "no frame ran: " << r.out;
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;

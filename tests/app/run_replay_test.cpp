@@ -89,7 +89,7 @@ TEST_F(RunReplayTest, RecordedRunsReplayWithEveryCheckEqual) {
     const Case cases[] = {
         {"falling-player", "--scene gameplay --seed 3", kFallingPlayer, true},
         {"autopilot", "--scene gameplay --seed 11 --autopilot", kAutopilot, false},
-        {"after-the-home-scene", "--seed 13 --autopilot", kAfterTheHomeScene, false},
+        {"after-the-home-scene", "--scene logo --seed 13 --autopilot", kAfterTheHomeScene, false},
         {"two-thumbs", "--scene gameplay --seed 3", twoThumbs.c_str(), true},
         {"one-thumb", "--scene gameplay --seed 3", kTwoFingerTaps, true},
     };

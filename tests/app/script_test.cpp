@@ -114,6 +114,12 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
         {{"--server"}, "--server needs an address like http://127.0.0.1:8090"},
         {{"--server", "ftp://example.org"}, "--server takes an http:// or https:// address, not \"ftp://example.org\""},
+        // Written with an equals sign, the value is checked as any other; a switch takes none.
+        {{"--seed=x"}, "--seed takes a whole number from 0 to 4294967295, not \"x\""},
+        {{"--scene="}, "--scene needs a scene name"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus=1"}, "unknown option \"--bogus\""},
+        {{"--headless", "--", "gameplay"}, "no argument is taken after --, not \"gameplay\""},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parseOptions(args).error, message);
 }
@@ -132,6 +138,24 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(r.options.lang, "Spanish");
     EXPECT_EQ(r.options.server, "https://example.org");
+}
+
+TEST(Options, TheAutopilotAloneStartsOnARun) {
+    EXPECT_EQ(parseOptions({}).options.scene, "logo");
+    EXPECT_EQ(parseOptions({"--autopilot"}).options.scene, "gameplay");
+    EXPECT_EQ(parseOptions({"--autopilot", "--scene", "inicio"}).options.scene, "inicio");
+    EXPECT_EQ(parseOptions({"--scene=logo", "--autopilot"}).options.scene, "logo") << "a scene asked for stays";
+}
+
+TEST(Options, ValuesAfterAnEqualsSignAndTheEndOfTheOptions) {
+    ParseResult r =
+        parseOptions({"--scene=gameplay", "--seed=7", "--data-dir=a=b", "--script=--odd", "--headless", "--"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.scene, "gameplay");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "a=b") << "split at the first equals sign";
+    EXPECT_EQ(r.options.script, "--odd") << "a value given after = may look like an option";
+    EXPECT_TRUE(r.options.headless);
 }
 
 }  // namespace

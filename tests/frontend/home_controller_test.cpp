@@ -1,4 +1,5 @@
-// The home-state controller: which menu opens, the "LastScene" rule, the side panels, the fly-in and the reset.
+// The home-state controller: which menu opens, the "LastScene" rule, the side panels, the fly-in, and the
+// reset with the question before it.
 #include "frontend/home_controller.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,9 @@ TEST_F(HomeControllerTest, AnXAngleOffByTheMarginHoldsTheArrivalUp) {
     EXPECT_EQ(world->sceneName(), "gameplay");
 }
 
-TEST_F(HomeControllerTest, ResetErasesEverythingAndStartsAgainAtTheLaunchScene) {
+// One press of Reset erases nothing: it asks, over a hidden menu, and Cancel or the back key leave
+// everything as it was. Only Erase after it erases.
+TEST_F(HomeControllerTest, ResetAsksFirstAndOnlyEraseErasesEverythingAndStartsAgain) {
     ASSERT_TRUE(world->loadSceneNow("logo"));
     ASSERT_TRUE(framesUntilScene("inicio"));
     frames();
@@ -197,7 +200,38 @@ TEST_F(HomeControllerTest, ResetErasesEverythingAndStartsAgainAtTheLaunchScene) 
     engine::settings::setInt("selCharIdRight", 4);
     engine::settings::setInt("tutorial", 2);
     engine::settings::setInt("HomeState", 2);
+    const auto expectNothingErased = [&] {
+        EXPECT_EQ(world->sceneName(), "inicio");
+        EXPECT_EQ(engine::settings::getInt("record"), 321);
+        EXPECT_EQ(engine::settings::getInt("metrosTotales"), 4321);
+        EXPECT_EQ(engine::settings::getInt("selCharIdLeft"), 3);
+        EXPECT_EQ(engine::settings::getInt("tutorial"), 2);
+    };
     ASSERT_TRUE(click("botonReset"));
+    frames();
+    expectNothingErased();
+    EXPECT_TRUE(shown("erasePanel"));
+    EXPECT_FALSE(shown("homeMenu")) << "nothing behind the question takes a press";
+    EXPECT_EQ(text("eraseQuestionText"), "Erase your record, totals and characters?");
+    EXPECT_EQ(&on<zintaro::ConfirmationPanel>("eraseConfirmation").cancelButton->object(),
+              engine::scene::find("eraseCancelButton"))
+        << "Cancel is where a key press starts";
+    ASSERT_TRUE(click("eraseCancelButton"));
+    frames();
+    expectNothingErased();
+    EXPECT_FALSE(shown("erasePanel"));
+    EXPECT_TRUE(shown("homeMenu"));
+
+    ASSERT_TRUE(click("botonReset"));
+    engine::input::queueKeyPress(engine::input::Key::Escape);
+    frames();
+    expectNothingErased();
+    EXPECT_FALSE(shown("erasePanel"));
+    EXPECT_FALSE(world->quitRequested()) << "the back key cancelled the question";
+
+    ASSERT_TRUE(click("botonReset"));
+    frames();
+    ASSERT_TRUE(click("eraseButton"));
     frames();
     EXPECT_EQ(world->sceneName(), "logo");
     ASSERT_TRUE(framesUntilScene("inicio"));

@@ -55,6 +55,19 @@ protected:
     static bool found(const std::string& program) {
         return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
     }
+    // The Debian package of the build, made into this test's folder.
+    void makePackage(std::vector<fs::path>& debs) {
+        const fs::path packages = dir / "packages";
+        const Result made =
+            shell(std::string(CPACK_COMMAND) + " -G DEB --config " +
+                  quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") + " -B " + quoted(packages));
+        ASSERT_EQ(made.status, 0) << made.out;
+        for (const fs::directory_entry& entry : fs::directory_iterator(packages))
+            if (entry.path().extension() == ".deb") debs.push_back(entry.path());
+        ASSERT_EQ(debs.size(), 1u) << made.out;
+        EXPECT_TRUE(debs[0].filename().string().starts_with("zintaro_")) << debs[0];
+    }
+    fs::path program() const { return prefix / ZINTARO_GAMES_DIR / "zintaro"; }
     fs::path desktopEntry() const { return prefix / "share/applications" / (std::string(ZINTARO_APP_ID) + ".desktop"); }
     fs::path metainfo() const { return prefix / "share/metainfo" / (std::string(ZINTARO_APP_ID) + ".metainfo.xml"); }
 
@@ -62,9 +75,10 @@ protected:
 };
 
 TEST_F(InstalledGame, EveryFileIsInItsPlaceAndTheIconsHaveTheirSizes) {
-    for (const fs::path& file : {prefix / "bin/zintaro", prefix / "share/zintaro/config/services.json",
+    for (const fs::path& file : {program(), prefix / "share/zintaro/config/services.json",
                                  prefix / "share/zintaro/XMLTranslations/Spanish.xml", desktopEntry(), metainfo(),
-                                 prefix / "share/man/man6/zintaro.6"})
+                                 prefix / "share/man/man6/zintaro.6.gz", prefix / "share/doc/zintaro/copyright",
+                                 prefix / "share/doc/zintaro/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
     std::istringstream sizes(ZINTARO_ICON_SIZES);
     int count = 0;
@@ -78,7 +92,10 @@ TEST_F(InstalledGame, EveryFileIsInItsPlaceAndTheIconsHaveTheirSizes) {
         EXPECT_EQ(icon.height, size);
     }
     EXPECT_GE(count, 5);
-    EXPECT_NE(slurp(desktopEntry()).find("Icon=" + std::string(ZINTARO_APP_ID) + "\n"), std::string::npos);
+    const std::string entry = slurp(desktopEntry());
+    EXPECT_NE(entry.find("Icon=" + std::string(ZINTARO_APP_ID) + "\n"), std::string::npos);
+    // The menu starts the program where this install put it, whatever the prefix.
+    EXPECT_NE(entry.find("\nExec=" + program().string() + "\n"), std::string::npos) << entry;
 }
 
 // Started from another folder, with no other copy of the assets to be found, the installed program
@@ -87,8 +104,8 @@ TEST_F(InstalledGame, StartsFromAnotherFolderWithTranslatedLabels) {
     const Result r =
         shell("cd " + quoted(dir / "elsewhere") +
               " && printf 'wait 5\\ndump\\n' | env -u ZINTARO_ASSETS XDG_DATA_DIRS=" + quoted(dir / "no-data") + " " +
-              quoted(prefix / "bin/zintaro") +
-              " --headless --lang Spanish --scene logo --script - --trace - --data-dir " + quoted(dir / "data"));
+              quoted(program()) + " --headless --lang Spanish --scene logo --script - --trace - --data-dir " +
+              quoted(dir / "data"));
     ASSERT_EQ(r.status, 0) << r.out;
     std::map<std::string, std::string> labels;
     std::vector<std::string> problems;
@@ -110,6 +127,26 @@ TEST_F(InstalledGame, StartsFromAnotherFolderWithTranslatedLabels) {
     EXPECT_EQ(labels["charactersText"], "Personajes");
     EXPECT_EQ(labels["creditsText"], "Créditos");
     for (const auto& [name, text] : labels) EXPECT_NE(text, name) << "a bare key for a label";
+}
+
+// The software centres' entry states the licence the project ships, rates the game's content, and shows
+// pictures that are the project's own (the gallery's shots kept in docs/).
+TEST_F(InstalledGame, AppStreamEntryStatesTheLicenceRatingAndTheProjectsOwnScreenshots) {
+    const std::string entry = slurp(metainfo());
+    EXPECT_NE(entry.find("<project_license>MIT</project_license>"), std::string::npos);
+    EXPECT_NE(slurp(fs::path(ZINTARO_SOURCE_DIR) / "LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(entry.find(R"(<content_attribute id="money-advertising">)"), std::string::npos)
+        << "the rewarded video is rated";
+    int screenshots = 0;
+    for (std::size_t at = entry.find("<image"); at != std::string::npos; at = entry.find("<image", at + 1)) {
+        const std::size_t end = entry.find("</image>", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string address = entry.substr(at, end - at);
+        const std::string file = address.substr(address.rfind('/') + 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(ZINTARO_SOURCE_DIR) / "docs" / file)) << file << " in docs/";
+        ++screenshots;
+    }
+    EXPECT_GE(screenshots, 1);
 }
 
 TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
@@ -136,15 +173,8 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
         if (test_support::inCi()) FAIL() << missing;
         GTEST_SKIP() << missing;
     }
-    const fs::path packages = dir / "packages";
-    const Result made = shell(std::string(CPACK_COMMAND) + " -G DEB --config " +
-                              quoted(fs::path(ZINTARO_BUILD_DIR) / "CPackConfig.cmake") + " -B " + quoted(packages));
-    ASSERT_EQ(made.status, 0) << made.out;
     std::vector<fs::path> debs;
-    for (const fs::directory_entry& entry : fs::directory_iterator(packages))
-        if (entry.path().extension() == ".deb") debs.push_back(entry.path());
-    ASSERT_EQ(debs.size(), 1u) << made.out;
-    EXPECT_TRUE(debs[0].filename().string().starts_with("zintaro_")) << debs[0];
+    ASSERT_NO_FATAL_FAILURE(makePackage(debs));
 
     const Result depends = shell("dpkg-deb -f " + quoted(debs[0]) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.out;
@@ -156,10 +186,42 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
 
     const Result contents = shell("dpkg-deb -c " + quoted(debs[0]));
     ASSERT_EQ(contents.status, 0) << contents.out;
-    const std::vector<std::string> files = {"./usr/bin/zintaro", "./usr/share/zintaro/config/services.json",
+    const std::vector<std::string> files = {"./usr/games/zintaro",
+                                            "./usr/share/zintaro/config/services.json",
                                             "./usr/share/applications/" + std::string(ZINTARO_APP_ID) + ".desktop",
-                                            "./usr/share/man/man6/zintaro.6"};
+                                            "./usr/share/man/man6/zintaro.6.gz",
+                                            "./usr/share/doc/zintaro/copyright",
+                                            "./usr/share/doc/zintaro/changelog.gz"};
     for (const std::string& file : files) EXPECT_NE(contents.out.find(file), std::string::npos) << file;
+}
+
+// Debian's own checks find nothing to say, down to warnings, and the program is built as Debian hardens
+// its packages: position-independent, read-only relocations bound at start, stack protection and
+// fortified calls.
+TEST_F(InstalledGame, DebianPackagePassesLintianAndIsHardened) {
+    if (!found("lintian") || !found("dpkg-deb") || !found("readelf")) {
+        const char* missing = "lintian, dpkg-dev or binutils is not installed (scripts/setup.sh installs them)";
+        if (test_support::inCi()) FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
+    std::vector<fs::path> debs;
+    ASSERT_NO_FATAL_FAILURE(makePackage(debs));
+    const Result lintian = shell("lintian --fail-on error,warning --no-tag-display-limit " + quoted(debs[0]));
+    EXPECT_EQ(lintian.status, 0) << lintian.out;
+    std::istringstream lines(lintian.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+
+    const fs::path unpacked = dir / "unpacked";
+    ASSERT_EQ(shell("dpkg-deb -x " + quoted(debs[0]) + " " + quoted(unpacked)).status, 0);
+    const std::string program = quoted(unpacked / "usr/games/zintaro");
+    const Result header = shell("readelf -hW " + program);
+    EXPECT_NE(header.out.find("DYN ("), std::string::npos) << "position-independent: " << header.out;
+    EXPECT_NE(shell("readelf -lW " + program).out.find("GNU_RELRO"), std::string::npos);
+    EXPECT_NE(shell("readelf -dW " + program).out.find("BIND_NOW"), std::string::npos);
+    const std::string symbols = shell("readelf --dyn-syms -W " + program).out;
+    EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos);
+    EXPECT_NE(symbols.find("_chk@"), std::string::npos) << "no fortified call";
 }
 
 }  // namespace

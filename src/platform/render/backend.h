@@ -2,10 +2,12 @@
 // (platform/render/null_window.h); the SDL2/OpenGL one is platform/window/window_backend.h.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,9 +43,14 @@ struct WindowOptions {
     // Frames kept readable after they are shown (a screenshot of the last one): drawn offscreen and
     // copied to the window, which costs a copy of the screen per frame.
     bool keepLastFrame = false;
+    // The window's icon: iconSize x iconSize pixels of 8-bit RGBA, rows from the top (none when empty).
+    std::vector<std::uint8_t> iconPixels;
+    int iconSize = 0;
 };
 
-// The SDL2/OpenGL backend; null (with a log line) when no window can be opened.
-std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options);
+// The SDL2/OpenGL backend; null when no window can be opened, with the reason in `problem` when given,
+// else in a log line. No display is a reason: SDL's drivers that show nothing (offscreen, dummy) are
+// taken only when SDL_VIDEODRIVER asks for them.
+std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options, std::string* problem = nullptr);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The window backend's life: opening SDL2 and GL 3.3 core, the offscreen frame, drawing, showing, saving.
 #include "platform/window/window_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,28 +24,74 @@
 
 namespace engine {
 
-std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options) {
+std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options, std::string* problem) {
     WindowBackendSettings settings;
     settings.keepLastFrame = options.keepLastFrame;
     settings.keptPrograms = device::defaultCacheDirectory() / "programs";
-    return WindowBackend::open(options, settings);
+    return WindowBackend::open(options, settings, problem);
 }
 
-std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
-                                                   const WindowBackendSettings& settings) {
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, const WindowBackendSettings& settings,
+                                                   std::string* problem) {
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    backend->problem_ = problem;
     if (!backend->start(options, settings)) return nullptr;
+    backend->problem_ = nullptr;
     return backend;
+}
+
+bool WindowBackend::failToStart(const std::string& why) {
+    if (problem_) {
+        *problem_ = why;
+    } else {
+        log::error("window: " + why);
+    }
+    return false;
+}
+
+namespace {
+// SDL falls back on video drivers that show nothing (offscreen, dummy, evdev) when no display answers; a
+// game in a window nobody sees runs on for no one: unless SDL_VIDEODRIVER names drivers itself, only
+// those that show something are tried. Wayland is left out where it cannot be reached (no socket
+// named, no runtime folder to find one in), which spares the line its library prints on the way.
+void tryOnlyDriversThatShow() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    const bool waylandReachable = SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+        if (driver == "wayland" && !waylandReachable) continue;
+        drivers += (drivers.empty() ? "" : ",") + driver;
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+}  // namespace
+
+void WindowBackend::setIcon(const WindowOptions& options) {
+    const auto size = static_cast<std::size_t>(std::max(options.iconSize, 0));
+    if (size == 0 || options.iconPixels.size() != size * size * 4) return;
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconPixels.data()), options.iconSize,
+                                           options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        log::warning(std::string("window: no icon (") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool WindowBackend::start(const WindowOptions& options, const WindowBackendSettings& settings) {
     // Touches and the mouse stay apart: SDL would otherwise mirror each into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log::error(std::string("window: no display (") + SDL_GetError() + ")");
-        return false;
-    }
+#ifndef __EMSCRIPTEN__
+    tryOnlyDriversThatShow();
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return failToStart(std::string("no display to open a window on (") + SDL_GetError() + ")");
     // Game controllers are looked for once the first frames are shown (present), off the start's path;
     // SDL then reports those already plugged in as added. The audio device opens beside the window,
     // its context and the first frames.
@@ -72,10 +119,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!window_) {
-        log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
-        return false;
-    }
+    if (!window_) return failToStart(std::string("cannot open a window (") + SDL_GetError() + ")");
+    setIcon(options);
     start_times::mark("window");
     // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
     // opening they held it back more than they gained: its loading of the GL driver and a font lookup
@@ -86,10 +131,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     std::future<FontFiles> fonts = std::async(std::launch::async, readFontFiles);
 #endif
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
-        return false;
-    }
+    if (!context_) return failToStart(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(window_, context_);
     start_times::mark("gl-context");
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
@@ -100,10 +142,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     gl::keepProgramsIn(settings.keptPrograms);
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
-    if (!scene_->create() || !ui_->create(fonts.get())) {
-        log::error("window: the renderer cannot start");
-        return false;
-    }
+    if (!scene_->create() || !ui_->create(fonts.get())) return failToStart("the renderer cannot start");
     start_times::mark("renderer");
 #ifdef __EMSCRIPTEN__
     // WebGL2 has no timer queries.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -52,8 +53,10 @@ struct WindowBackendSettings {
 
 class WindowBackend final : public Backend {
 public:
-    // Null, with a "window:" log line, when no window or GL 3.3 context can be had.
-    static std::unique_ptr<WindowBackend> open(const WindowOptions& options, const WindowBackendSettings& settings);
+    // Null when no window or GL 3.3 context can be had: with the reason in `problem` when given, else
+    // in a "window:" log line.
+    static std::unique_ptr<WindowBackend> open(const WindowOptions& options, const WindowBackendSettings& settings,
+                                               std::string* problem = nullptr);
     ~WindowBackend() override;
 
     using Backend::pollEvents;
@@ -76,6 +79,8 @@ public:
 private:
     WindowBackend() = default;
     bool start(const WindowOptions& options, const WindowBackendSettings& settings);
+    void setIcon(const WindowOptions& options);
+    bool failToStart(const std::string& why);
     void updateSize();
     void ensureFramebuffer();
     void toggleFullscreen();
@@ -107,6 +112,7 @@ private:
     void controllerButton(std::uint8_t button);
     void updateListener(const World& world);
 
+    std::string* problem_ = nullptr;  // while starting: where the reason for not starting goes
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
