@@ -170,58 +170,68 @@ void Runner::startOnline(const std::filesystem::path& dataDir) {
 }
 
 bool Runner::setUp() {
+    if (!findAssets()) return false;
+    if (!options_.replay.empty() && !setUpReplay()) return false;
+    if (!openTrace() || !readScript()) return false;
+    const std::filesystem::path dataDir = setUpDevice();
+    if (!makeWorld(dataDir)) return false;
+    if (!openBackend()) return false;
+    drawThroughBackend();
+    return true;
+}
+
+bool Runner::findAssets() {
     // Without its assets the game would run on with bare keys for labels, so it stops first.
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
-    if (!engine::resources::useFirstHoldingAssets(candidates)) {
-        std::string lookedIn;
-        for (const std::filesystem::path& folder : candidates)
-            lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
-        std::fprintf(stderr,
-                     "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
-                     std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
-        status_ = kExitNoAssets;
-        return false;
-    }
-    if (!options_.replay.empty() && !setUpReplay()) return false;
-    if (!options_.trace.empty() && !engine::trace::open(options_.trace)) {
-        std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
-        status_ = kExitFatal;
-        return false;
-    }
-    if (!options_.script.empty()) {
-        if (options_.script == "-") {
-            streamed_ = &std::cin;
-        } else {
-            std::error_code ec;
-            if (std::filesystem::is_directory(options_.script, ec)) {
-                std::fprintf(stderr, "zintaro: the script \"%s\" is not a file\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-            std::ifstream in(options_.script);
-            if (!in) {
-                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-            // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
-            std::string line;
-            int number = 0;
-            for (LineRead read; (read = readScriptLine(in, line)) != LineRead::End;) {
-                ++number;
-                if (read == LineRead::TooLong) return badLine(number, tooLongMessage());
-                ParsedLine parsed = parseScriptLine(line, number);
-                if (!parsed.error.empty()) return badLine(number, parsed.error);
-                if (parsed.command) commands_.push_back(*parsed.command);
-            }
-            if (in.bad()) {
-                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-        }
-    }
+    if (engine::resources::useFirstHoldingAssets(candidates)) return true;
+    std::string lookedIn;
+    for (const std::filesystem::path& folder : candidates) lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+    std::fprintf(stderr, "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
+                 std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
+    status_ = kExitNoAssets;
+    return false;
+}
 
+bool Runner::openTrace() {
+    if (options_.trace.empty() || engine::trace::open(options_.trace)) return true;
+    std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
+    status_ = kExitFatal;
+    return false;
+}
+
+bool Runner::scriptRefused(const std::string& why) {
+    std::fprintf(stderr, "zintaro: %s\n", why.c_str());
+    status_ = kExitBadInput;
+    return false;
+}
+
+bool Runner::readScript() {
+    if (options_.script.empty()) return true;
+    if (options_.script == "-") {
+        streamed_ = &std::cin;
+        return true;
+    }
+    std::error_code ec;
+    const std::string named = "\"" + options_.script + "\"";
+    if (std::filesystem::is_directory(options_.script, ec))
+        return scriptRefused("the script " + named + " is not a file");
+    std::ifstream in(options_.script);
+    if (!in) return scriptRefused("cannot read the script " + named);
+    // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
+    std::string line;
+    int number = 0;
+    for (LineRead read; (read = readScriptLine(in, line)) != LineRead::End;) {
+        ++number;
+        if (read == LineRead::TooLong) return badLine(number, tooLongMessage());
+        ParsedLine parsed = parseScriptLine(line, number);
+        if (!parsed.error.empty()) return badLine(number, parsed.error);
+        if (parsed.command) commands_.push_back(*parsed.command);
+    }
+    if (in.bad()) return scriptRefused("cannot read the script " + named);
+    return true;
+}
+
+std::filesystem::path Runner::setUpDevice() {
     engine::random::overrideClockSeed(options_.seed);
     if (options_.replay.empty()) runModes().autopilot = options_.autopilot;
     if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
@@ -233,7 +243,10 @@ bool Runner::setUp() {
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
     run_store::removeLeftovers();
+    return dataDir;
+}
 
+bool Runner::makeWorld(const std::filesystem::path& dataDir) {
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     registerAllScenes(*world_);
@@ -252,42 +265,46 @@ bool Runner::setUp() {
         startOnline(dataDir);
     }
     engine::start_times::mark("set-up");
-    if (!world_->hasScene(options_.scene)) {
-        std::string scenes;
-        for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
-        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
-                     scenes.c_str());
-        status_ = kExitBadInput;
+    if (world_->hasScene(options_.scene)) return true;
+    std::string scenes;
+    for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
+                 scenes.c_str());
+    status_ = kExitBadInput;
+    return false;
+}
+
+bool Runner::openBackend() {
+    if (backend_) return true;  // a test's own
+    if (options_.headless) {
+        backend_ = std::make_unique<engine::NullWindow>(options_.dt);
+        return true;
+    }
+    engine::presentation::Table looks = art::table();
+    speakPlayersLanguage(looks);
+    engine::presentation::install(std::move(looks));
+    engine::WindowOptions window;
+    window.title = engine::presentation::current().windowTitle;
+    window.width = options_.screenWidth;
+    window.height = options_.screenHeight;
+    // The last frame is saved after the loop, once it has been shown.
+    window.keepLastFrame = !options_.screenshot.empty();
+#ifndef __EMSCRIPTEN__
+    window.iconSize = kWindowIconSize;
+    window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
+#endif
+    std::string problem;
+    backend_ = engine::createWindowBackend(window, &problem);
+    if (!backend_) {
+        std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
+        status_ = kExitFatal;
         return false;
     }
+    engine::start_times::mark("backend");
+    return true;
+}
 
-    if (backend_) {
-        // a test's own
-    } else if (options_.headless) {
-        backend_ = std::make_unique<engine::NullWindow>(options_.dt);
-    } else {
-        engine::presentation::Table looks = art::table();
-        speakPlayersLanguage(looks);
-        engine::presentation::install(std::move(looks));
-        engine::WindowOptions window;
-        window.title = engine::presentation::current().windowTitle;
-        window.width = options_.screenWidth;
-        window.height = options_.screenHeight;
-        // The last frame is saved after the loop, once it has been shown.
-        window.keepLastFrame = !options_.screenshot.empty();
-#ifndef __EMSCRIPTEN__
-        window.iconSize = kWindowIconSize;
-        window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
-#endif
-        std::string problem;
-        backend_ = engine::createWindowBackend(window, &problem);
-        if (!backend_) {
-            std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
-            status_ = kExitFatal;
-            return false;
-        }
-        engine::start_times::mark("backend");
-    }
+void Runner::drawThroughBackend() {
     world_->setRenderHook([this] {
         if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
@@ -297,7 +314,6 @@ bool Runner::setUp() {
             backend_->render(*world_);
         }
     });
-    return true;
 }
 
 std::optional<Command> Runner::nextCommand() {

@@ -62,6 +62,15 @@ private:
     bool sceneBuilt() const { return sceneBuilt_; }
     bool buildFirstScene();
     bool setUpReplay();
+    // The parts of setUp(), in their order; each says why it stops, and sets the exit status.
+    bool findAssets();
+    bool openTrace();
+    bool readScript();
+    bool scriptRefused(const std::string& why);
+    std::filesystem::path setUpDevice();
+    bool makeWorld(const std::filesystem::path& dataDir);
+    bool openBackend();
+    void drawThroughBackend();
     // At the start of a drawn frame: how many world frames real time asks of it (0 when it came early,
     // in a browser), and from which moment of the backend's clock their input is taken.
     int worldFramesOwed();
