@@ -171,6 +171,8 @@ int ServerProcess::stop() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     close(output_);
+    // A server ended by a signal reads as the shell shows it: 128 and the signal's number.
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
