@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The gallery: renders every screen of the game, each by a script of scripts/gallery/ and seed 1, at
-# three window sizes under Xvfb into build/screenshots/SIZE/NAME.png.
+# five window sizes (three desktop ones and two phones upright) under Xvfb into build/screenshots/SIZE/NAME.png.
 #
 #   bash scripts/screenshots.sh [NAME...]      # only the shots whose names start with a NAME
 #   ZINTARO_GALLERY_SIZES="768x1024" bash scripts/screenshots.sh   # other window sizes
@@ -19,7 +19,7 @@ out=${ZINTARO_SHOTS_DIR:-$build/screenshots}
 # ZINTARO_GALLERY_SIZES="768x1024 1920x1080" takes other sizes; ZINTARO_GALLERY_ARGS="--lang German" adds
 # options to every shot's game.
 extra_args=${ZINTARO_GALLERY_ARGS:-}
-read -r -a sizes <<< "${ZINTARO_GALLERY_SIZES:-1280x720 800x600 720x1280}"
+read -r -a sizes <<< "${ZINTARO_GALLERY_SIZES:-1280x720 800x600 720x1280 390x844 1080x2400}"
 # Frames drawn before the shot: effects that build up over frames (trails, particles) are under way.
 drawn_frames=${ZINTARO_GALLERY_DRAWN_FRAMES:-20}
 

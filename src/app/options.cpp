@@ -58,6 +58,7 @@ const char* usageText() {
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
            "  --autopilot         the autopilot plays every run, from a run unless --scene says otherwise\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
+           "  --server URL        the online games service (default $ZINTARO_SERVER, else the setting)\n"
            "  --help, --version\n"
            "  OPTION=VALUE is OPTION VALUE in one word; -- ends the options\n"
            "exit status: 0 a normal end, 1 a failure (no display: --headless runs without one),\n"
@@ -139,6 +140,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--replay") {
             if (!value(o.replay) || o.replay.empty()) return fail("--replay needs a recorded run's file");
+        } else if (a == "--server") {
+            if (!value(o.server) || o.server.empty())
+                return fail("--server needs an address like http://127.0.0.1:8090");
+            if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
+                return fail("--server takes an http:// or https:// address, not \"" + o.server + "\"");
         } else {
             return fail("unknown option \"" + a + "\"");
         }

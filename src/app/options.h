@@ -24,6 +24,7 @@ struct Options {
     std::string stateHashes;  // empty: none; else a file of one state hash per fixed step
     bool autopilot = false;
     std::string replay;  // empty: none
+    std::string server;  // empty: ZINTARO_SERVER, else the stored setting, else none
     bool help = false;
     bool version = false;
 };

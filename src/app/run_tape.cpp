@@ -115,7 +115,8 @@ void RunTape::endRecording(bool fell) {
     tape_.fell = fell;
     // A scene without a single tap is no run: the game-over screen shown again, or a run never started.
     if (tape_.inputs.empty() || !keep_) return;
-    run_store::save(tape_);
+    const std::optional<std::filesystem::path> file = run_store::save(tape_);
+    if (file && onKept_) onKept_(tape_, *file);
 }
 
 bool RunTape::recordingFull() const {

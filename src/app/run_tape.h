@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/world.h"
@@ -36,6 +38,12 @@ public:
     void finish();
 
     bool replaying() const { return mode_ == Mode::Replay; }
+    // A run scene is being played and recorded, and has not ended yet.
+    bool runUnderWay() const { return mode_ == Mode::Record && inRun_ && !runEnded_; }
+    // Called with every run kept in the store, and its file.
+    void onRunKept(std::function<void(const RunRecord&, const std::filesystem::path&)> call) {
+        onKept_ = std::move(call);
+    }
     // The replay reached the recorded end with everything equal.
     bool replayDone() const { return replayDone_; }
     // The replay drifted: failure() names the step.
@@ -77,6 +85,7 @@ private:
     bool replayDone_ = false;
     std::string failure_;
     std::string summary_;
+    std::function<void(const RunRecord&, const std::filesystem::path&)> onKept_;
 };
 
 }  // namespace zintaro::app

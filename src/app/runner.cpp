@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "app/dump.h"
@@ -26,6 +27,7 @@
 #include "platform/render/side_world.h"
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
+#include "services/online/online_config.h"
 
 namespace zintaro::app {
 
@@ -44,6 +46,9 @@ std::string tooLongMessage() { return "the line is longer than " + std::to_strin
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // A run left by quitting is kept, and queued for the online service, before the service goes.
+    tape_.finish();
+    online_.reset();
     backend_.reset();
     world_.reset();
     stateHashes_.close();
@@ -109,83 +114,124 @@ std::int64_t firstShownFrame() {
 }
 }  // namespace
 
-bool Runner::paceToRealTime() {
-    if (framesRun_ < firstShownFrame()) return true;
-    // Windowed frames last the same game time as headless ones, so a run recorded in a window replays
-    // exactly. A frame that comes early waits for real time to catch up; in a browser, which must not
-    // wait, it is left out (the page keeps showing the last frame). The null window's frames last
-    // exactly --dt, so headless runs never wait.
+int Runner::worldFramesOwed() {
+    firstDeadline_ = engine::Backend::kEveryEvent;
+    if (framesRun_ < firstShownFrame()) return 1;
+    // The world always steps in frames of --dt, so a run recorded at any drawing rate replays exactly.
+    // A drawing that comes early waits for real time to catch up; in a browser, which must not wait, it
+    // is left out (the page keeps showing the last frame). A late one runs the world frames real time
+    // owes, drawing only the last. The null window's frames last exactly --dt, so headless runs one
+    // world frame a drawing and never waits.
     const double elapsed = backend_->frameSeconds();
+    const double now = backend_->clockSeconds();
     // The first shown frame has no frame before it to keep time with: it is drawn at once (waiting
     // here held the launch back by a whole frame), and the frames after it keep time from its start.
     if (framesRun_ == firstShownFrame()) {
         lag_ = 0.0;
-        return true;
+        firstDeadline_ = now;
+        return 1;
     }
+    const double dt = options_.dt;
     lag_ += elapsed;
 #ifdef __EMSCRIPTEN__
-    if (lag_ < 0.5 * options_.dt) return false;
-    lag_ = std::min(lag_ - options_.dt, 0.25);
-#else
-    lag_ = std::clamp(lag_ - options_.dt, -options_.dt, 0.25);
+    if (lag_ < 0.5 * dt) return 0;
+#endif
+    // A screenshot of the last frame wants that frame drawn: such a run draws every world frame.
+    const long most = options_.screenshot.empty() ? long{kMostWorldFramesPerDrawnFrame} : 1L;
+    const int owed = static_cast<int>(std::clamp(std::lround(lag_ / dt), 1L, most));
+    lag_ -= owed * dt;
+    // Past the most a drawing runs, the rest is dropped.
+    if (lag_ > 0.5 * dt) lag_ = 0.0;
+    lag_ = std::max(lag_, -dt);
+#ifndef __EMSCRIPTEN__
     if (lag_ < 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(-lag_));
 #endif
-    return true;
+    // The world frames cover real time up to now less what is still owed; each takes the events of its
+    // own slice of it, the last one those up to that end.
+    firstDeadline_ = now - lag_ - (owed - 1) * dt;
+    return owed;
+}
+
+double Runner::eventDeadline() const {
+    if (firstDeadline_ == engine::Backend::kEveryEvent) return firstDeadline_;
+    return firstDeadline_ + frameOfDrawing_ * options_.dt;
+}
+
+void Runner::startOnline(const std::filesystem::path& dataDir) {
+    const std::string server = online::configuredServer(options_.server);
+    if (server.empty()) return;
+    online_ = std::make_unique<online::OnlineSession>(*world_, server, dataDir);
+    tape_.onRunKept([this](const RunRecord& run, const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        online_->queueRun(bytes.str(), run.seed, run.endStep, run.continued);
+    });
 }
 
 bool Runner::setUp() {
+    if (!findAssets()) return false;
+    if (!options_.replay.empty() && !setUpReplay()) return false;
+    if (!openTrace() || !readScript()) return false;
+    const std::filesystem::path dataDir = setUpDevice();
+    if (!makeWorld(dataDir)) return false;
+    if (!openBackend()) return false;
+    drawThroughBackend();
+    return true;
+}
+
+bool Runner::findAssets() {
     // Without its assets the game would run on with bare keys for labels, so it stops first.
     const std::vector<std::filesystem::path> candidates = engine::resources::defaultAssetsCandidates();
-    if (!engine::resources::useFirstHoldingAssets(candidates)) {
-        std::string lookedIn;
-        for (const std::filesystem::path& folder : candidates)
-            lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
-        std::fprintf(stderr,
-                     "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
-                     std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
-        status_ = kExitNoAssets;
-        return false;
-    }
-    if (!options_.replay.empty() && !setUpReplay()) return false;
-    if (!options_.trace.empty() && !engine::trace::open(options_.trace)) {
-        std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
-        status_ = kExitFatal;
-        return false;
-    }
-    if (!options_.script.empty()) {
-        if (options_.script == "-") {
-            streamed_ = &std::cin;
-        } else {
-            std::error_code ec;
-            if (std::filesystem::is_directory(options_.script, ec)) {
-                std::fprintf(stderr, "zintaro: the script \"%s\" is not a file\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-            std::ifstream in(options_.script);
-            if (!in) {
-                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-            // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
-            std::string line;
-            int number = 0;
-            for (LineRead read; (read = readScriptLine(in, line)) != LineRead::End;) {
-                ++number;
-                if (read == LineRead::TooLong) return badLine(number, tooLongMessage());
-                ParsedLine parsed = parseScriptLine(line, number);
-                if (!parsed.error.empty()) return badLine(number, parsed.error);
-                if (parsed.command) commands_.push_back(*parsed.command);
-            }
-            if (in.bad()) {
-                std::fprintf(stderr, "zintaro: cannot read the script \"%s\"\n", options_.script.c_str());
-                status_ = kExitBadInput;
-                return false;
-            }
-        }
-    }
+    if (engine::resources::useFirstHoldingAssets(candidates)) return true;
+    std::string lookedIn;
+    for (const std::filesystem::path& folder : candidates) lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+    std::fprintf(stderr, "zintaro: no game assets (a folder with %s) in %s; set ZINTARO_ASSETS to the assets folder\n",
+                 std::string(engine::resources::kAssetsSign).c_str(), lookedIn.c_str());
+    status_ = kExitNoAssets;
+    return false;
+}
 
+bool Runner::openTrace() {
+    if (options_.trace.empty() || engine::trace::open(options_.trace)) return true;
+    std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
+    status_ = kExitFatal;
+    return false;
+}
+
+bool Runner::scriptRefused(const std::string& why) {
+    std::fprintf(stderr, "zintaro: %s\n", why.c_str());
+    status_ = kExitBadInput;
+    return false;
+}
+
+bool Runner::readScript() {
+    if (options_.script.empty()) return true;
+    if (options_.script == "-") {
+        streamed_ = &std::cin;
+        return true;
+    }
+    std::error_code ec;
+    const std::string named = "\"" + options_.script + "\"";
+    if (std::filesystem::is_directory(options_.script, ec))
+        return scriptRefused("the script " + named + " is not a file");
+    std::ifstream in(options_.script);
+    if (!in) return scriptRefused("cannot read the script " + named);
+    // A whole file is checked before anything runs, so a bad line never leaves half a run behind.
+    std::string line;
+    int number = 0;
+    for (LineRead read; (read = readScriptLine(in, line)) != LineRead::End;) {
+        ++number;
+        if (read == LineRead::TooLong) return badLine(number, tooLongMessage());
+        ParsedLine parsed = parseScriptLine(line, number);
+        if (!parsed.error.empty()) return badLine(number, parsed.error);
+        if (parsed.command) commands_.push_back(*parsed.command);
+    }
+    if (in.bad()) return scriptRefused("cannot read the script " + named);
+    return true;
+}
+
+std::filesystem::path Runner::setUpDevice() {
     engine::random::overrideClockSeed(options_.seed);
     if (options_.replay.empty()) runModes().autopilot = options_.autopilot;
     if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
@@ -197,7 +243,10 @@ bool Runner::setUp() {
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
     run_store::removeLeftovers();
+    return dataDir;
+}
 
+bool Runner::makeWorld(const std::filesystem::path& dataDir) {
     world_ = std::make_unique<engine::World>();
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     registerAllScenes(*world_);
@@ -213,44 +262,51 @@ bool Runner::setUp() {
         tape_.prepareReplay(*world_);
     } else {
         tape_.record(*world_);
+        startOnline(dataDir);
     }
     engine::start_times::mark("set-up");
-    if (!world_->hasScene(options_.scene)) {
-        std::string scenes;
-        for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
-        std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
-                     scenes.c_str());
-        status_ = kExitBadInput;
-        return false;
-    }
+    if (world_->hasScene(options_.scene)) return true;
+    std::string scenes;
+    for (const std::string& name : world_->sceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "zintaro: unknown scene \"%s\" for --scene; the scenes are %s\n", options_.scene.c_str(),
+                 scenes.c_str());
+    status_ = kExitBadInput;
+    return false;
+}
 
+bool Runner::openBackend() {
+    if (backend_) return true;  // a test's own
     if (options_.headless) {
         backend_ = std::make_unique<engine::NullWindow>(options_.dt);
-    } else {
-        engine::presentation::Table looks = art::table();
-        speakPlayersLanguage(looks);
-        engine::presentation::install(std::move(looks));
-        engine::WindowOptions window;
-        window.title = engine::presentation::current().windowTitle;
-        window.width = options_.screenWidth;
-        window.height = options_.screenHeight;
-        // The last frame is saved after the loop, once it has been shown.
-        window.keepLastFrame = !options_.screenshot.empty();
-#ifndef __EMSCRIPTEN__
-        window.iconSize = kWindowIconSize;
-        window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
-#endif
-        std::string problem;
-        backend_ = engine::createWindowBackend(window, &problem);
-        if (!backend_) {
-            std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
-            status_ = kExitFatal;
-            return false;
-        }
-        engine::start_times::mark("backend");
+        return true;
     }
+    engine::presentation::Table looks = art::table();
+    speakPlayersLanguage(looks);
+    engine::presentation::install(std::move(looks));
+    engine::WindowOptions window;
+    window.title = engine::presentation::current().windowTitle;
+    window.width = options_.screenWidth;
+    window.height = options_.screenHeight;
+    // The last frame is saved after the loop, once it has been shown.
+    window.keepLastFrame = !options_.screenshot.empty();
+#ifndef __EMSCRIPTEN__
+    window.iconSize = kWindowIconSize;
+    window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
+#endif
+    std::string problem;
+    backend_ = engine::createWindowBackend(window, &problem);
+    if (!backend_) {
+        std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
+        status_ = kExitFatal;
+        return false;
+    }
+    engine::start_times::mark("backend");
+    return true;
+}
+
+void Runner::drawThroughBackend() {
     world_->setRenderHook([this] {
-        if (framesRun_ < firstShownFrame()) return;
+        if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
         if (engine::SideWorld* side = engine::SideWorld::shown()) {
             side->draw([this](engine::World& w) { backend_->render(w); });
@@ -258,7 +314,6 @@ bool Runner::setUp() {
             backend_->render(*world_);
         }
     });
-    return true;
 }
 
 std::optional<Command> Runner::nextCommand() {
@@ -295,11 +350,16 @@ bool Runner::runFrame() {
     // A stop signal ends the game here, as a quit does.
     if (stop_signals::received() != 0) return false;
     if (!sceneBuilt_) buildFirstScene();
-    if (!backend_->pollEvents(*world_)) {
+    if (framesOwed_ == 0) {
+        framesOwed_ = worldFramesOwed();
+        frameOfDrawing_ = 0;
+        if (framesOwed_ == 0) return true;
+    }
+    if (!backend_->pollEvents(*world_, eventDeadline())) {
         status_ = kExitOk;
         return false;
     }
-    if (!paceToRealTime()) return true;
+    drawing_ = frameOfDrawing_ + 1 == framesOwed_;
     // While a replay plays, the taps are the recording's alone.
     if (tape_.replaying() && !tape_.replayDone())
         engine::input::loop::discardQueuedExcept(RunTape::kReplayFinger, RunTape::kReplayFingers);
@@ -310,7 +370,13 @@ bool Runner::runFrame() {
     tape_.beforeFrame(*world_);
     world_->runFrame(options_.dt);
     tape_.afterFrame(*world_);
-    backend_->present();
+    if (online_) online_->tick(tape_.runUnderWay());
+    ++frameOfDrawing_;
+    if (drawing_) {
+        backend_->present();
+        framesOwed_ = 0;
+        if (framesRun_ >= firstShownFrame()) ++framesDrawn_;
+    }
     ++framesRun_;
     scriptTapsThisFrame_ = 0;
     if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
@@ -462,6 +528,14 @@ bool Runner::execute(const Command& c) {
         case Kind::Dump: engine::trace::emit(dumpEvent(*world_)); return true;
         case Kind::Quit: return false;
     }
+    return true;
+}
+
+bool Runner::frame() {
+    // Ends with a drawn frame, or with a drawing that came too early and ran nothing.
+    do {
+        if (!runFrame()) return false;
+    } while (framesOwed_ != 0);
     return true;
 }
 

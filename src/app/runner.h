@@ -16,6 +16,7 @@
 #include "platform/ui/button_presses.h"
 #include "platform/ui/ui_layout.h"
 #include "replay/state_hash.h"
+#include "services/online/online_session.h"
 
 namespace zintaro::app {
 
@@ -32,14 +33,25 @@ public:
     // the first scene (false with a message when the program cannot start), then one frame a call
     // (false once the window is gone).
     bool begin();
-    bool frame() { return runFrame(); }
+    // One drawn frame: as many world frames as real time asks, the last of them drawn.
+    bool frame();
+    // For tests: the presentation backend to use instead of the one the options ask for (before begin()).
+    void useBackend(std::unique_ptr<engine::Backend> backend) { backend_ = std::move(backend); }
     // Where a program cannot end, the game's quit loads this scene instead (empty: the program ends).
     void setQuitScene(std::string scene) { quitScene_ = std::move(scene); }
     const engine::World* world() const { return world_.get(); }
+    // World frames run (each of --dt) and frames drawn (shown): fewer drawn when drawing is slow.
     std::int64_t framesRun() const { return framesRun_; }
+    std::int64_t framesDrawn() const { return framesDrawn_; }
+
+    // The most world frames one drawn frame runs: a quarter of a second's. Past it real time is dropped
+    // and the game slows down, so that a stall never makes the frames after it ever longer.
+    static constexpr int kMostWorldFramesPerDrawnFrame = 15;
 
 private:
     bool setUp();
+    // Starts the online session when a server is configured (--server, ZINTARO_SERVER, the setting).
+    void startOnline(const std::filesystem::path& dataDir);
     // The next command of the script, or none at its end. Sets failed_ on a bad line.
     std::optional<Command> nextCommand();
     // Runs one command; false when the program is to stop (with status_ set).
@@ -50,17 +62,36 @@ private:
     bool sceneBuilt() const { return sceneBuilt_; }
     bool buildFirstScene();
     bool setUpReplay();
-    // False when this frame is to be left out (it came early, in a browser).
-    bool paceToRealTime();
+    // The parts of setUp(), in their order; each says why it stops, and sets the exit status.
+    bool findAssets();
+    bool openTrace();
+    bool readScript();
+    bool scriptRefused(const std::string& why);
+    std::filesystem::path setUpDevice();
+    bool makeWorld(const std::filesystem::path& dataDir);
+    bool openBackend();
+    void drawThroughBackend();
+    // At the start of a drawn frame: how many world frames real time asks of it (0 when it came early,
+    // in a browser), and from which moment of the backend's clock their input is taken.
+    int worldFramesOwed();
+    // The backend's clock up to which the events belong to the world frame about to run.
+    double eventDeadline() const;
 
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Backend> backend_;
     StateHashRecorder stateHashes_;
     RunTape tape_;
+    // The online games service, when one is configured; made after the world, gone before it.
+    std::unique_ptr<online::OnlineSession> online_;
     std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
     bool replayReported_ = false;
-    double lag_ = 0.0;  // windowed: real time behind (+) or ahead (-) of game time
+    double lag_ = 0.0;            // windowed: real time behind (+) or ahead (-) of game time
+    int framesOwed_ = 0;          // world frames left of the drawn frame under way, the last one drawn
+    int frameOfDrawing_ = 0;      // which of them runs next
+    double firstDeadline_ = 0.0;  // the backend's clock at which the first of them ends
+    bool drawing_ = true;         // the world frame running is drawn
+    std::int64_t framesDrawn_ = 0;
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -

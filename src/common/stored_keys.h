@@ -67,5 +67,7 @@ inline constexpr std::string_view kColourBlindSafe = "colourBlindSafe";
 inline constexpr std::string_view kTwoThumbs = "twoThumbs";
 // 1 hides the ghost of the best run (it shows while the key was never written).
 inline constexpr std::string_view kGhostOff = "ghostOff";
+// 1: the player switched the online service off; nothing at all is sent to it.
+inline constexpr std::string_view kOnlineOff = "onlineOff";
 
 }  // namespace zintaro::keys

@@ -2,6 +2,7 @@
 #include "frontend/settings_panel.h"
 
 #include "common/stored_keys.h"
+#include "services/online/online_deletion.h"
 
 namespace zintaro {
 
@@ -15,13 +16,16 @@ std::string_view SettingsPanel::keyOf(Setting s) {
         case ReducedMotion: return keys::kReducedMotion;
         case ColourBlindSafe: return keys::kColourBlindSafe;
         case TwoThumbs: return keys::kTwoThumbs;
+        case Online: return keys::kOnlineOff;
         default: return keys::kGhostOff;
     }
 }
 
+bool SettingsPanel::storedAsOff(Setting s) { return s == Ghost || s == Online; }
+
 bool SettingsPanel::isOn(Setting s) {
     const bool stored = engine::settings::getInt(keyOf(s)) == 1;
-    return s == Ghost ? !stored : stored;
+    return storedAsOff(s) ? !stored : stored;
 }
 
 bool SettingsPanel::isOpen() const { return panel && panel->activeSelf(); }
@@ -39,6 +43,8 @@ void SettingsPanel::Abrir() {
 
 void SettingsPanel::Cerrar() {
     if (!panel) return;
+    confirmingDeletion = false;
+    showDeletion(deleteCaption.get());
     panel->setActive(false);
     if (menu) menu->setActive(true);
 }
@@ -47,8 +53,27 @@ void SettingsPanel::Cambiar(int setting) {
     if (setting < 0 || setting >= kSettings) return;
     const Setting s = static_cast<Setting>(setting);
     const bool on = !isOn(s);
-    engine::settings::setInt(keyOf(s), (s == Ghost ? !on : on) ? 1 : 0);
+    engine::settings::setInt(keyOf(s), (storedAsOff(s) ? !on : on) ? 1 : 0);
     show(s);
+}
+
+void SettingsPanel::BorrarDatosEnLinea() {
+    if (!confirmingDeletion) {
+        confirmingDeletion = true;
+        showDeletion(confirmCaption.get());
+        return;
+    }
+    confirmingDeletion = false;
+    online::askToDeleteOnlineData();
+    // From now on nothing but the deletion itself is sent.
+    engine::settings::setInt(keys::kOnlineOff, 1);
+    show(Online);
+    showDeletion(deletedCaption.get());
+}
+
+void SettingsPanel::showDeletion(engine::GameObject* caption) {
+    for (engine::GameObject* c : {deleteCaption.get(), confirmCaption.get(), deletedCaption.get()})
+        if (c) c->setActive(c == caption);
 }
 
 void SettingsPanel::show(Setting s) {
@@ -67,12 +92,18 @@ void SettingsPanel::listFields(engine::Fields& f) const {
     f.add("colourBlindSafe", isOn(ColourBlindSafe));
     f.add("twoThumbs", isOn(TwoThumbs));
     f.add("ghost", isOn(Ghost));
+    f.add("online", isOn(Online));
+    f.add("deleteCaption", deleteCaption);
+    f.add("confirmCaption", confirmCaption);
+    f.add("deletedCaption", deletedCaption);
+    f.add("confirmingDeletion", confirmingDeletion);
 }
 
 void SettingsPanel::listOperations(engine::Operations& ops) {
     ops.add("Abrir", [this] { Abrir(); });
     ops.add("Cerrar", [this] { Cerrar(); });
     ops.addWithInt("Cambiar", [this](int s) { Cambiar(s); });
+    ops.add("BorrarDatosEnLinea", [this] { BorrarDatosEnLinea(); });
 }
 
 }  // namespace zintaro

@@ -1,5 +1,6 @@
-// The main menu's settings: four switches (reduced motion, colour-blind-safe colours, two-thumb play,
-// the ghost), each stored the moment it is flipped, and Back.
+// The main menu's settings: five switches (reduced motion, colour-blind-safe colours, two-thumb play,
+// the ghost, the online service), each stored the moment it is flipped, "Delete my online data" (pressed
+// twice: the second press confirms), and Back.
 #pragma once
 
 #include <array>
@@ -20,20 +21,29 @@ class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
 public:
     static constexpr const char* kTypeName = "SettingsPanel";
 
-    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, kSettings };
-    // The stored key of each switch. The ghost's key says it is off, so that switch shows the opposite.
+    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, Online, kSettings };
+    // The stored key of each switch. The ghost's and the online service's keys say they are off, so
+    // those switches show the opposite.
     static std::string_view keyOf(Setting s);
     static bool isOn(Setting s);
+    static bool storedAsOff(Setting s);
 
     engine::Ref<engine::GameObject> panel;
     // What the panel stands in front of: hidden while it is open.
     engine::Ref<engine::GameObject> menu;
     std::array<SettingsSwitch, kSettings> switches;
+    // The captions of the deletion button: what it does, the ask to press again, and that it is done.
+    engine::Ref<engine::GameObject> deleteCaption;
+    engine::Ref<engine::GameObject> confirmCaption;
+    engine::Ref<engine::GameObject> deletedCaption;
+    // The first press of "Delete my online data" came; the next one deletes.
+    bool confirmingDeletion = false;
 
     bool isOpen() const;
     void Abrir();
     void Cerrar();
     void Cambiar(int setting);
+    void BorrarDatosEnLinea();
 
     void onStart() override;
     void listFields(engine::Fields& f) const override;
@@ -41,6 +51,7 @@ public:
 
 private:
     void show(Setting s);
+    void showDeletion(engine::GameObject* caption);
 };
 
 }  // namespace zintaro

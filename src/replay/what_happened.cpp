@@ -306,7 +306,12 @@ void WhatHappened::beforeDrawing() {
     if (engine::GameObject* cam = camera_.get()) {
         cameraPosition_ = cam->localPosition();
         cameraRotation_ = cam->localRotation();
-        const engine::Camera* lens = cam->get<engine::Camera>();
+        engine::Camera* lens = cam->get<engine::Camera>();
+        // The side view is worked out for the camera's own place and field: the run's framing waits.
+        if (lens) {
+            cameraFraming_ = lens->framing;
+            lens->framing = {};
+        }
         cam->setPosition(sideCameraFor(screenAspect_, lens ? lens->fieldOfView : 60.0f));
         cam->setRotation(engine::eulerDegrees(kSidePitchDegrees, -90.0f, 0.0f));
     }
@@ -333,6 +338,7 @@ void WhatHappened::afterDrawing() {
     if (engine::GameObject* cam = camera_.get()) {
         cam->setLocalPosition(cameraPosition_);
         cam->setLocalRotation(cameraRotation_);
+        if (engine::Camera* lens = cam->get<engine::Camera>()) lens->framing = cameraFraming_;
     }
     if (engine::GameObject* canvas = hiddenCanvas_.get()) canvas->setActive(true);
     hiddenCanvas_ = nullptr;

@@ -105,6 +105,7 @@ private:
     engine::Ref<engine::GameObject> hiddenCanvas_;
     engine::Vec3 cameraPosition_{0.0f};
     engine::Quat cameraRotation_ = engine::identityRotation();
+    engine::Camera::Framing cameraFraming_;  // the run's, put back after each side view
     std::vector<engine::Ref<engine::GameObject>> endScreens_;
     // Where everything stood before the replayed frame last run, and where it stands after it: a
     // drawing between two replayed frames shows the way between, and puts back the frame's own places.

@@ -14,6 +14,7 @@
 #include "run/record_line.h"
 #include "run/runtexture.h"
 #include "run/sonido_fondo.h"
+#include "services/online/online_run_seed.h"
 
 namespace zintaro {
 
@@ -46,6 +47,10 @@ void ControladorJuego::onCreate() {
         found = &engine::scene::instantiate(*noDestruible, engine::Vec3(0.0f), engine::identityRotation());
     datos = found;
     engine::random::seedFromClock();
+    // With an online service the run plays the seed of the run token it will be sent with, so that the
+    // service can replay it.
+    if (const auto seed = online::nextRunSeed(); seed && !engine::application::playedForShow())
+        engine::random::setSeed(*seed);
     engine::time::setTimeScale(0.0f);
     addMarcador(0);
 }

@@ -92,6 +92,7 @@ void GolpeCaida::golpe(const Personaje& runner) {
     if (engine::GameObject* c = camara.get()) {
         posicionCamara = c->localPosition();
         rotacionCamara = c->localRotation();
+        if (const engine::Camera* lente = c->get<engine::Camera>()) encuadreCarrera_ = lente->framing;
         encuadrando = true;
         tiempoEncuadre = 0.0f;
         if (engine::settings::getInt(keys::kReducedMotion) == 1) {
@@ -128,7 +129,7 @@ void GolpeCaida::mover(float dt) {
     if (fase_ > 0.0f && c->localPosition() != ultimaPosicion_) return;
 
     // Worked out every frame, so a window turned or resized keeps the fall in view.
-    const engine::Camera* lente = c->get<engine::Camera>();
+    engine::Camera* lente = c->get<engine::Camera>();
     const float alto = static_cast<float>(std::max(1, engine::input::screenHeight()));
     const Vista vista =
         vistaCaida(static_cast<float>(engine::input::screenWidth()) / alto, lente ? lente->fieldOfView : 60.0f);
@@ -144,6 +145,7 @@ void GolpeCaida::mover(float dt) {
     ultimaPosicion_ = posicion;
     c->setLocalPosition(posicion);
     c->setLocalRotation(engine::nlerp(rotacionCamara, vista.rotacion, t));
+    if (lente) lente->framing = encuadreCarrera_.scaled(1.0f - t);
 }
 
 void GolpeCaida::listFields(engine::Fields& f) const {

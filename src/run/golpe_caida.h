@@ -73,6 +73,9 @@ private:
 
     float fase_ = 0.0f;
     engine::Vec3 ultimaPosicion_{0.0f};  // where the shake last put the camera
+    // How the run's view was drawn at the hit: eased away as the camera glides, since the fall's view
+    // is worked out for the camera's own place and field.
+    engine::Camera::Framing encuadreCarrera_;
 };
 
 }  // namespace zintaro

@@ -23,11 +23,13 @@
 #include "run/pausa_partida.h"
 #include "run/sonido_fondo.h"
 #include "run/vida_espera.h"
+#include "run/warm_up.h"
 #include "scenes/attract_overlay.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
 #include "services/games_service_buttons.h"
+#include "services/online/online_run_line.h"
 
 namespace zintaro {
 
@@ -190,6 +192,8 @@ struct RunDisplay {
     engine::Label& score;
     engine::Image& tapLeft;
     engine::Image& tapRight;
+    engine::Image& warmUp;
+    GameObject& warmUpFill;
 };
 
 RunDisplay runDisplay(World& w) {
@@ -203,6 +207,18 @@ RunDisplay runDisplay(World& w) {
         label(w, "Sombramarcador", canvas, Vec2(0.5f, 1.0f), Vec2(3.0f, -63.0f), "", 60.0f, Color(0, 0, 0, 0.6f));
     engine::Label& score = label(w, "marcador", canvas, Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), "", 60.0f);
 
+    // The opening seconds count no metres: a warm-up panel under the distance says so, its bar filling.
+    engine::Image& warmUp = image(w, "warmUp", canvas, Vec2(0.5f, 1.0f), Vec2(300.0f, 64.0f), Vec2(0.0f, -140.0f),
+                                  Color(0.0f, 0.0f, 0.0f, 0.45f));
+    textoFijo(w, "warmUpText", warmUp.object(), "Warm-up", 28.0f, Vec2(0.0f, 10.0f));
+    image(w, "warmUpTrack", warmUp.object(), Vec2(0.5f, 0.0f), Vec2(260.0f, 10.0f), Vec2(0.0f, 14.0f),
+          Color(1.0f, 1.0f, 1.0f, 0.25f));
+    GameObject& warmUpFill =
+        element(w, "warmUpFill", warmUp.object(), Vec2(0.5f, 0.0f), Vec2(260.0f, 10.0f), Vec2(-130.0f, 14.0f));
+    warmUpFill.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // fills from its left end
+    warmUpFill.add<engine::Image>().color = Color(0.98f, 0.78f, 0.12f, 1.0f);
+    warmUpFill.setLocalScale(Vec3(0.0f, 1.0f, 1.0f));
+
     const Color hint = currentPalette().hint;
     engine::Image& tapLeft =
         image(w, "tapIzquierda", canvas, Vec2(0.25f, 0.28f), Vec2(320.0f, 160.0f), {}, hint, "tap");
@@ -212,7 +228,7 @@ RunDisplay runDisplay(World& w) {
     // Tall: under the runners' feet, where the thumbs are.
     placeInPortrait(tapLeft, Vec2(0.25f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
     placeInPortrait(tapRight, Vec2(0.75f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, 25.0f), Vec2(320.0f, 140.0f));
-    return {canvas, overlay, scoreShadow, score, tapLeft, tapRight};
+    return {canvas, overlay, scoreShadow, score, tapLeft, tapRight, warmUp, warmUpFill};
 }
 
 // The continue offer. Its backdrop is a clear layer over the screen that carries the panel and the
@@ -297,6 +313,11 @@ GameOverScreen gameOverScreen(World& w, GameObject& canvas, ControladorJuego& ga
         label(w, "puntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(160.0f, 0.0f), "", 64.0f, Color(1.0f), 300.0f);
     placeInPortrait(finalScore, kTop, kCentre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
     textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
+    // Online, what the service says of the run: checking it, its rank today, or why it was refused.
+    engine::Label& onlineLine =
+        label(w, "lineaEnLinea", over, Vec2(0.5f, 0.7f), Vec2(0.0f, -120.0f), "", 30.0f, Color(1.0f), 620.0f);
+    placeInPortrait(onlineLine, kTop, kCentre, Vec2(0.0f, -700.0f), Vec2(660.0f, 44.0f));
+    onlineLine.object().add<online::OnlineRunLine>().texto = &onlineLine;
 
     // Wide: the way on down the right-hand side, the rest down the left, clear of the middle.
     const Vec2 side(280.0f, 80.0f), sideCentreRight(-200.0f, 0.0f), sideCentreLeft(200.0f, 0.0f);
@@ -440,6 +461,14 @@ void hideRunEnd(const RunDisplay& display, const ContinueOffer& offer, const Gam
         ocultar(*c);
 }
 
+// The warm-up panel follows the run controller from the controller's object, which stays active.
+void warmUpPanel(GameObject& controllerObject, ControladorJuego& game, const RunDisplay& display) {
+    WarmUp& warming = controllerObject.add<WarmUp>();
+    warming.juego = game;
+    warming.panel = display.warmUp.object();
+    warming.fill = display.warmUpFill;
+}
+
 // --- the run controller's scene values ------------------------------------------------------------
 
 struct RunParts {
@@ -541,6 +570,7 @@ void construirGameplay(World& w) {
     waitAndFall(controllerObject, game, pair, camera, spawner);
     sharingAndWhatHappened(w, over.over, offer.offer, game, camera);
     hideRunEnd(display, offer, over);
+    warmUpPanel(controllerObject, game, display);
 
     wireRunController(game, {spawner, pairController, pair, scroll, line, scenery, lines, music}, display, offer, over);
     ballDriver.controlJuego = controllerObject;

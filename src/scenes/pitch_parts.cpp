@@ -56,7 +56,17 @@ GameObject& matchCamera(World& w) {
     camera.setTag("MainCamera");
     camera.setLocalPosition(Vec3(0.0f, 5.17f, -5.92f));
     camera.setLocalRotation(engine::eulerDegrees(19.49f, 0.0f, 0.0f));
-    camera.add<engine::Camera>().fieldOfView = 60.0f;
+    engine::Camera& lens = camera.add<engine::Camera>();
+    lens.fieldOfView = 60.0f;
+    // Drawn a little higher than it stands and looking further down, so that what comes at a runner in
+    // his lane shows over his head until it nearly reaches him; a tall screen widens the view to the
+    // three lanes with room beside them and looks from higher still, where it has height to spare.
+    lens.framing.leastAcross = 44.0f;
+    lens.framing.lift = Vec3(0.0f, 2.5f, 0.5f);
+    lens.framing.tilt = 12.0f;
+    lens.framing.tallLift = Vec3(0.0f, 3.5f, 1.5f);
+    lens.framing.tallTilt = 19.0f;
+    lens.framing.tallAspect = 1.0f / 2.2f;
     camera.add<engine::AudioListener>();
     return camera;
 }

@@ -1,4 +1,4 @@
-// The settings panel: a title, four rows of a name and its switch, and Back.
+// The settings panel: a title, five rows of a name and its switch, "Delete my online data", and Back.
 #include "scenes/settings_menu.h"
 
 #include "scenes/scene_ui.h"
@@ -28,7 +28,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.panel = holder;
     settings.menu = menu;
 
-    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 600.0f), {}, kPanelDark);
+    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 700.0f), {}, kPanelDark);
     back.cornerRadius = 24.0f;
     GameObject& panel = back.object();
     fixedText(w, "settingsText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), "Settings", 48.0f,
@@ -37,11 +37,12 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     const Row rows[SettingsPanel::kSettings] = {{"reducedMotionText", "Reduced motion"},
                                                 {"colourBlindText", "Colour-blind colours"},
                                                 {"twoThumbsText", "Two-thumb play"},
-                                                {"ghostText", "Ghost"}};
+                                                {"ghostText", "Ghost"},
+                                                {"onlineText", "Online"}};
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
-                                                   "switchGhost"};
+                                                   "switchGhost", "switchOnline"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
-        const float y = 150.0f - 95.0f * static_cast<float>(i);
+        const float y = 215.0f - 80.0f * static_cast<float>(i);
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;
@@ -55,6 +56,18 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
             fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText, captionWidth(170.0f))
                 .object();
     }
+    engine::Button& erase =
+        button(w, "botonBorrarEnLinea", panel, Vec2(0.5f, 0.0f), Vec2(460.0f, 64.0f), Vec2(0.0f, 150.0f), settings,
+               "BorrarDatosEnLinea", "deleteOnlineText", "Delete my online data", 26.0f);
+    settings.deleteCaption = *erase.object().children().front();
+    settings.confirmCaption = fixedText(w, "confirmDeleteText", erase.object(), Vec2(0.5f), {}, "Press again to delete",
+                                        26.0f, kButtonText, captionWidth(460.0f))
+                                  .object();
+    settings.deletedCaption = fixedText(w, "onlineDeletedText", erase.object(), Vec2(0.5f), {}, "Online data deleted",
+                                        26.0f, kButtonText, captionWidth(460.0f))
+                                  .object();
+    settings.confirmCaption->setActive(false);
+    settings.deletedCaption->setActive(false);
     button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f), Vec2(0.0f, 60.0f), settings, "Cerrar",
            "backText", "Back", 28.0f);
     return settings;

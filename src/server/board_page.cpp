@@ -15,6 +15,7 @@ const char* boardPage() {
   body { margin: 0; font: 16px/1.4 system-ui, sans-serif; background: #0c3d1f; color: #f4f4ee; }
   header { padding: 16px; text-align: center; }
   h1 { margin: 0 0 8px; font-size: 1.5em; }
+  [hidden] { display: none !important; }
   nav { display: flex; gap: 8px; justify-content: center; }
   nav button { flex: 1; max-width: 9em; padding: 10px; font: inherit; border: 0; border-radius: 8px;
                background: #1f6b3a; color: inherit; }

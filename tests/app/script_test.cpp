@@ -112,6 +112,8 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--script", "--trace", "-"}, "--script needs a file (or - for standard input)"},
         {{"--seed", "--headless"}, "--seed needs a number"},
         {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
+        {{"--server"}, "--server needs an address like http://127.0.0.1:8090"},
+        {{"--server", "ftp://example.org"}, "--server takes an http:// or https:// address, not \"ftp://example.org\""},
         // Written with an equals sign, the value is checked as any other; a switch takes none.
         {{"--seed=x"}, "--seed takes a whole number from 0 to 4294967295, not \"x\""},
         {{"--scene="}, "--scene needs a scene name"},
@@ -123,8 +125,9 @@ TEST(Options, BadCommandLinesNameTheOption) {
 }
 
 TEST(Options, GoodCommandLine) {
-    ParseResult r = parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen",
-                                  "1081x1920", "--frames", "5", "--lang", "Spanish"});
+    ParseResult r =
+        parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen", "1081x1920",
+                      "--frames", "5", "--lang", "Spanish", "--server", "https://example.org"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
@@ -134,6 +137,7 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.screenHeight, 1920);
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(r.options.lang, "Spanish");
+    EXPECT_EQ(r.options.server, "https://example.org");
 }
 
 TEST(Options, TheAutopilotAloneStartsOnARun) {

@@ -28,12 +28,13 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
     struct Case {
         const char* switchName;
         std::string_view key;
-        int storedWhenOn;  // the ghost's key says it is hidden
+        int storedWhenOn;  // the ghost's and the online service's keys say they are off
     };
     for (const Case c :
          {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
           Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
-          Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1}, Case{"switchGhost", zintaro::keys::kGhostOff, 0}}) {
+          Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1}, Case{"switchGhost", zintaro::keys::kGhostOff, 0},
+          Case{"switchOnline", zintaro::keys::kOnlineOff, 0}}) {
         SCOPED_TRACE(c.switchName);
         engine::settings::eraseAll();
         loadHome();
@@ -41,7 +42,7 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
         ASSERT_TRUE(click("botonAjustes"));
         ASSERT_TRUE(shown("panelAjustes"));
         EXPECT_FALSE(shown("homeMenu")) << "the panel stands in front of the menu alone";
-        const bool startsOn = c.storedWhenOn == 0;  // a key never written leaves the ghost shown
+        const bool startsOn = c.storedWhenOn == 0;  // a key never written leaves the switch on
         EXPECT_EQ(captionOf(c.switchName), startsOn ? "onText" : "offText");
 
         ASSERT_TRUE(click(c.switchName));

@@ -284,6 +284,24 @@ TEST_F(WorldTest, PauseAndResumeReachLiveComponentsAndStopTime) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a.pause", "a.frame", "a.resume"}));
 }
 
+// A drawing after frames left undrawn moves its clocks by all of their time, scaled and not, and by
+// no more than a single frame may last.
+TEST_F(WorldTest, TheTimeSinceTheLastDrawingGathersUndrawnFramesUpToAThirdOfASecond) {
+    world.registerScene("s", [](World&) {});
+    world.loadSceneNow("s");
+    time::setTimeScale(0.5f);
+    world.runFrame(0.02);
+    time::loop::markDrawn();
+    for (int i = 0; i < 3; ++i) world.runFrame(0.02);
+    EXPECT_NEAR(time::deltaTimeSinceDrawn(), 0.03f, 1e-5f);
+    EXPECT_NEAR(time::unscaledDeltaTimeSinceDrawn(), 0.06f, 1e-5f);
+    time::loop::markDrawn();
+    EXPECT_EQ(time::deltaTimeSinceDrawn(), 0.0f);
+    for (int i = 0; i < 40; ++i) world.runFrame(0.02);
+    EXPECT_NEAR(time::unscaledDeltaTimeSinceDrawn(), static_cast<float>(time::kMaxFrameTime), 1e-5f);
+    time::setTimeScale(1.0f);
+}
+
 struct StepCase {
     double frame;
     float scale;

@@ -13,6 +13,7 @@
 #include "platform/window/text_cache.h"
 #include "scenes/gameplay_fixture.h"
 #include "scenes/scene_list.h"
+#include "services/online/online_run_line.h"
 
 namespace zintaro::testing {
 namespace {
@@ -89,6 +90,58 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
         }
     }
     EXPECT_GT(checked, 1000) << "the scenes' labels were laid out";
+}
+
+// The game-over screen's line about the run online, in each of its states, fits as the others do.
+TEST_F(LabelsFit, TheOnlineRunLineFitsInEveryStateLanguageAndScreen) {
+    struct ReleaseFontconfig {
+        ~ReleaseFontconfig() { FcFini(); }
+    } release;
+    engine::TextCache fonts;
+    ASSERT_TRUE(fonts.open());
+    std::vector<online::OnlineStatus> states(7);
+    states[0].lastRun = "queued";
+    states[0].offline = true;
+    states[1].lastRun = "checking";
+    states[2].lastRun = "verified";
+    states[2].rankToday = 123456;
+    const char* verdicts[] = {"drifted", "other_version", "too_soon", "duplicate"};
+    for (int i = 0; i < 4; ++i) {
+        states[static_cast<std::size_t>(3 + i)].lastRun = "rejected";
+        states[static_cast<std::size_t>(3 + i)].verdict = verdicts[i];
+    }
+    const engine::Vec2 screens[] = {{800.0f, 600.0f}, {1280.0f, 720.0f}, {720.0f, 1280.0f}};
+    std::size_t checked = 0;
+    for (const char* language : {"English", "Spanish", "French", "German", "Italian", "Portuguese"}) {
+        engine::device::overrideSystemLanguage(language);
+        I18NDictionary::InitXML();
+        loadShowingEverything("gameplay");
+        if (HasFatalFailure()) return;
+        engine::GameObject* line = world->find("lineaEnLinea");
+        ASSERT_NE(line, nullptr);
+        for (const online::OnlineStatus& state : states) {
+            line->get<engine::Label>()->text = online::onlineRunText(state);
+            ASSERT_FALSE(line->get<engine::Label>()->text.empty()) << state.lastRun;
+            for (const engine::Vec2 screen : screens) {
+                engine::ui_layout::Layout layout;
+                engine::ui_layout::build(*world, screen, layout);
+                for (const engine::ui_layout::Element& e : layout.elements) {
+                    if (e.object != line) continue;
+                    ++checked;
+                    const int size =
+                        std::clamp(static_cast<int>(std::lround(e.label->fontSize * e.pixelsPerUnit)), 1, 400);
+                    const int edge = 2 * engine::TextCache::outlineFor(size, engine::TextCache::wantsOutline(*e.label));
+                    const engine::text_fit::Fitted f =
+                        engine::text_fit::fit(fonts, e.label->text, size, static_cast<int>(e.rect.size.x) - edge,
+                                              static_cast<int>(e.rect.size.y) - edge, e.label->bold);
+                    EXPECT_TRUE(f.fits) << language << " at " << screen.x << "x" << screen.y << ": \"" << e.label->text
+                                        << "\" needs " << f.width << "x" << f.height << " in " << e.rect.size.x << "x"
+                                        << e.rect.size.y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 6 * states.size() * std::size(screens)) << "the line was laid out in every case";
 }
 
 // On a phone held upright (720x1280) the interface is drawn at its smallest; every button a player

@@ -156,6 +156,67 @@ describe('browser version', { skip: failure ? 'Chromium cannot start' : false },
     }
   });
 
+  test('with the CPU slowed down the run keeps its metres per real second', () => withContext(async (context) => {
+    // Metres with their fraction: the run counts a metre each time its sub-metre counter runs out.
+    const metresNow = (page) => page.evaluate(() => {
+      const run = JSON.parse(window.zintaro.dump()).objects.find((o) => 'ControladorJuego' in o.components);
+      const c = run.components.ControladorJuego;
+      return c.puntos + (48 - Math.max(0, c.countDown)) / 48;
+    });
+    // Ten real seconds of the autopilot's run from its first metre, while the pace stays at one level.
+    const metresPerSecond = async (throttle) => {
+      // A phone's page, at one device pixel a CSS pixel so that the software GL's share stays small.
+      const viewport = { ...viewports.phone, deviceScaleFactor: 1 };
+      const page = await openGame(context, { query: '?scene=gameplay&seed=1&autopilot', viewport });
+      // The page's animation frames, each of which draws at most one frame of the game, and in each some
+      // work of the page's own that takes 5 to 10 ms at full speed, as a phone's browser has: slowed
+      // down, it takes the time of a slow phone's frame.
+      await page.evaluate(() => {
+        const work = (n) => { let x = 0; for (let i = 0; i < n; i++) x += Math.sqrt(i); return x; };
+        let n = 1e5;
+        for (let took = 0; took < 5; n *= 2) { const t = performance.now(); work(n); took = performance.now() - t; }
+        window.animationFrames = 0;
+        const count = () => { window.animationFrames++; work(n); requestAnimationFrame(count); };
+        requestAnimationFrame(count);
+      });
+      const devtools = await page.createCDPSession();
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+      await page.waitForFunction(() => {
+        const run = JSON.parse(window.zintaro.dump()).objects.find((o) => 'ControladorJuego' in o.components);
+        return run && run.components.ControladorJuego.puntos >= 1;
+      }, { timeout: 60_000, polling: 100 });
+      const sample = async () => ({
+        at: performance.now(),
+        metres: await metresNow(page),
+        drawings: await page.evaluate(() => window.animationFrames),
+        frames: await page.evaluate(() => window.zintaro.frames()),
+      });
+      const from = await sample();
+      await new Promise((r) => setTimeout(r, 10_000));
+      const to = await sample();
+      await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      assert.deepEqual(page.problems, []);
+      await page.close();
+      const seconds = (to.at - from.at) / 1000;
+      return {
+        metres: (to.metres - from.metres) / seconds,
+        drawings: (to.drawings - from.drawings) / seconds,
+        worldFramesPerDrawing: (to.frames - from.frames) / (to.drawings - from.drawings),
+      };
+    };
+    const quick = await metresPerSecond(1);
+    const slowed = await metresPerSecond(6);
+    console.log(`metres per real second: ${quick.metres.toFixed(3)} unthrottled, ${slowed.metres.toFixed(3)} with the CPU `
+      + `6 times slower; animation frames per real second ${quick.drawings.toFixed(1)} and ${slowed.drawings.toFixed(1)}, `
+      + `world frames per animation frame ${quick.worldFramesPerDrawing.toFixed(2)} and ${slowed.worldFramesPerDrawing.toFixed(2)}`);
+    assert.ok(quick.metres > 1, `the run made ${quick.metres} metres a second`);
+    // Else the slowed page would not show what it is for: its drawings came less than 48 times a second.
+    assert.ok(slowed.worldFramesPerDrawing > 1.25,
+      `the slowed page drew ${slowed.drawings.toFixed(1)} times a second, too often to need more world frames a drawing`);
+    assert.ok(Math.abs(slowed.metres - quick.metres) <= 0.05 * quick.metres,
+      `${slowed.metres.toFixed(3)} metres a second with the CPU slowed down against ${quick.metres.toFixed(3)}`);
+  }));
+
   // Plays runs on the page until one stores a record (a run lost before its first metre stores none);
   // returns that record.
   async function playUntilRecord(page) {

@@ -25,6 +25,8 @@ float fixedDeltaTime() { return kFixedStep; }
 float timeScale() { return live().scale; }
 void setTimeScale(float s) { live().scale = std::max(0.0f, s); }
 double time() { return live().clock; }
+float deltaTimeSinceDrawn() { return live().sinceDrawn; }
+float unscaledDeltaTimeSinceDrawn() { return live().unscaledSinceDrawn; }
 std::int64_t frameCount() { return live().frames; }
 std::int64_t fixedStepCount() { return live().steps; }
 
@@ -51,7 +53,10 @@ void reset() {
     live().clock = live().accumulator = 0.0;
     live().frames = live().steps = 0;
     live().hold = 0.0;
+    live().sinceDrawn = live().unscaledSinceDrawn = 0.0f;
 }
+
+void markDrawn() { live().sinceDrawn = live().unscaledSinceDrawn = 0.0f; }
 
 float beginFrame(double frameSeconds, bool worldPaused) {
     live().realDelta = static_cast<float>(std::clamp(frameSeconds, 0.0, kMaxFrameTime));
@@ -65,6 +70,10 @@ float beginFrame(double frameSeconds, bool worldPaused) {
         if (live().hold < kHoldTolerance) live().hold = 0.0;
     }
     live().frameDelta = static_cast<float>(scaled);
+    // As a single frame's, at most a third of a second (a world drawn again after a long while away).
+    live().sinceDrawn = std::min(live().sinceDrawn + live().frameDelta, static_cast<float>(kMaxFrameTime));
+    live().unscaledSinceDrawn =
+        std::min(live().unscaledSinceDrawn + live().unscaledDelta, static_cast<float>(kMaxFrameTime));
     live().accumulator += scaled;
     live().clock += scaled;
     return live().frameDelta;

@@ -23,6 +23,10 @@ float timeScale();
 void setTimeScale(float scale);
 // Scaled seconds since the application started.
 double time();
+// The scaled and unscaled time of the frames since the last drawn one, this frame's included: what a
+// drawing moves its own clocks by (poses, particles, the sky) when the frames before it were not drawn.
+float deltaTimeSinceDrawn();
+float unscaledDeltaTimeSinceDrawn();
 
 // A hit-stop: for the next `seconds` of real frame time the world stands still (no game time, no fixed
 // steps, no animation) while the time scale keeps its value, so nothing that sets or restores the time
@@ -53,6 +57,8 @@ struct Clock {
     float frameDelta = 0.0f;
     float unscaledDelta = 0.0f;
     float realDelta = 0.0f;
+    float sinceDrawn = 0.0f;
+    float unscaledSinceDrawn = 0.0f;
     double frameSeconds = 0.0;
     bool inFixedStep = false;
     double clock = 0.0;
@@ -75,6 +81,8 @@ void leaveFixedStep();
 // The frame has run its most fixed steps: what the accumulator still owes is dropped.
 void forgiveOwedSteps();
 void endFrame();
+// A backend has drawn the frame: the time since the last drawn one starts again.
+void markDrawn();
 }  // namespace loop
 
 }  // namespace engine::time

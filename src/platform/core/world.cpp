@@ -316,10 +316,22 @@ void World::dispatch(std::uint32_t bit) {
     }
 }
 
+void World::postFromAnyThread(std::function<void()> call) {
+    const std::lock_guard<std::mutex> hold(incomingLock_);
+    incoming_.push_back(std::move(call));
+    hasIncoming_.store(true, std::memory_order_release);
+}
+
 void World::runFrame(double frameSeconds) {
     const Entered here(*this);
     input::loop::applyQueued();
     time::loop::beginFrame(frameSeconds, paused_);
+    if (hasIncoming_.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> hold(incomingLock_);
+        for (auto& call : incoming_) posted_.push_back(std::move(call));
+        incoming_.clear();
+        hasIncoming_.store(false, std::memory_order_release);
+    }
     if (!posted_.empty()) {
         running_.swap(posted_);
         for (auto& call : running_) call();

@@ -2,8 +2,10 @@
 // docs/ARCHITECTURE.md describes the rules the game relies on.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,9 @@ public:
     bool paused() const { return paused_; }
     // Runs the call at the start of the next frame, after input (kits answer through this).
     void post(std::function<void()> call) { posted_.push_back(std::move(call)); }
+    // The same from any thread (a worker's answers): the call runs on the world's thread at the start of
+    // a later frame. Whoever posts must stop before the world is destroyed.
+    void postFromAnyThread(std::function<void()> call);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // For a program that cannot end (a browser page): the request is answered another way.
@@ -187,6 +192,11 @@ private:
     std::function<void()> fixedStepHook_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;
+    // Calls posted by other threads, taken into posted_ at the start of a frame; the flag spares the
+    // frames the lock while there are none.
+    std::mutex incomingLock_;
+    std::vector<std::function<void()>> incoming_;
+    std::atomic<bool> hasIncoming_{false};
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,15 @@ class World;
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Moves window and device events into the input queue (and pauses the world on focus loss);
-    // false once the player has closed the window.
-    virtual bool pollEvents(World& world) = 0;
+    // Moves the window and device events that came at or before `until` (seconds on clockSeconds())
+    // into the input queue, leaving later ones for the next call (and pauses the world on focus loss);
+    // false once the player has closed the window. A drawn frame that runs several world frames hands
+    // each of them the events of its own slice of real time.
+    virtual bool pollEvents(World& world, double until) = 0;
+    bool pollEvents(World& world) { return pollEvents(world, kEveryEvent); }
+    static constexpr double kEveryEvent = std::numeric_limits<double>::infinity();
+    // Real seconds on the clock the backend's events are stamped with.
+    virtual double clockSeconds() = 0;
     // Draws the world; called at the rendering step of each frame.
     virtual void render(World& world) = 0;
     // Shows the drawn frame.

@@ -20,14 +20,21 @@ class NullWindow final : public Backend {
 public:
     explicit NullWindow(double frameSeconds) : frameSeconds_(frameSeconds) {}
 
-    bool pollEvents(World&) override { return true; }
+    using Backend::pollEvents;
+    bool pollEvents(World&, double) override { return true; }
     void render(World&) override {}
     void present() override {}
     bool saveScreenshot(const std::filesystem::path& file) override;
-    double frameSeconds() override { return frameSeconds_; }
+    // The clock moves on by a frame's time at each frame, as the frames say it does.
+    double frameSeconds() override {
+        clock_ += frameSeconds_;
+        return frameSeconds_;
+    }
+    double clockSeconds() override { return clock_; }
 
 private:
     double frameSeconds_;
+    double clock_ = 0.0;
 };
 
 }  // namespace engine

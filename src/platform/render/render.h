@@ -67,9 +67,33 @@ public:
     float farClip = 1000.0f;
     Color background{0.45f, 0.7f, 0.95f, 1.0f};
 
+    // How the view is drawn beyond the object's place and field, for screens of every shape: drawing
+    // only (not listed, so no state hash follows it). A screen narrower than `leastAcross` degrees
+    // across at the listed field widens its vertical field until it shows that much; the eye is moved
+    // by `lift` (in the world's axes) and turned `tilt` degrees further down, and on a screen of
+    // `tallAspect` (width over height) or narrower by `tallLift` and `tallTilt` instead, in proportion
+    // between a square screen and that one.
+    struct Framing {
+        float leastAcross = 0.0f;
+        Vec3 lift{0.0f};
+        float tilt = 0.0f;
+        Vec3 tallLift{0.0f};
+        float tallTilt = 0.0f;
+        float tallAspect = 0.5f;
+        // The same framing `share` of the way from none (0) to itself (1).
+        Framing scaled(float share) const {
+            return {leastAcross * share, lift * share, tilt * share, tallLift * share, tallTilt * share, tallAspect};
+        }
+    };
+    Framing framing;
+
     // Screen pixels from the bottom-left corner, z the distance in front of the camera.
     Vec3 worldToScreenPoint(const Vec3& world) const;
-    glm::mat4 viewMatrix() const;
+    // The vertical field, the eye and the view for a screen of this aspect (width over height).
+    float verticalFieldOfView(float aspect) const;
+    Vec3 eye(float aspect) const;
+    Quat viewRotation(float aspect) const;
+    glm::mat4 viewMatrix(float aspect) const;
     glm::mat4 projectionMatrix(float aspect) const;
     void listFields(Fields& f) const override;
 };

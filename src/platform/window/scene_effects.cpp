@@ -39,7 +39,7 @@ void SceneRenderer::drawStreakBuffer(const Color& color) {
 }
 
 void SceneRenderer::updateAndDrawEffects(float deltaTime, const Vec3& eye) {
-    const float realTime = time::unscaledDeltaTime();
+    const float realTime = time::unscaledDeltaTimeSinceDrawn();
     auto random01 = [this] {
         randomState_ ^= randomState_ << 13;
         randomState_ ^= randomState_ >> 17;

@@ -495,7 +495,7 @@ void SceneRenderer::drawMeshRenderer(const MeshRenderer& renderer, const glm::ma
             const Vec3 moved = position - r.lastPosition;
             r.lastPosition = position;
             const float radius = std::max(0.05f, 0.5f * o.lossyScale().x);
-            const float forward = time::deltaTime() * 8.0f * animator->speed;
+            const float forward = time::deltaTimeSinceDrawn() * 8.0f * animator->speed;
             // Rolling along +z turns about +x; along +x about -z (in the mirrored-free world maths).
             const Vec3 axisAngle = Vec3(moved.z / radius + forward, 0.0f, -moved.x / radius);
             const float angle = glm::length(axisAngle);
@@ -658,9 +658,10 @@ SceneRenderer::FrameScene SceneRenderer::gatherScene(const World& world) {
 SceneRenderer::SkyLook SceneRenderer::lightFrame(const FrameScene& scene, int width, int height) {
     const Camera& camera = *scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-    const Vec3 eye = camera.object().position();
-    screenScale_ = static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix(aspect);
+    const Vec3 eye = camera.eye(aspect);
+    screenScale_ =
+        static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.verticalFieldOfView(aspect)) * 0.5f));
     lighting::FrameLight frameLight;
     frameLight.eye = eye;
     if (const Light* light = scene.light) {
@@ -670,7 +671,7 @@ SceneRenderer::SkyLook SceneRenderer::lightFrame(const FrameScene& scene, int wi
         frameLight.groundAmbient = Vec3(light->groundAmbient);
         frameLight.rim = Vec3(light->rim);
     }
-    seconds_ += time::unscaledDeltaTime();
+    seconds_ += time::unscaledDeltaTimeSinceDrawn();
     SkyLook look;
     if (const Sky* sky = scene.sky) {
         look.zenith = Vec3(sky->zenith);
@@ -756,7 +757,7 @@ void SceneRenderer::drawSeeThrough(float deltaTime) {
 void SceneRenderer::draw(const World& world, int width, int height) {
     ++frame_;
     drawCalls_ = 0;
-    const float deltaTime = time::deltaTime();
+    const float deltaTime = time::deltaTimeSinceDrawn();
     const FrameScene scene = gatherScene(world);
 
     glViewport(0, 0, width, height);

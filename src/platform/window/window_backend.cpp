@@ -12,6 +12,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/start_times.h"
+#include "platform/core/time.h"
 #include "platform/device/device.h"
 #include "platform/storage/png.h"
 #include "platform/window/program_cache.h"
@@ -290,6 +291,8 @@ void WindowBackend::render(World& world) {
     }
 #endif
     updateListener(world);
+    // The drawing has moved its clocks by the time since the last one.
+    time::loop::markDrawn();
 }
 
 void WindowBackend::present() {
@@ -354,6 +357,8 @@ void WindowBackend::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     updateSize();
 }
+
+double WindowBackend::clockSeconds() { return static_cast<double>(SDL_GetTicks()) / 1000.0; }
 
 double WindowBackend::frameSeconds() {
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -59,11 +59,13 @@ public:
                                                std::string* problem = nullptr);
     ~WindowBackend() override;
 
-    bool pollEvents(World& world) override;
+    using Backend::pollEvents;
+    bool pollEvents(World& world, double until) override;
     void render(World& world) override;
     void present() override;
     bool saveScreenshot(const std::filesystem::path& file) override;
     double frameSeconds() override;
+    double clockSeconds() override;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -251,9 +251,20 @@ void WindowBackend::controllerButton(std::uint8_t button) {
     }
 }
 
-bool WindowBackend::pollEvents(World& world) {
+namespace {
+// Whether the next queued event came after `until` (seconds on SDL's tick clock, which stamps them).
+bool nextEventIsLater(double until) {
+    if (until == Backend::kEveryEvent) return false;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    return static_cast<double>(next.common.timestamp) / 1000.0 > until;
+}
+}  // namespace
+
+bool WindowBackend::pollEvents(World& world, double until) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    SDL_PumpEvents();
+    while (!nextEventIsLater(until) && SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT: windowEvent(world, event.window); break;
