@@ -195,9 +195,10 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
     for (const std::string& file : files) EXPECT_NE(contents.out.find(file), std::string::npos) << file;
 }
 
-// Debian's own checks find nothing to say, down to warnings, and the program is built as Debian hardens
-// its packages: position-independent, read-only relocations bound at start, stack protection and
-// fortified calls.
+// Debian's own checks find nothing to say, down to warnings, and the program of an optimised build is
+// built as Debian hardens its packages: position-independent, read-only relocations bound at start,
+// stack protection and fortified calls. (A sanitizer or debug build's package is checked by lintian
+// alone: its instrumented program is not the one shipped.)
 TEST_F(InstalledGame, DebianPackagePassesLintianAndIsHardened) {
     if (!found("lintian") || !found("dpkg-deb") || !found("readelf")) {
         const char* missing = "lintian, dpkg-dev or binutils is not installed (scripts/setup.sh installs them)";
@@ -212,6 +213,7 @@ TEST_F(InstalledGame, DebianPackagePassesLintianAndIsHardened) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
 
+    if (!ZINTARO_HARDENED) return;
     const fs::path unpacked = dir / "unpacked";
     ASSERT_EQ(shell("dpkg-deb -x " + quoted(debs[0]) + " " + quoted(unpacked)).status, 0);
     const std::string program = quoted(unpacked / "usr/games/zintaro");
