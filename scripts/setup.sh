@@ -24,7 +24,8 @@ packages=(
   sqlite3 time
   # zintaro-server: HTTP on Boost.Beast/Asio, tokens and hashes from OpenSSL, PostgreSQL's client and server.
   libboost-dev libssl-dev libpq-dev postgresql-15
-  # The game's HTTP client for the online service: libcurl with the system's CA certificates.
+  # The game's HTTP client for the online service the player names (--server): Debian's libcurl, which
+  # checks the server with the system's CA certificates. Nothing is fetched at build or run time.
   libcurl4-openssl-dev ca-certificates
 )
 

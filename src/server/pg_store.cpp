@@ -117,36 +117,16 @@ Install readInstall(const pg::Result& q, int row) {
 constexpr const char* kBoardCountFrom =
     " FROM bests b WHERE b.board = $1 AND b.period = $2 AND b.install_id NOT IN (SELECT id FROM installs WHERE "
     "banned = 1)";
-constexpr double kSizeSeconds = 10.0;
 
 }  // namespace
 
-PgStore::PgStore(const std::string& url) : url_(url) {
+PgStore::PgStore(const std::string& url)
+    : url_(url),
+      pool_([this] { return std::make_unique<pg::Connection>(url_); },
+            [](const pg::Connection& c) { return c.healthy(); }) {
     auto first = std::make_unique<pg::Connection>(url_);
     migrate(*first);
-    idle_.push_back(std::move(first));
-}
-
-void PgStore::Returner::operator()(pg::Connection* connection) const {
-    // A connection that broke (the database restarted) is dropped; the next call opens a new one.
-    if (!connection->healthy()) {
-        delete connection;
-        return;
-    }
-    std::lock_guard lock(store->mutex_);
-    store->idle_.emplace_back(connection);
-}
-
-PgStore::Borrowed PgStore::borrow() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            pg::Connection* c = idle_.back().release();
-            idle_.pop_back();
-            return Borrowed(c, Returner{this});
-        }
-    }
-    return Borrowed(new pg::Connection(url_), Returner{this});
+    pool_.add(std::move(first));
 }
 
 void PgStore::migrate(pg::Connection& c) {
@@ -433,21 +413,11 @@ std::optional<BoardEntry> PgStore::bestOf(Board board, const std::string& period
 }
 
 std::int64_t PgStore::boardSize(Board board, const std::string& period) {
-    const std::string key = std::string(boardName(board)) + "/" + period;
-    const auto now = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = sizes_.find(key);
-        if (it != sizes_.end() && std::chrono::duration<double>(now - it->second.at).count() < kSizeSeconds) {
-            return it->second.size;
-        }
-    }
-    auto c = borrow();
-    const std::int64_t size =
-        c->run(std::string("SELECT COUNT(*)") + kBoardCountFrom, {text(boardName(board)), text(period)}).integer(0, 0);
-    std::lock_guard lock(mutex_);
-    sizes_[key] = {size, now};
-    return size;
+    return sizes_.get(std::string(boardName(board)) + "/" + period, [&] {
+        auto c = borrow();
+        return c->run(std::string("SELECT COUNT(*)") + kBoardCountFrom, {text(boardName(board)), text(period)})
+            .integer(0, 0);
+    });
 }
 
 void PgStore::raiseAchievement(std::int64_t installId, int slot, double percent, double now) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/connection_pool.h"
+#include "server/counted_sizes.h"
 #include "server/pg_db.h"
 #include "server/store.h"
 
@@ -52,22 +54,13 @@ public:
     std::int64_t requeueReplayRejections() override;
 
 private:
-    struct Returner {
-        PgStore* store;
-        void operator()(pg::Connection* connection) const;
-    };
-    using Borrowed = std::unique_ptr<pg::Connection, Returner>;
-    Borrowed borrow();
+    using Borrowed = ConnectionPool<pg::Connection>::Borrowed;
+    Borrowed borrow() { return pool_.borrow(); }
     void migrate(pg::Connection& connection);
 
     std::string url_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<pg::Connection>> idle_;
-    struct Size {
-        std::int64_t size;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::map<std::string, Size> sizes_;
+    ConnectionPool<pg::Connection> pool_;
+    CountedSizes sizes_;
 };
 
 }  // namespace zintaro::server

@@ -142,27 +142,11 @@ StoreOpening openStore(const std::string& url) {
     } catch (const std::exception& e) { return {nullptr, e.what()}; }
 }
 
-SqliteStore::SqliteStore(const std::string& file) : file_(file) {
+SqliteStore::SqliteStore(const std::string& file)
+    : file_(file), pool_([this] { return std::make_unique<sqlite::Connection>(file_); }) {
     auto first = std::make_unique<sqlite::Connection>(file_);
     migrate(*first);
-    idle_.push_back(std::move(first));
-}
-
-void SqliteStore::Returner::operator()(sqlite::Connection* connection) const {
-    std::lock_guard lock(store->mutex_);
-    store->idle_.emplace_back(connection);
-}
-
-SqliteStore::Borrowed SqliteStore::borrow() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            sqlite::Connection* c = idle_.back().release();
-            idle_.pop_back();
-            return Borrowed(c, Returner{this});
-        }
-    }
-    return Borrowed(new sqlite::Connection(file_), Returner{this});
+    pool_.add(std::move(first));
 }
 
 void SqliteStore::migrate(sqlite::Connection& c) {
@@ -474,7 +458,6 @@ constexpr const char* kBoardCountFrom =
     " FROM bests b WHERE b.board = ?1 AND b.period = ?2 AND b.install_id NOT IN (SELECT id FROM installs WHERE "
     "banned = 1)";
 // How long the size of a board is kept before it is counted again.
-constexpr double kSizeSeconds = 10.0;
 }  // namespace
 
 std::vector<BoardEntry> SqliteStore::board(Board board, const std::string& period, std::int64_t offset, int limit) {
@@ -524,23 +507,13 @@ std::optional<BoardEntry> SqliteStore::bestOf(Board board, const std::string& pe
 }
 
 std::int64_t SqliteStore::boardSize(Board board, const std::string& period) {
-    const std::string key = std::string(boardName(board)) + "/" + period;
-    const auto now = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = sizes_.find(key);
-        if (it != sizes_.end() && std::chrono::duration<double>(now - it->second.at).count() < kSizeSeconds) {
-            return it->second.size;
-        }
-    }
-    auto c = borrow();
-    auto q = c->query(std::string("SELECT COUNT(*)") + kBoardCountFrom);
-    q.bind(boardName(board)).bind(period);
-    q.step();
-    const std::int64_t size = q.integer(0);
-    std::lock_guard lock(mutex_);
-    sizes_[key] = {size, now};
-    return size;
+    return sizes_.get(std::string(boardName(board)) + "/" + period, [&] {
+        auto c = borrow();
+        auto q = c->query(std::string("SELECT COUNT(*)") + kBoardCountFrom);
+        q.bind(boardName(board)).bind(period);
+        q.step();
+        return q.integer(0);
+    });
 }
 
 void SqliteStore::raiseAchievement(std::int64_t installId, int slot, double percent, double now) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "server/connection_pool.h"
+#include "server/counted_sizes.h"
 #include "server/sqlite_db.h"
 #include "server/store.h"
 
@@ -54,23 +56,13 @@ public:
     std::int64_t requeueReplayRejections() override;
 
 private:
-    struct Returner {
-        SqliteStore* store;
-        void operator()(sqlite::Connection* connection) const;
-    };
-    using Borrowed = std::unique_ptr<sqlite::Connection, Returner>;
-    Borrowed borrow();
+    using Borrowed = ConnectionPool<sqlite::Connection>::Borrowed;
+    Borrowed borrow() { return pool_.borrow(); }
     void migrate(sqlite::Connection& connection);
 
     std::string file_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<sqlite::Connection>> idle_;
-    // Board sizes, counted at most once in ten seconds each.
-    struct Size {
-        std::int64_t size;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::map<std::string, Size> sizes_;
+    ConnectionPool<sqlite::Connection> pool_;
+    CountedSizes sizes_;
 };
 
 }  // namespace zintaro::server
