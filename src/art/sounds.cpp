@@ -249,6 +249,71 @@ Mono stadium() {
     return closeLoop(std::move(out), fade);
 }
 
+// A plucked, bright note: a few harmonics that die away, the upper ones faster.
+void addNote(Mono& out, double startSeconds, double hz, double seconds, float level) {
+    const auto start = static_cast<std::size_t>(startSeconds * kSampleRate);
+    const auto n = static_cast<std::size_t>(seconds * kSampleRate);
+    for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double attack = std::min(1.0, t / 0.005);
+        double v = 0.0;
+        for (int h = 1; h <= 4; ++h) v += std::sin(kTau * hz * h * t) * std::exp(-t * (3.0 + 3.0 * h) / seconds) / h;
+        out[start + i] += level * static_cast<float>(attack * v);
+    }
+}
+
+// A near miss: air rushing past, a band of noise sweeping up and falling away.
+Mono whoosh() {
+    const double seconds = 0.4;
+    Mono out = silence(seconds);
+    Noise noise;
+    float low = 0.0f, band = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double centre = 400.0 + 2600.0 * std::sin(std::numbers::pi * t / seconds);
+        const float f = static_cast<float>(2.0 * std::sin(std::numbers::pi * centre / kSampleRate));
+        low += f * band;
+        const float high = noise.next() - low - 0.7f * band;
+        band += f * high;
+        const double envelope = std::pow(std::sin(std::numbers::pi * t / seconds), 2.0);
+        out[i] = static_cast<float>(band * envelope * 1.6);
+    }
+    return out;
+}
+
+// A level-up: three notes climbing a major chord, the last one held.
+Mono rise() {
+    Mono out = silence(0.7);
+    addNote(out, 0.0, noteHz(72), 0.25, 0.5f);
+    addNote(out, 0.09, noteHz(76), 0.25, 0.5f);
+    addNote(out, 0.18, noteHz(79), 0.5, 0.6f);
+    return out;
+}
+
+// Every 100 m: a bell, its partials out of tune with each other as a bell's are, ringing out.
+Mono bell() {
+    const double seconds = 0.9;
+    Mono out = silence(seconds);
+    const double base = noteHz(81);
+    const double partials[4][2] = {{1.0, 1.0}, {2.76, 0.5}, {5.4, 0.25}, {0.5, 0.35}};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        double v = 0.0;
+        for (const auto& p : partials) v += p[1] * std::sin(kTau * base * p[0] * t) * std::exp(-t * 4.0 * p[0] / 1.5);
+        out[i] = static_cast<float>(std::min(1.0, t / 0.002) * v * 0.6);
+    }
+    return out;
+}
+
+// The best passed: a short fanfare, four quick notes up to a held chord.
+Mono fanfare() {
+    Mono out = silence(1.3);
+    const int run[4] = {67, 72, 76, 79};
+    for (int k = 0; k < 4; ++k) addNote(out, 0.1 * k, noteHz(run[k]), 0.2, 0.45f);
+    for (int note : {72, 76, 79, 84}) addNote(out, 0.42, noteHz(note), 0.85, 0.3f);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::function<Clip()>>> sounds() {
@@ -256,7 +321,9 @@ std::vector<std::pair<std::string, std::function<Clip()>>> sounds() {
         {"pase", [] { return toClip(kick(), 0.4f); }},         {"caida", [] { return toClip(fall(), 0.35f); }},
         {"awww", [] { return toClip(groan(), 0.55f); }},       {"silbato", [] { return toClip(whistle(), 0.3f); }},
         {"musica", [] { return toClip(music(), 0.3f); }},      {"publico", [] { return toClip(crowd(), 0.3f); }},
-        {"ambiente", [] { return toClip(stadium(), 0.35f); }},
+        {"ambiente", [] { return toClip(stadium(), 0.35f); }}, {"casi", [] { return toClip(whoosh(), 0.5f); }},
+        {"subida", [] { return toClip(rise(), 0.45f); }},      {"cien", [] { return toClip(bell(), 0.4f); }},
+        {"fanfarria", [] { return toClip(fanfare(), 0.4f); }},
     };
 }
 

@@ -10,6 +10,8 @@ inline constexpr const char* kControladorJuegoo = "ControladorJuegoo";
 inline constexpr const char* kControladorInputs = "ControladorInputs";
 // The object of the line-up loader, the runner pair and the fall sound in the run scene.
 inline constexpr const char* kControladorPersonajes = "ControladorPersonajes";
+// The object of the run's cues (near miss, level-up, every 100 m, the best passed) and their sound.
+inline constexpr const char* kRunCues = "RunCues";
 // The defenders' spawner's object.
 inline constexpr const char* kControladorEnemigos = "ControladorEnemigos";
 // The home and the selector scenes' controller object.

@@ -69,5 +69,7 @@ inline constexpr std::string_view kTwoThumbs = "twoThumbs";
 inline constexpr std::string_view kGhostOff = "ghostOff";
 // 1: the player switched the online service off; nothing at all is sent to it.
 inline constexpr std::string_view kOnlineOff = "onlineOff";
+// 1: no buzz on a fall (it buzzes while the key was never written, unless reduced motion is on).
+inline constexpr std::string_view kVibrationOff = "vibrationOff";
 
 }  // namespace zintaro::keys

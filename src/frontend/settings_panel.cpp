@@ -17,11 +17,12 @@ std::string_view SettingsPanel::keyOf(Setting s) {
         case ColourBlindSafe: return keys::kColourBlindSafe;
         case TwoThumbs: return keys::kTwoThumbs;
         case Online: return keys::kOnlineOff;
+        case Vibration: return keys::kVibrationOff;
         default: return keys::kGhostOff;
     }
 }
 
-bool SettingsPanel::storedAsOff(Setting s) { return s == Ghost || s == Online; }
+bool SettingsPanel::storedAsOff(Setting s) { return s == Ghost || s == Online || s == Vibration; }
 
 bool SettingsPanel::isOn(Setting s) {
     const bool stored = engine::settings::getInt(keyOf(s)) == 1;
@@ -93,6 +94,7 @@ void SettingsPanel::listFields(engine::Fields& f) const {
     f.add("twoThumbs", isOn(TwoThumbs));
     f.add("ghost", isOn(Ghost));
     f.add("online", isOn(Online));
+    f.add("vibration", isOn(Vibration));
     f.add("deleteCaption", deleteCaption);
     f.add("confirmCaption", confirmCaption);
     f.add("deletedCaption", deletedCaption);

@@ -64,7 +64,9 @@ GolpeCaida::Vista GolpeCaida::vistaCaida(float aspecto, float campoVertical) con
 void GolpeCaida::golpe(const Personaje& runner) {
     golpeado = true;
     engine::time::holdFor(duracionParon);
-    engine::device::vibrate(milisegundosVibracion);
+    // The buzz is motion too: reduced motion or the settings' switch keep the phone still.
+    if (engine::settings::getInt(keys::kReducedMotion) != 1 && engine::settings::getInt(keys::kVibrationOff) != 1)
+        engine::device::vibrate(milisegundosVibracion);
 
     // Between the runner and the nearest obstacle still in play, on the grass.
     const engine::Vec3 at = runner.object().position();

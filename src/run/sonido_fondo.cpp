@@ -8,8 +8,9 @@
 namespace zintaro {
 
 void sonidoFondo::cambiaSonido() {
-    static constexpr std::array<const char*, 4> kSilenced = {names::kMainCamera, names::kControladorInputs,
-                                                             names::kControladorJuegoo, names::kControladorPersonajes};
+    static constexpr std::array<const char*, 5> kSilenced = {names::kMainCamera, names::kControladorInputs,
+                                                             names::kControladorJuegoo, names::kControladorPersonajes,
+                                                             names::kRunCues};
     for (const char* name : kSilenced)
         if (engine::GameObject* o = engine::scene::find(name))
             if (engine::AudioSource* source = o->get<engine::AudioSource>()) source->enabled = false;

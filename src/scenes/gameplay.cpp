@@ -21,6 +21,7 @@
 #include "run/golpe_caida.h"
 #include "run/level_table.h"
 #include "run/pausa_partida.h"
+#include "run/run_cues.h"
 #include "run/sonido_fondo.h"
 #include "run/vida_espera.h"
 #include "run/warm_up.h"
@@ -411,6 +412,17 @@ void waitAndFall(GameObject& controllerObject, ControladorJuego& game, const pit
     if (runModes().attract || watching()) golpe.milisegundosVibracion = 0;
 }
 
+// The run's short cues, on an object of their own so that they never cut the run's end clip short.
+void runCues(World& w, ControladorJuego& game, const pitch_parts::Runners& pair, ControladorEnem& spawner) {
+    GameObject& holder = w.create(names::kRunCues);
+    RunCues& cues = holder.add<RunCues>();
+    cues.fuente = holder.add<engine::AudioSource>();
+    cues.juego = game;
+    cues.personajeD = pair.right;
+    cues.personajeI = pair.left;
+    cues.enemigos = spawner;
+}
+
 // Sharing the run (copy it as text, or paste a friend's, which the ghost then races) and "What
 // happened?" on the continue offer and on the game-over screen; all hidden until the run's end.
 void sharingAndWhatHappened(World& w, GameObject& over, GameObject& offer, ControladorJuego& game, GameObject& camera) {
@@ -571,6 +583,7 @@ void construirGameplay(World& w) {
     sharingAndWhatHappened(w, over.over, offer.offer, game, camera);
     hideRunEnd(display, offer, over);
     warmUpPanel(controllerObject, game, display);
+    runCues(w, game, pair, spawner);
 
     wireRunController(game, {spawner, pairController, pair, scroll, line, scenery, lines, music}, display, offer, over);
     ballDriver.controlJuego = controllerObject;

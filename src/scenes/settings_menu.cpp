@@ -1,4 +1,4 @@
-// The settings panel: a title, five rows of a name and its switch, "Delete my online data", and Back.
+// The settings panel: a title, six rows of a name and its switch, "Delete my online data", and Back.
 #include "scenes/settings_menu.h"
 
 #include "scenes/scene_ui.h"
@@ -38,11 +38,12 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
                                                 {"colourBlindText", "Colour-blind colours"},
                                                 {"twoThumbsText", "Two-thumb play"},
                                                 {"ghostText", "Ghost"},
-                                                {"onlineText", "Online"}};
+                                                {"onlineText", "Online"},
+                                                {"vibrationText", "Vibration"}};
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
-                                                   "switchGhost", "switchOnline"};
+                                                   "switchGhost",         "switchOnline",      "switchVibration"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
-        const float y = 215.0f - 80.0f * static_cast<float>(i);
+        const float y = 225.0f - 70.0f * static_cast<float>(i);
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;

@@ -2,6 +2,7 @@
 // length, and the looping ones meet at their seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -35,7 +36,9 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
     for (const ClipCase c :
          {ClipCase{"pase", 0.1, 0.5, false}, ClipCase{"caida", 0.2, 1.0, false}, ClipCase{"awww", 0.8, 3.0, false},
           ClipCase{"silbato", 0.5, 2.0, false}, ClipCase{"musica", 4.0, 20.0, true},
-          ClipCase{"publico", 3.0, 20.0, true}, ClipCase{"ambiente", 3.0, 20.0, true}}) {
+          ClipCase{"publico", 3.0, 20.0, true}, ClipCase{"ambiente", 3.0, 20.0, true},
+          ClipCase{"casi", 0.2, 0.6, false}, ClipCase{"subida", 0.3, 1.0, false}, ClipCase{"cien", 0.4, 1.2, false},
+          ClipCase{"fanfarria", 0.6, 2.0, false}}) {
         ASSERT_TRUE(made.count(c.name)) << c.name;
         const Clip& clip = made.at(c.name);
         EXPECT_GE(clip.seconds(), c.minSeconds) << c.name;
@@ -62,6 +65,47 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndFitsItsRole) {
             EXPECT_LE(seam, largestStep / 2) << c.name << " clicks at its seam";
         }
     }
+}
+
+// The run's cues are told apart by ear: no two have alike sound, compared as the share of their
+// energy in a few bands of pitch (a near miss, a chime, a bell and a fanfare).
+std::vector<double> bandShares(const Clip& clip) {
+    // Zero crossings a second, counted in short windows, sort each window into a band of brightness.
+    constexpr int kBands = 6;
+    std::vector<double> share(kBands, 0.0);
+    const std::size_t window = engine::presentation::kSampleRate / 50;
+    const std::size_t frames = clip.samples.size() / 2;
+    double total = 0.0;
+    for (std::size_t start = 0; start + window <= frames; start += window) {
+        int crossings = 0;
+        double energy = 0.0;
+        for (std::size_t i = start + 1; i < start + window; ++i) {
+            const int a = clip.samples[(i - 1) * 2], b = clip.samples[i * 2];
+            crossings += (a < 0) != (b < 0);
+            energy += static_cast<double>(b) * b;
+        }
+        const double hz = crossings * 25.0;  // a window is 1/50 s; two crossings a cycle
+        const int band = std::clamp(static_cast<int>(std::log2(std::max(hz, 100.0) / 100.0)), 0, kBands - 1);
+        share[static_cast<std::size_t>(band)] += energy;
+        total += energy;
+    }
+    for (double& v : share) v /= std::max(total, 1.0);
+    return share;
+}
+
+TEST(GameSounds, TheRunsCuesSoundUnlikeEachOtherAndTheRest) {
+    const std::map<std::string, Clip> made = madeClips();
+    const char* cues[] = {"casi", "subida", "cien", "fanfarria"};
+    for (const char* a : cues)
+        for (const auto& [b, clip] : made) {
+            if (b == a) continue;
+            const Clip& mine = made.at(a);
+            const std::vector<double> x = bandShares(mine), y = bandShares(clip);
+            double apart = 0.0;
+            for (std::size_t i = 0; i < x.size(); ++i) apart += std::abs(x[i] - y[i]);
+            const double lengths = std::abs(mine.seconds() - clip.seconds());
+            EXPECT_TRUE(apart > 0.3 || lengths > 0.25) << a << " sounds like " << b;
+        }
 }
 
 // What the mixer makes of the clips that sound together, summed as the device sums its channels.

@@ -28,13 +28,14 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
     struct Case {
         const char* switchName;
         std::string_view key;
-        int storedWhenOn;  // the ghost's and the online service's keys say they are off
+        int storedWhenOn;  // the ghost's, the online service's and vibration's keys say they are off
     };
     for (const Case c :
          {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
           Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
           Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1}, Case{"switchGhost", zintaro::keys::kGhostOff, 0},
-          Case{"switchOnline", zintaro::keys::kOnlineOff, 0}}) {
+          Case{"switchOnline", zintaro::keys::kOnlineOff, 0},
+          Case{"switchVibration", zintaro::keys::kVibrationOff, 0}}) {
         SCOPED_TRACE(c.switchName);
         engine::settings::eraseAll();
         loadHome();

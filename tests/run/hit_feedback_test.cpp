@@ -124,6 +124,25 @@ TEST_F(HitFeedback, AHitBuzzesOnceAndThrowsGrassWhereTheRunnerMetTheObstacle) {
     EXPECT_EQ(engine::effects::burstsAsked(), bursts + 1);
 }
 
+TEST_F(HitFeedback, TheBuzzIsLeftOutWithReducedMotionOrTheVibrationSwitchOff) {
+    struct Case {
+        int reducedMotion, vibrationOff;
+        bool buzzes;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 1, false}, Case{1, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << "reduced motion " << c.reducedMotion << ", off " << c.vibrationOff);
+        std::vector<int> buzzes;
+        engine::device::setVibrator([&](int ms) { buzzes.push_back(ms); });
+        engine::settings::setInt(keys::kReducedMotion, c.reducedMotion);
+        engine::settings::setInt(keys::kVibrationOff, c.vibrationOff);
+        startRun();
+        fall();
+        frames(30);
+        EXPECT_EQ(buzzes.size(), c.buzzes ? 1u : 0u);
+        engine::device::setVibrator({});
+    }
+}
+
 TEST_F(HitFeedback, TheGameOverScreenComingBackIsNoHit) {
     std::vector<int> buzzes;
     engine::device::setVibrator([&](int ms) { buzzes.push_back(ms); });
