@@ -64,8 +64,12 @@ engine::presentation::JointAngles poseAngles(engine::presentation::Pose pose, fl
             break;
         }
         case FallForward: {
+            // Tripped: he goes down face first and twists as he lands, so that he lies diagonally across
+            // his lane. Lying straight along the run, a body seen from the camera behind the pair would
+            // stand on the screen just as tall as one on its feet.
             const float t = smooth(poseTime / 0.45f);
             a.bodyPitch = 84.0f * t;
+            a.bodyTurn = 40.0f * t;
             a.lift = 0.12f * t;
             a.shoulderSwing[0] = a.shoulderSwing[1] = 150.0f * t;
             a.elbow[0] = a.elbow[1] = 20.0f;

@@ -139,6 +139,7 @@ void ControladorJuego::onFrame() {
     }
 
     if (!personajeD->vivo || !personajeI->vivo) finPartida();
+    pasoCaida();
 
     timerNivel += engine::time::deltaTime();
     if (timerNivel >= tiempoSubirNivel && ambosVivos()) {
@@ -273,6 +274,12 @@ void ControladorJuego::listFields(engine::Fields& f) const {
     f.add("tapIzquierda", tapIzquierda);
     f.add("saltaTutorial", saltaTutorial);
     f.add("nuevoRecord", nuevoRecord);
+    f.add("segundosCaida", segundosCaida);
+    f.add("segundosCaidaReducida", segundosCaidaReducida);
+    f.add("quedaCaida", quedaCaida);
+    f.add("finPendiente", finPendiente);
+    f.add("tarjetaTutorial", tarjetaTutorial);
+    f.add("distanciaTarjeta", distanciaTarjeta);
 }
 
 void ControladorJuego::listOperations(engine::Operations& ops) {
@@ -288,6 +295,7 @@ void ControladorJuego::listOperations(engine::Operations& ops) {
     ops.add("selector", [this] { selector(); });
     ops.add("salir", [this] { salir(); });
     ops.add("saltaTuto", [this] { saltaTuto(); });
+    ops.add("irAlTutorial", [this] { irAlTutorial(); });
     ops.add("AnalyticsShare", [this] { AnalyticsShare(); });
     ops.add("mostrarLogros", [this] { mostrarLogros(); });
     ops.add("mostrarRanking", [this] { mostrarRanking(); });

@@ -77,6 +77,15 @@ public:
     // The game's own additions to the run's end: the game-over screen's call-out of a best beaten in
     // this run, shown by Retry().
     engine::Ref<engine::Label> nuevoRecord;
+    // The fall is seen before the end screen comes: over these real seconds the game slows to a stop
+    // (with reduced motion it runs on at its own pace for the shorter hold instead).
+    float segundosCaida = 0.5f;
+    float segundosCaidaReducida = 0.3f;
+    float quedaCaida = 0.0f;
+    bool finPendiente = false;
+    // The card that tells a beginner why the tutorial comes, with the run's distance; its button goes on.
+    engine::Ref<engine::GameObject> tarjetaTutorial;
+    engine::Ref<engine::Label> distanciaTarjeta;
 
     // Set-up and per-step loop.
     void addMarcador(int pnt);
@@ -94,6 +103,8 @@ public:
     void selector();
     void salir();
     void saltaTuto();
+    // The tutorial card's button.
+    void irAlTutorial();
     void AnalyticsShare() {}
     void mostrarLogros() {}
     void mostrarRanking() {}
@@ -109,6 +120,9 @@ public:
 
 private:
     void finPartida();
+    void pasoCaida();
+    // The end screen once the fall has been seen: the tutorial card, the game-over screen or the offer.
+    void mostrarFinal();
     void pasoCuentaAtras();
     // Where the continue offer ends without a continue: its bar running out, or its "No thanks".
     void finCuentaAtras();

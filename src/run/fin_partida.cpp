@@ -1,5 +1,6 @@
 // The run controller's run end: the tutorial redirect, the continue offer with its countdown bar, the
 // game-over screen with the records and totals, and the operations behind their controls.
+#include <algorithm>
 #include <string>
 
 #include "common/stored_keys.h"
@@ -47,15 +48,16 @@ void ControladorJuego::finPartida() {
         if (runtexture* t = terreno.get()) t->actualizarVelocidad(0.0f);
         subirNivel();
         unaVez = false;
+        // It slows to a stop as the player's own run does, so that a fall played again looks the same.
+        quedaCaida = pause ? 0.0f : movimientoReducido_ ? segundosCaidaReducida : segundosCaida;
+        finPendiente = quedaCaida > 0.0f;
         return;
     }
-    datosEntrePartidas& d = carried();
     if (engine::AudioSource* m = musica.get()) {
         m->stop();
         m->clip = awww;
         m->loop = false;
     }
-    empiezaCuentaAtras = true;
     if (puntos <= kMetrosTutorial && engine::settings::getInt(keys::kTutorial) <= kMaxRedireccionesTutorial)
         saltaTuto();
     if (ControladorEnem* spawner = controEnem.get()) spawner->ACTIVADO = false;
@@ -65,8 +67,48 @@ void ControladorJuego::finPartida() {
     subirNivel();
     if (engine::AudioSource* m = musica.get()) m->play();
 
+    // The distance and the best are stored at once; the end screen waits until the fall has been seen.
+    engine::settings::setInt(keys::kAnterior, puntos);
+    const int best = engine::settings::getInt(keys::kRecord);
+    if (best < puntos) engine::settings::setInt(keys::kRecord, puntos);
+    unaVez = false;
+    // A runner down before the run has moved is the game-over screen coming back: no fall to see.
+    quedaCaida = pause ? 0.0f : movimientoReducido_ ? segundosCaidaReducida : segundosCaida;
+    if (quedaCaida > 0.0f) {
+        finPendiente = true;
+    } else {
+        mostrarFinal();
+    }
+    // `record` keeps the best before this run for the game-over screen, whenever that comes.
+    record = best;
+}
+
+void ControladorJuego::pasoCaida() {
+    if (!finPendiente || engine::application::isPaused()) return;
+    quedaCaida -= engine::time::unscaledDeltaTime();
+    // Slowing to a stop: the world's time runs at the share of the slow-down still to come. The run has
+    // ended, so nothing of it is counted or recorded any more.
+    if (!movimientoReducido_ && segundosCaida > 0.0f)
+        engine::time::setTimeScale(std::clamp(quedaCaida / segundosCaida, 0.0f, 1.0f));
+    if (quedaCaida > 0.0f) return;
+    finPendiente = false;
+    quedaCaida = 0.0f;
+    engine::time::setTimeScale(1.0f);
+    if (!engine::application::playedForShow()) mostrarFinal();
+}
+
+void ControladorJuego::mostrarFinal() {
+    datosEntrePartidas& d = carried();
+    empiezaCuentaAtras = true;
     if (saltaTutorial) {
-        engine::scene::load("Tutorial");
+        // A beginner's short run: a card says why the tutorial comes; without one the tutorial loads now.
+        if (engine::GameObject* card = tarjetaTutorial.get()) {
+            empiezaCuentaAtras = false;
+            card->setActive(true);
+            if (engine::Label* l = distanciaTarjeta.get()) l->text = enMetros(puntos);
+        } else {
+            irAlTutorial();
+        }
     } else if (d.retryUnaVez) {
         Retry();
         mostrar(fondo_gameover, true);
@@ -78,12 +120,10 @@ void ControladorJuego::finPartida() {
         reproducir(_Ver_video_Parent, "menuVer");
         d.retryUnaVez = true;
     }
+}
 
-    // A load asked for above happens after this frame, so the distance and the best are always stored.
-    engine::settings::setInt(keys::kAnterior, puntos);
-    record = engine::settings::getInt(keys::kRecord);
-    if (record < puntos) engine::settings::setInt(keys::kRecord, puntos);
-    unaVez = false;
+void ControladorJuego::irAlTutorial() {
+    if (saltaTutorial) engine::scene::load("Tutorial");
 }
 
 void ControladorJuego::pasoCuentaAtras() {
@@ -159,6 +199,8 @@ void ControladorJuego::Retry() {
 }
 
 void ControladorJuego::continuar() {
+    // Asked for before the fall has been seen out: the slow-down must not set the clock going again.
+    finPendiente = false;
     engine::time::setTimeScale(0.0f);
     engine::settings::setInt(keys::kContinuar, 1);
     datosEntrePartidas& d = carried();

@@ -31,7 +31,7 @@ public:
     // continue offer's own use of the time scale is never undone by it.
     float duracionParon = 0.1f;
     int milisegundosVibracion = 80;
-    float duracionEncuadre = 0.6f;      // real seconds of the glide to the fall's view
+    float duracionEncuadre = 0.35f;     // real seconds of the glide to the fall's view: over before the offer comes
     float inclinacionEncuadre = 38.0f;  // degrees the fall's view looks down
     // The share of the screen's smaller half-angle that the fall (runner and obstacle) takes up.
     float llenadoEncuadre = 0.34f;

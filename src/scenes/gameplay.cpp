@@ -29,6 +29,7 @@
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
+#include "scenes/tutorial_card.h"
 #include "services/games_service_buttons.h"
 #include "services/online/online_run_line.h"
 
@@ -584,6 +585,7 @@ void construirGameplay(World& w) {
     hideRunEnd(display, offer, over);
     warmUpPanel(controllerObject, game, display);
     runCues(w, game, pair, spawner);
+    run_parts::tutorialCard(w, display.canvas, game);
 
     wireRunController(game, {spawner, pairController, pair, scroll, line, scenery, lines, music}, display, offer, over);
     ballDriver.controlJuego = controllerObject;

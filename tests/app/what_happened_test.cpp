@@ -122,6 +122,7 @@ protected:
         tap(1100.0f);
         for (int i = 0; i < 3000 && juego().unaVez; ++i) frame();
         ASSERT_FALSE(juego().unaVez) << what;
+        for (int i = 0; i < 120 && juego().finPendiente; ++i) frame();  // the fall is seen first
         frames(3);
     }
     // The autopilot runs for some seconds, then lets go; the pair runs into what comes next.
@@ -131,6 +132,7 @@ protected:
         if (Autopilot* pilot = world().findComponent<Autopilot>()) pilot->driving = false;
         for (int i = 0; i < 5000 && juego().unaVez; ++i) frame();
         ASSERT_FALSE(juego().unaVez) << "the run fell";
+        for (int i = 0; i < 120 && juego().finPendiente; ++i) frame();  // the fall is seen first
         frames(3);
     }
     // Plays the replay to its end, comparing each replayed frame with the live one of the same number.
@@ -220,9 +222,10 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     const Personaje& fallen = !juego().personajeI->vivo ? *juego().personajeI : *juego().personajeD;
     ASSERT_NE(fallen.derribadoPor.get(), nullptr);
 
-    // Asked for while the fall's hit-stop still holds the world: the replay hands the time scale back
-    // as it found it, whatever the hold does meanwhile.
-    EXPECT_GT(engine::time::heldFor(), 0.0);
+    // Asked for as soon as the offer is up, the slow-down after the fall just over (the hit-stop inside
+    // it long over): the replay hands the clock back as it found it.
+    EXPECT_EQ(engine::time::heldFor(), 0.0);
+    EXPECT_FLOAT_EQ(engine::time::timeScale(), 1.0f);
     whatHappened().verQuePaso();
     ASSERT_TRUE(whatHappened().reproduciendo);
     keepLive = false;

@@ -31,6 +31,9 @@ TEST(FigurePose, FallsEndWithTheHeadNearTheGroundAheadOfTheFeet) {
     f.pose(art::Pose::FallForward, 2.0f);
     EXPECT_LT(f.head().y, 0.5f);
     EXPECT_GT(f.head().z, 1.2f) << "a forward fall lands ahead, along the run";
+    // Seen from behind the pair a body lying straight along the run looks as tall as one standing: he
+    // lands across his lane.
+    EXPECT_GT(std::abs(f.head().x - centreOf(f.parts, figure::Part::Shoe).x), 0.7f) << "diagonally across his lane";
     // Taken out by a defender, a runner goes over sideways and forward: he must not tip back toward
     // the camera that follows the pair from behind.
     f.pose(art::Pose::FallBackward, 2.0f);

@@ -96,6 +96,7 @@ protected:
         frames(30);
         derecho().vivo = false;
         frames(2);
+        for (int i = 0; i < 120 && juego().finPendiente; ++i) frames();  // the fall is seen first
         juego().NoGracias();
         frames(2);
         ASSERT_TRUE(juego().gameover->object().activeSelf());

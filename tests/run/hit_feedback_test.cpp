@@ -47,8 +47,9 @@ protected:
 
 TEST_F(HitFeedback, TheHitStopHoldsGameTimeAboutATenthOfASecondWhileTheTimeScaleStaysAtOne) {
     startRun();
+    juego().segundosCaida = 0.0f;  // the hold alone, without the slow-down that follows a fall
     fall();
-    ASSERT_TRUE(shown("botonRetry")) << "the offer is up from the fall's frame";
+    ASSERT_TRUE(shown("botonRetry")) << "without the slow-down the offer is up from the fall's frame";
     const double clock = engine::time::time();
     const std::int64_t steps = engine::time::fixedStepCount();
     int held = 0;
@@ -75,6 +76,7 @@ TEST_F(HitFeedback, TheOffersCountdownTakesAsManyStepsWithTheHitStopAndOnlyItsFr
     for (Case& c : cases) {
         startRun();
         golpe().duracionParon = c.hitStop;
+        juego().segundosCaida = 0.0f;  // the hold alone
         fall();
         c.steps = stepsUntilGameOver(&c.frames);
         EXPECT_FALSE(shown("botonRetry"));
@@ -122,6 +124,46 @@ TEST_F(HitFeedback, AHitBuzzesOnceAndThrowsGrassWhereTheRunnerMetTheObstacle) {
     frames(120);
     EXPECT_EQ(buzzes.size(), 1u);
     EXPECT_EQ(engine::effects::burstsAsked(), bursts + 1);
+}
+
+// The fall is seen: the game slows to a stop over half a second of real time, then the offer comes with
+// its bar full and the clock running again; with reduced motion there is no slow-down, only a shorter
+// wait at the game's own pace.
+TEST_F(HitFeedback, TheGameSlowsToAStopShowingTheFallThenTheOfferComes) {
+    struct Case {
+        int reducedMotion;
+        int framesBefore, framesAfterMost;  // the offer comes in this window of frames
+        bool slows;
+    };
+    for (const Case c : {Case{0, 28, 32, true}, Case{1, 16, 20, false}}) {
+        SCOPED_TRACE(::testing::Message() << "reduced motion " << c.reducedMotion);
+        engine::settings::setInt(keys::kReducedMotion, c.reducedMotion);
+        startRun();
+        fall();
+        int n = 0;
+        float lowest = 1.0f, previous = 1.0f;
+        bool neverFaster = true;
+        while (!shown("botonRetry") && n < 120) {
+            const float scale = engine::time::timeScale();
+            neverFaster = neverFaster && scale <= previous + 1e-6f;
+            previous = scale;
+            lowest = std::min(lowest, scale);
+            EXPECT_FALSE(shown("timeBar"));
+            frames();
+            ++n;
+        }
+        EXPECT_GE(n, c.framesBefore);
+        EXPECT_LE(n, c.framesAfterMost);
+        EXPECT_TRUE(neverFaster) << "slowing down, never speeding up";
+        if (c.slows) {
+            EXPECT_LT(lowest, 0.1f) << "down to a stop";
+        } else {
+            EXPECT_FLOAT_EQ(lowest, 1.0f) << "no slow motion";
+        }
+        EXPECT_FLOAT_EQ(engine::time::timeScale(), 1.0f) << "the offer's countdown runs on the clock";
+        EXPECT_FLOAT_EQ(on<engine::Image>("timeBar").scale().x, 1.0f) << "the bar starts full";
+        carried().retryUnaVez = false;  // the next run offers to continue again
+    }
 }
 
 TEST_F(HitFeedback, TheBuzzIsLeftOutWithReducedMotionOrTheVibrationSwitchOff) {

@@ -19,6 +19,7 @@ protected:
         juego().subreMedioNivel = juego().subeCuartoNivel = false;
         derecho().vivo = false;
         frames();
+        untilTheEndScreen();
     }
     static std::string holderState(const char* name) { return on<engine::Animator>(name).state(); }
     bool offerShown() { return shown("botonRetry") && shown("timeBar") && shown("fondoRetry"); }
@@ -49,9 +50,16 @@ TEST_F(RunEnd, ShortRunsOfBeginnersAreSentToTheTutorial) {
             EXPECT_TRUE(juego().saltaTutorial);
             EXPECT_FALSE(carried().retryUnaVez);
             EXPECT_FALSE(offerShown());
+            // A card says why, with the run's distance; its button goes on to the tutorial.
+            ASSERT_TRUE(shown("tarjetaTutorial"));
+            EXPECT_EQ(text("distanciaTarjeta"), std::to_string(c.metres) + " mts");
+            EXPECT_FALSE(log.contains("scene: unknown scene \"Tutorial\""));
+            ASSERT_TRUE(on<engine::Button>("botonTarjetaTutorial").click());
+            frames();
             EXPECT_TRUE(log.contains("scene: unknown scene \"Tutorial\""));
         } else {
             EXPECT_EQ(engine::settings::getInt("tutorial"), c.redirectsBefore);
+            EXPECT_FALSE(shown("tarjetaTutorial"));
             EXPECT_TRUE(offerShown());
             EXPECT_TRUE(shown("fondo_gameover"));
             EXPECT_EQ(holderState("_Ver_video_Parent"), "menuVer");
@@ -108,6 +116,7 @@ TEST_F(RunEnd, StraightGameOverIsShownAndReportedOnce) {
     engine::trace::captureToMemory();
     derecho().vivo = false;
     frames();
+    untilTheEndScreen();
     EXPECT_TRUE(gameOverShown());
     EXPECT_TRUE(shown("fondo_gameover"));
     EXPECT_FALSE(offerShown());
@@ -192,6 +201,7 @@ TEST_F(RunEnd, TheGameOverScreenCallsOutANewRecordOnlyWhenTheRunBeatsTheBest) {
         juego().addMarcador(c.metres);
         derecho().vivo = false;
         frames();
+        untilTheEndScreen();
         ASSERT_TRUE(gameOverShown());
         EXPECT_EQ(shown("newRecordText"), c.callOut);
     }
@@ -239,6 +249,7 @@ TEST_F(RunEnd, ContinueRoundTripRestoresTheRunThroughASceneReload) {
     const float line = j.distanciaLinea;
     derecho().vivo = false;
     frames();
+    untilTheEndScreen();
     ASSERT_TRUE(offerShown());
 
     engine::log::Capture log;
@@ -282,6 +293,7 @@ TEST_F(RunEnd, ContinueRoundTripRestoresTheRunThroughASceneReload) {
     EXPECT_GT(total, metres);
     izquierdo().vivo = false;
     frames();
+    untilTheEndScreen();
     EXPECT_TRUE(gameOverShown());
     EXPECT_FALSE(offerShown());
     EXPECT_EQ(engine::settings::getInt("metrosTotales"), total);
@@ -349,6 +361,7 @@ TEST_F(RunEnd, GameOverThenTutorialThenBackReopensTheGameOverScreen) {
     juego().addMarcador(33);
     derecho().vivo = false;
     frames();
+    untilTheEndScreen();
     ASSERT_TRUE(gameOverShown());
     ASSERT_EQ(engine::settings::getInt("metrosTotales"), 33);
     juego().tutorial();
@@ -442,6 +455,7 @@ TEST_F(RunEnd, AnObstacleBringsARunnerDownAndTheRunEnds) {
     while (derecho().vivo && izquierdo().vivo && ++guard < 60 * 120) frames();
     ASSERT_LT(guard, 60 * 120) << "no obstacle reached the runners in two minutes";
     frames();
+    untilTheEndScreen();
     EXPECT_FALSE(juego().unaVez);
     EXPECT_TRUE(offerShown() || juego().saltaTutorial);
 }

@@ -86,6 +86,8 @@ protected:
         fall_ = fall;
         engine::input::setScreenSize(fall.width, fall.height);
         startRun();
+        // The runner settled in the lane it was heading for: a fall slows the world, its slide too.
+        frames(30);
         engine::GameObject& obstacle = *spawner().EnemigosInactivos.front();
         obstacle.setActive(true);
         obstacle.setPosition(Vec3(fall.obstacleX, 0.0f, 0.9f));
@@ -162,6 +164,8 @@ TEST_F(EndScreensLayout, TheOfferAndTheGameOverScreenKeepTheFallInSight) {
         for (const Fall& fall : kFalls) {
             SCOPED_TRACE(reducedMotion ? "reduced motion" : "full motion");
             fallAt(fall);
+            frames();
+            untilTheEndScreen();  // the fall is seen first, the camera on its way meanwhile
             int elapsed = 0;
             for (const int checkpoint : {2, 20, 90, 180}) {
                 frames(checkpoint - elapsed);
@@ -178,6 +182,8 @@ TEST_F(EndScreensLayout, TheOfferAndTheGameOverScreenKeepTheFallInSight) {
 
             // Declined at once: the game-over screen comes while the camera is still on its way.
             fallAt(fall);
+            frames();
+            untilTheEndScreen();
             frames(2);
             declineAndExpectClear(2);
             frames(90);

@@ -127,6 +127,11 @@ protected:
     static pelotica& pelota() { return on<pelotica>("Pelota"); }
     static datosEntrePartidas& carried() { return on<datosEntrePartidas>("No se destruye(Clone)"); }
 
+    // Frames while the fall is seen (the game slowing to a stop), until the run's end screen is up.
+    void untilTheEndScreen() {
+        for (int i = 0; i < 600 && juego().finPendiente; ++i) frames();
+        ASSERT_FALSE(juego().finPendiente);
+    }
     // Keeps obstacles off the pitch so that a test decides when a runner falls.
     void withoutObstacles() { spawner().ACTIVADO = false; }
     // A run that has left the waiting state, with nothing coming at the runners.
