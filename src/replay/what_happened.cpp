@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "characters/personaje_data.h"
 #include "common/object_names.h"
+#include "localisation/i18n_dictionary.h"
 #include "play/personaje.h"
 #include "replay/attract_mode.h"
 #include "replay/current_run.h"
@@ -38,6 +40,7 @@ constexpr float kEdge = 0.04f;
 constexpr float kLongestGlide = 1.5f;
 const engine::Color kFallenColour(1.0f, 0.9f, 0.1f, 1.0f);
 const engine::Color kMetColour(1.0f, 0.15f, 0.1f, 1.0f);
+constexpr const char* kConeName = "Cono Prefab(Clone)";
 
 ControladorJuego* runControllerOf(engine::World& world) {
     engine::GameObject* o = world.find(names::kControladorJuegoo);
@@ -79,9 +82,68 @@ bool WhatHappened::readWhatMet() {
         if (!down) return;
         fell = true;
         fallen_ = {down->object().name(), ordinalOf(w, down->object())};
-        if (const engine::GameObject* by = down->derribadoPor.get()) met_ = {by->name(), ordinalOf(w, *by)};
+        facts_ = FallFacts{};
+        facts_.lane = down->carrilActual;
+        facts_.metres = j->puntos;
+        const bool left = down == j->personajeI.get();
+        facts_.runner = PersonajeData(left ? replay_->run().left : replay_->run().right).Name().value_or("");
+        if (const engine::GameObject* by = down->derribadoPor.get()) {
+            met_ = {by->name(), ordinalOf(w, *by)};
+            const engine::Animator* a = by->getInChildren<engine::Animator>();
+            if (by->name() == kConeName) {
+                facts_.met = FallFacts::Met::Cone;
+            } else if (a && a->hasParameter("Tirarse") && a->getBool("Tirarse")) {
+                facts_.met = FallFacts::Met::SlidingDefender;
+            }
+        }
     });
     return fell;
+}
+
+void WhatHappened::captionAndBack() {
+    engine::World& w = engine::World::current();
+    engine::GameObject& canvas = w.create("QuePasoCanvas");
+    canvas.setTag(GhostRun::kTag);  // shown only, so left out of the run's state
+    canvas.add<engine::Canvas>().sortOrder = 10;
+    // Placed at an anchor of its parent, wide; upright, at another size and offset.
+    auto element = [&](const char* name, engine::GameObject& parent, engine::Vec2 anchor, engine::Vec2 size,
+                       engine::Vec2 offset, engine::Vec2 uprightSize,
+                       engine::Vec2 uprightOffset) -> engine::GameObject& {
+        engine::GameObject& o = w.create(name, &parent);
+        engine::UIRect& rect = o.add<engine::UIRect>();
+        rect.anchor = anchor;
+        rect.size = size;
+        rect.portrait = engine::UIRect::Placement{anchor, uprightSize, engine::Vec2(0.5f), uprightOffset};
+        o.setLocalPosition(engine::Vec3(offset, 0.0f));
+        return o;
+    };
+    engine::GameObject& strip =
+        element("quePasoFranja", canvas, engine::Vec2(0.5f, 1.0f), engine::Vec2(1180.0f, 110.0f),
+                engine::Vec2(0.0f, -75.0f), engine::Vec2(680.0f, 170.0f), engine::Vec2(0.0f, -135.0f));
+    engine::Image& band = strip.add<engine::Image>();
+    band.color = engine::Color(0.05f, 0.12f, 0.08f, 0.82f);
+    band.cornerRadius = 18.0f;
+    engine::GameObject& text = element("quePasoLeyenda", strip, engine::Vec2(0.5f), engine::Vec2(1120.0f, 96.0f), {},
+                                       engine::Vec2(640.0f, 150.0f), {});
+    engine::Label& caption = text.add<engine::Label>();
+    caption.text = fallCaption(facts_);
+    caption.fontSize = 36.0f;
+    caption.bold = true;
+    // Drawn only: any touch or key ends the replay, this one where a player looks for it.
+    engine::GameObject& button =
+        element("botonVolverQuePaso", canvas, engine::Vec2(0.5f, 0.0f), engine::Vec2(300.0f, 90.0f),
+                engine::Vec2(0.0f, 80.0f), engine::Vec2(400.0f, 110.0f), engine::Vec2(0.0f, 150.0f));
+    engine::Image& face = button.add<engine::Image>();
+    face.color = engine::Color(0.98f, 0.78f, 0.12f, 1.0f);
+    face.sprite = "button";
+    face.cornerRadius = 12.0f;
+    engine::GameObject& word = element("quePasoVolverTexto", button, engine::Vec2(0.5f), engine::Vec2(260.0f, 60.0f),
+                                       {}, engine::Vec2(340.0f, 80.0f), {});
+    engine::Label& backWord = word.add<engine::Label>();
+    backWord.text = I18NDictionary::Get("backText").value_or("Back");
+    backWord.fontSize = 32.0f;
+    backWord.bold = true;
+    backWord.color = engine::Color(0.1f, 0.1f, 0.12f, 1.0f);
 }
 
 void WhatHappened::outline(engine::GameObject& target, engine::Color color) {
@@ -250,6 +312,7 @@ void WhatHappened::startPlaying() {
         engine::World& w = engine::World::current();
         if (engine::GameObject* o = byOrdinal(w, fallen_.name, fallen_.ordinal)) outline(*o, kFallenColour);
         if (engine::GameObject* o = byOrdinal(w, met_.name, met_.ordinal)) outline(*o, kMetColour);
+        captionAndBack();
         if (ControladorJuego* replayed = runControllerOf(w)) {
             for (engine::Ref<engine::GameObject>* screen : {&replayed->_Ver_video_Parent, &replayed->_Game_over_Parent})
                 endScreens_.push_back(*screen);

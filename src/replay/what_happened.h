@@ -1,7 +1,8 @@
 // "What happened?": after a fall, the last three seconds of the run played again from its recording in
 // a world beside the live one, four times slower, seen from the side of the pitch, with the shapes of
-// the runner and the obstacle that met drawn as outlines; the live run waits (its continue countdown
-// too) and its screen comes back afterwards.
+// the runner and the obstacle that met drawn as outlines, a caption saying what met whom, where and at
+// what distance, and a button back; the live run waits (its continue countdown too) and its screen
+// comes back afterwards, at that button, any other touch or a key.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "replay/fall_caption.h"
 
 namespace zintaro {
 
@@ -51,6 +53,8 @@ public:
     double preparadoEn() const { return preparedIn_; }
     // The last frame of the recording shown: the frame in which the runner fell.
     std::int64_t ultimoFotograma() const { return lastFrame_; }
+    // What met whom, where and when, as the replay found it at the fall.
+    const FallFacts& hechos() const { return facts_; }
 
 private:
     // An object of the replayed world, told by its name and its place among objects of that name.
@@ -71,6 +75,8 @@ private:
     void startPlaying();
     void abandon(const std::string& why);
     void outline(engine::GameObject& target, engine::Color color);
+    // In the replayed world, drawn over it: the caption at the top, the button back at the bottom.
+    void captionAndBack();
     void keepPlacesBeforeFrame();
     void beforeDrawing();
     void afterDrawing();
@@ -84,6 +90,7 @@ private:
     double preparedIn_ = 0.0;
     bool metKnown_ = false;
     Named fallen_, met_;
+    FallFacts facts_;
     std::int64_t lastFrame_ = 0;
     double frameSeconds_ = 1.0 / 60.0;
     float playhead_ = 0.0f;

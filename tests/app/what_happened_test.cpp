@@ -169,6 +169,8 @@ protected:
         const engine::GameObject* by = down ? down->derribadoPor.get() : nullptr;
         if (!by) return;
         metInReplay = by->name();
+        if (const engine::GameObject* c = w.find("quePasoLeyenda")) captionInReplay = c->get<engine::Label>()->text;
+        backInReplay = w.find("botonVolverQuePaso") != nullptr;
         engine::Vec3 sum(0.0f);
         int red = 0;
         for (const engine::GameObject* edge : w.findWithTag("Fantasma"))
@@ -204,6 +206,8 @@ protected:
     std::int64_t runFrame = 0;
     bool keepLive = true;
     std::string metInReplay;
+    std::string captionInReplay;
+    bool backInReplay = false;
     float redOutlineOff = 1e9f;
     std::map<std::int64_t, Places> live;
 };
@@ -264,6 +268,15 @@ TEST_F(WhatHappenedRun, ReplaysTheLastSecondsAsTheLiveRunHadThemWhileTheOfferWai
     EXPECT_GE(compared, WhatHappened::kFramesShown / 2) << "the replayed frames met the live ones";
     EXPECT_EQ(metInReplay, fallen.derribadoPor->name()) << "the replay is brought down by what the live run was";
     EXPECT_LT(redOutlineOff, 1.0f) << "the red outline is around what met the runner";
+    // The caption says what met whom, where and at what distance, as the live run had it.
+    const FallFacts& facts = whatHappened().hechos();
+    EXPECT_EQ(facts.metres, juego().puntos);
+    EXPECT_EQ(facts.lane, fallen.carrilActual);
+    EXPECT_EQ(facts.met == FallFacts::Met::Cone, fallen.derribadoPor->name() == "Cono Prefab(Clone)");
+    EXPECT_FALSE(facts.runner.empty());
+    EXPECT_EQ(captionInReplay, fallCaption(facts));
+    EXPECT_NE(captionInReplay.find(std::to_string(juego().puntos) + " m"), std::string::npos) << captionInReplay;
+    EXPECT_TRUE(backInReplay) << "a button back is drawn over the replay";
     EXPECT_FALSE(whatHappened().reproduciendo);
     EXPECT_EQ(engine::SideWorld::shown(), nullptr);
     EXPECT_EQ(engine::time::timeScale(), 1.0f);
