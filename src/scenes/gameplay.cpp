@@ -639,15 +639,17 @@ namespace {
 // stands from y = -0.5 (radius 0.5) to its apex at y = 0.5.
 void coneBand(GameObject& cone) {
     constexpr float kApex = 0.5f, kBandBottom = -0.05f, kBandTop = 0.2f;
-    auto sharingTheApex = [&](const char* name, float bottom, float widen, Color colour) {
+    auto sharingTheApex = [&](const char* name, float bottom, float widen, Color colour) -> engine::MeshRenderer& {
         GameObject& part = engine::World::current().create(name, &cone);
         const float height = kApex - bottom;
         part.setLocalPosition(Vec3(0.0f, kApex - 0.5f * height, 0.0f));
         part.setLocalScale(Vec3(height * widen, height, height * widen));
-        mesh(part, engine::Mesh::Cone, colour);
+        return mesh(part, engine::Mesh::Cone, colour);
     };
     sharingTheApex("franjaCono", kBandBottom, 1.03f, currentPalette().coneBand);
-    sharingTheApex("puntaCono", kBandTop, 1.06f, currentPalette().cone);
+    // The tip, the outermost part, shows through a runner it comes at from behind: a cone in his own lane
+    // stays in sight up to the moment it meets him.
+    sharingTheApex("puntaCono", kBandTop, 1.06f, currentPalette().cone).showThrough = true;
 }
 
 }  // namespace

@@ -96,6 +96,54 @@ TEST_F(RunCameraFraming, WhatComesInARunnersLaneShowsOverHimUntilItIsNearlyThere
     }
 }
 
+// The run's own obstacles, in each lane a runner can hold, from 8 m ahead to where they meet him: a
+// cone's tip and a defender's head are either clear of the runner's body on the screen or drawn through
+// it (the renderer shows a part marked so over what hides it).
+TEST_F(RunCameraFraming, TheNearestObstacleInEachLaneStaysInSightUntilItMeetsTheRunner) {
+    // Where the body of each meets a runner's capsule (radius 0.3): the cone's box is 0.5 m deep, the
+    // defender's 0.6 m.
+    struct Obstacle {
+        const char* name;
+        float contact;
+    };
+    const Obstacle obstacles[] = {{"Cono Prefab(Clone)", 0.55f}, {"Enem1(Clone)", 0.6f}};
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        engine::input::setScreenSize(s.width, s.height);
+        // Spread over the outer lanes, then closed up on the left: the middle lane held too.
+        for (const bool closed : {false, true}) {
+            loadGameplay();
+            frames();
+            if (closed) {
+                withoutObstacles();
+                tapLeft();
+                frames(60);
+            }
+            for (const Obstacle& o : obstacles) {
+                engine::GameObject* copy = nullptr;
+                for (const auto& ref : spawner().EnemigosInactivos)
+                    if (ref && ref->name() == o.name) copy = ref.get();
+                ASSERT_NE(copy, nullptr) << o.name;
+                // Its highest point, and whether that part is drawn through what hides it.
+                const engine::MeshRenderer* tip = nullptr;
+                for (engine::GameObject* part : copy->children())
+                    if (const engine::MeshRenderer* r = part->get<engine::MeshRenderer>(); r && r->showThrough) tip = r;
+                const float top = o.name[0] == 'C' ? 0.7f : 1.8f;
+                for (const Personaje* runner : {&izquierdo(), &derecho()}) {
+                    const Rect body = figure(*runner);
+                    const Vec3 feet = runner->object().position() - Vec3(0.0f, 0.5f, 0.0f);
+                    for (float ahead = 8.0f; ahead >= o.contact; ahead -= 0.05f) {
+                        const bool covered = body.holds(onScreen(feet + Vec3(0.0f, top, ahead)));
+                        EXPECT_TRUE(!covered || tip)
+                            << o.name << " " << ahead << " m ahead of " << runner->object().name() << " in lane "
+                            << runner->carrilActual << " is hidden behind him";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RunCameraFraming, TheDistanceStandsClearOfTheStadiumsScoreboard) {
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));

@@ -27,6 +27,9 @@ public:
     Mesh mesh = Mesh::Box;
     Material material;
     bool castsShadow = false;  // a soft blob under the object
+    // Drawing only: where something nearer hides it, it is drawn again over that, faintly, so that it
+    // stays in sight (what comes at a figure from behind it).
+    bool showThrough = false;
     void listFields(Fields& f) const override;
 };
 
@@ -56,6 +59,8 @@ public:
     // Degrees the figure is turned about the vertical from its object's forward (+z), toward +x: 180
     // for one that runs at whoever its object moves toward.
     float turn = 0.0f;
+    // As MeshRenderer's: drawn again faintly where something nearer hides it.
+    bool showThrough = false;
     void listFields(Fields& f) const override;
 };
 

@@ -536,8 +536,11 @@ void SceneRenderer::drawFigure(const Figure& f, float deltaTime) {
     const figure::JointAngles angles =
         table.poseAngles ? table.poseAngles(pose, r.poseTime, r.cycleTime) : figure::JointAngles{};
     figure::build(f, angles, parts_, figure::detailFor(f, angles.upright, model, eye_, kFigureMarkSize * screenScale_));
-    for (const figure::FigurePart& part : parts_)
-        drawMesh(part.mesh, model * part.transform, part.color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
+    for (const figure::FigurePart& part : parts_) {
+        Color color = part.color;
+        color.a *= figureOpacity_;
+        drawMesh(part.mesh, model * part.transform, color, 0, Vec2(0.0f), Vec2(1.0f), false, 1.0f);
+    }
 }
 
 void SceneRenderer::drawShadow(Vec3 at, float radius, float strength, float groundY) {
@@ -754,6 +757,34 @@ void SceneRenderer::drawSeeThrough(float deltaTime) {
     glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::drawShownThrough() {
+    // Only where the depth already drawn is nearer than the object's own surface: the parts of it that
+    // something hides, and only those, over what hides them.
+    constexpr float kShownThrough = 0.5f;
+    bool any = false;
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    for (const Drawable& d : drawables_) {
+        if (d.mesh && d.mesh->showThrough) {
+            const Material& m = d.mesh->material;
+            Color faint = m.color;
+            faint.a *= kShownThrough;
+            drawMesh(d.mesh->mesh, d.object->localToWorld(), faint, textureFor(m.texture), m.textureOffset,
+                     m.textureScale, m.unlit, 0.0f);
+            any = true;
+        }
+        if (d.figure && d.figure->showThrough) {
+            figureOpacity_ = kShownThrough;
+            drawFigure(*d.figure, 0.0f);
+            figureOpacity_ = 1.0f;
+            any = true;
+        }
+    }
+    if (any) flushQueue(true);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::draw(const World& world, int width, int height) {
     ++frame_;
     drawCalls_ = 0;
@@ -780,6 +811,7 @@ void SceneRenderer::draw(const World& world, int width, int height) {
     seeThroughState();
     drawShadows(scene.groundY);
     drawSeeThrough(deltaTime);
+    drawShownThrough();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     forgetUnseen();

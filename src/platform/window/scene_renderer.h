@@ -177,8 +177,12 @@ private:
     void drawSolids(float deltaTime);
     void drawShadows(float groundY);
     void drawSeeThrough(float deltaTime);
+    // Last: what asks to be shown through, again where something nearer hid it, faintly.
+    void drawShownThrough();
     void drawMeshRenderer(const MeshRenderer& renderer, const glm::mat4& model);
     void drawFigure(const Figure& figure, float deltaTime);
+    // The share of their own opacity that figures are drawn with (below 1 only while shown through).
+    float figureOpacity_ = 1.0f;
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     // `pixels`: the frame's size.
