@@ -54,7 +54,13 @@ float coverage(float distance, float half, float size) {
 
 // u across the pitch (kPitchRepeatAcross metres, the middle of the pitch at u = 0.5), v along it
 // (kPitchRepeatAlong metres: a light and a dark band, each as long as a mower's pass). The lines are
-// anti-aliased in the painting and 12 cm wide, as on a real pitch.
+// anti-aliased in the painting and 12 cm wide, as on a real pitch; the lanes' dashes are fainter and 8 cm.
+// Where the three lanes meet and where the outer ones end, metres from the middle; how many dashes a
+// repeat along holds, and how much of the chalk's white a dash takes.
+constexpr float kLaneEdges[2] = {0.75f, 2.25f};
+constexpr int kLaneDashes = 4;
+constexpr float kLaneChalk = 0.4f;
+
 void pitch(Painted& p) {
     start(p, 512, 256);
     const float metresPerPixelU = kPitchRepeatAcross / static_cast<float>(p.width);
@@ -76,7 +82,23 @@ void pitch(Painted& p) {
             float r = 0.25f + 0.07f * light + k * 0.6f;
             float g = 0.50f + 0.11f * light + k;
             float b = 0.17f + 0.05f * light + k * 0.4f;
-            const float line = coverage(std::abs(std::abs(acrossMetres) - kTouchline), 0.06f, metresPerPixelU);
+            // The run's three lanes, mown across in their own shade (the middle one a touch lighter) and
+            // parted by faint dashes of chalk, so that a player sees where each lane runs.
+            if (std::abs(acrossMetres) < kLaneEdges[1]) {
+                const float middle = std::abs(acrossMetres) < kLaneEdges[0] ? 1.0f : -1.0f;
+                r += 0.012f * middle;
+                g += 0.022f * middle;
+                b += 0.008f * middle;
+            }
+            const float dashLength = kPitchRepeatAlong / static_cast<float>(kLaneDashes);
+            const bool dash = std::fmod(alongMetres, dashLength) < 0.6f * dashLength;
+            float laneLine = 0.0f;
+            for (const float laneEdge : kLaneEdges)
+                laneLine =
+                    std::max(laneLine, coverage(std::abs(std::abs(acrossMetres) - laneEdge), 0.04f, metresPerPixelU));
+            laneLine *= dash ? kLaneChalk : 0.0f;
+            const float line =
+                std::max(laneLine, coverage(std::abs(std::abs(acrossMetres) - kTouchline), 0.06f, metresPerPixelU));
             const float chalk = 0.93f + 0.04f * blades;
             r += (chalk - r) * line;
             g += (chalk - g) * line;

@@ -63,6 +63,28 @@ TEST(PitchPainting, TouchlinesAndBandsWhereTheStadiumIsLaidOut) {
     EXPECT_NEAR(band(0.001f * repeat), band(0.999f * repeat), 33 * 50);
 }
 
+// The run's lanes are marked: faint dashes where they meet and at the outer lanes' edges, brighter than
+// the grass beside them but never the touchlines' white, with gaps between the dashes.
+TEST(PitchPainting, TheLanesArePartedByFaintDashes) {
+    const Texture pitch = painted("pitch");
+    for (const float edge : {-2.25f, -0.75f, 0.75f, 2.25f}) {
+        SCOPED_TRACE(edge);
+        const std::uint8_t* dash = at(pitch, edge, 0.5f);
+        const std::uint8_t* beside = at(pitch, edge + 0.3f, 0.5f);
+        const std::uint8_t* gap = at(pitch, edge, 2.3f);
+        EXPECT_GT(brightness(dash), brightness(beside) + 60) << "a dash shows";
+        EXPECT_FALSE(white(dash)) << "fainter than the touchlines";
+        EXPECT_LT(std::abs(brightness(gap) - brightness(at(pitch, edge + 0.3f, 2.3f))), 40) << "a gap";
+    }
+    // The middle lane is mown a shade lighter than its neighbours.
+    int middle = 0, outer = 0;
+    for (float along = 0.2f; along < zintaro::art::kPitchRepeatAlong; along += 0.5f) {
+        middle += brightness(at(pitch, 0.3f, along));
+        outer += brightness(at(pitch, 1.8f, along));
+    }
+    EXPECT_GT(middle, outer);
+}
+
 TEST(PitchPainting, CrowdAndBoardTilesFillTheirTextures) {
     for (const auto& [name, tiles] :
          std::map<std::string, int>{{"crowd", zintaro::art::kCrowdTiles}, {"boards", zintaro::art::kBoardTiles}}) {
