@@ -15,6 +15,7 @@
 #include "scenes/stadium.h"
 #include "tutorial/controlador_enem1.h"
 #include "tutorial/controlador_juego1.h"
+#include "tutorial/passed_fade.h"
 #include "tutorial/pulso_tap.h"
 
 namespace zintaro {
@@ -57,6 +58,25 @@ engine::Button& boton(World& w, const char* name, GameObject& parent, Vec2 ancho
                             color);
 }
 
+// Over a tap hint while it pulses: what that tap does, and why the free lane matters.
+engine::Image& tapExplanation(World& w, GameObject& canvas, float anchorX) {
+    const bool left = anchorX < 0.5f;
+    engine::Image& back =
+        imagen(w, left ? "explicacionTapIzquierdo" : "explicacionTapDerecho", canvas, Vec2(anchorX, 0.0f),
+               Vec2(560.0f, 96.0f), Vec2(0.0f, 310.0f), Color(0.0f, 0.0f, 0.0f, 0.55f));
+    back.cornerRadius = 18.0f;
+    scene_ui::placeInPortrait(back, Vec2(anchorX, 0.0f), Vec2(0.5f), Vec2(0.0f, 250.0f), Vec2(340.0f, 150.0f));
+    engine::Label& line = scene_ui::fixedText(
+        w, left ? "tapLeftHowText" : "tapRightHowText", back.object(), Vec2(0.5f), {},
+        left ? "The pair moves one lane left and the ball is passed left: keep both runners in a free lane"
+             : "The pair moves one lane right and the ball is passed right: keep both runners in a free lane",
+        24.0f, Color(1.0f), 530.0f);
+    line.object().get<engine::UIRect>()->size.y = 88.0f;
+    scene_ui::placeInPortrait(line, Vec2(0.5f), Vec2(0.5f), {}, Vec2(320.0f, 140.0f));
+    // Left active, so that its text is translated as the scene is made; the hint's pulse hides it at once.
+    return back;
+}
+
 // A tap hint: a pill at the bottom of its half of the screen, pulsing while its animator says so. Its
 // home is low enough that 200 units below it (where the script leaves the last hint) nothing shows, and
 // high enough that 95 below it (where each slide in starts) half of it does.
@@ -70,6 +90,7 @@ engine::Image& pistaTap(World& w, const char* name, GameObject& canvas, float an
         imagen(w, "anilloTap", hint.object(), Vec2(0.5f), Vec2(284.0f, 104.0f), {}, currentPalette().hintRing);
     ring.cornerRadius = 52.0f;
     textoFijo(w, "tapHintText", hint.object(), "Tap here", 38.0f, {}, Color(0.08f, 0.2f, 0.12f, 1.0f));
+    hint.object().get<PulsoTap>()->explicacion = tapExplanation(w, canvas, anchorX).object();
     return hint;
 }
 
@@ -102,6 +123,7 @@ void standingStands(World& w) {
 ControladorEnem1& tutorialSpawner(World& w) {
     GameObject& spawnerObject = w.create(names::kControladorEnemigos);
     ControladorEnem1& spawner = spawnerObject.add<ControladorEnem1>();
+    spawnerObject.add<PassedFade>();
     spawner.ACTIVADO = true;
     spawner.tiposEnemigos = {&plantillaTutorial(plantillaEnem1()), &plantillaTutorial(plantillaConoPrefab())};
     spawner.tiempoOleada = 1.0f;

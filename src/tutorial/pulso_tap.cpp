@@ -16,7 +16,9 @@ const std::shared_ptr<const engine::AnimatorController>& controladorTap() {
 void PulsoTap::onFrame() {
     const engine::Animator* a = object().get<engine::Animator>();
     float escala = 1.0f;
-    if (a && a->getBool("playable")) {
+    const bool pulsing = a && a->getBool("playable");
+    if (engine::GameObject* line = explicacion.get(); line && line->activeSelf() != pulsing) line->setActive(pulsing);
+    if (pulsing) {
         tiempo += engine::time::deltaTime() * a->speed;
         // Each beat grows out of the resting size and back, so the first one starts without a jump.
         const float beat = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * frecuencia * tiempo);
@@ -31,6 +33,7 @@ void PulsoTap::listFields(engine::Fields& f) const {
     f.add("amplitud", amplitud);
     f.add("frecuencia", frecuencia);
     f.add("tiempo", tiempo);
+    f.add("explicacion", explicacion);
 }
 
 }  // namespace zintaro

@@ -1,4 +1,5 @@
-// The tap hints' pulse: while the hint's animator has "playable" set, the hint swells and shrinks.
+// The tap hints' pulse: while the hint's animator has "playable" set, the hint swells and shrinks and its
+// line of explanation (what the tap does, and why) shows above it.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
     float frecuencia = 1.6f;
     // Seconds of game time since the pulse began.
     float tiempo = 0.0f;
+    // Shown while the hint pulses; optional.
+    engine::Ref<engine::GameObject> explicacion;
 
     void onFrame() override;
     void listFields(engine::Fields& f) const override;
