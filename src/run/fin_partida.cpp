@@ -86,10 +86,12 @@ void ControladorJuego::finPartida() {
 void ControladorJuego::pasoCaida() {
     if (!finPendiente || engine::application::isPaused()) return;
     quedaCaida -= engine::time::unscaledDeltaTime();
-    // Slowing to a stop: the world's time runs at the share of the slow-down still to come. The run has
-    // ended, so nothing of it is counted or recorded any more.
+    // Slowing to a stop: full speed for the first part, so that the runner is well on his way down,
+    // then slower and slower to a stop as the slow-down runs out. The run has ended, so nothing of it is
+    // counted or recorded any more.
+    constexpr float kHeldAtFullSpeed = 1.6f;
     if (!movimientoReducido_ && segundosCaida > 0.0f)
-        engine::time::setTimeScale(std::clamp(quedaCaida / segundosCaida, 0.0f, 1.0f));
+        engine::time::setTimeScale(std::clamp(kHeldAtFullSpeed * quedaCaida / segundosCaida, 0.0f, 1.0f));
     if (quedaCaida > 0.0f) return;
     finPendiente = false;
     quedaCaida = 0.0f;
