@@ -7,8 +7,8 @@
 #   ZINTARO_GALLERY_ARGS="--lang Spanish" ZINTARO_SHOTS_DIR=build/shots-es bash scripts/screenshots.sh
 #
 # Each shot is played twice: headless first, to count the frames its script runs, then in a window that
-# draws only its last frames (ZINTARO_SHOT_FROM_FRAME) and saves the last one. Both runs take the same
-# frames, so a shot is the same picture every time on the same machine.
+# draws only its last frames (ZINTARO_SHOT_FROM_FRAME; 20, or N for a script with "# drawn: N") and saves
+# the last one. Both runs take the same frames, so a shot is the same picture every time on the same machine.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
