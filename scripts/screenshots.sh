@@ -81,11 +81,11 @@ if [[ ${1:-} == --inside ]]; then
         return 1
       fi
     done < <(sed -n 's/^# expect: //p' "$shot")
-    # shellcheck disable=SC2086
     # "# drawn: N": a shot that shows a movement under way draws the frames it takes.
     local drawn
     drawn=$(sed -n 's/^# drawn: //p' "$shot")
     drawn=${drawn:-$drawn_frames}
+    # shellcheck disable=SC2086
     if ! ZINTARO_SHOT_FROM_FRAME=$((frames > drawn ? frames - drawn : 0)) \
       timeout 300 "$build/zintaro" --seed 1 --screen "$size" --data-dir "$work/$name" $args "${script_args[@]}" \
         --screenshot "$out/$size/$name.png" > "$work/$name.log" 2>&1; then
