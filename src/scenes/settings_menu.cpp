@@ -28,7 +28,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.panel = holder;
     settings.menu = menu;
 
-    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 700.0f), {}, kPanelDark);
+    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 760.0f), {}, kPanelDark);
     back.cornerRadius = 24.0f;
     GameObject& panel = back.object();
     fixedText(w, "settingsText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), "Settings", 48.0f,
@@ -43,7 +43,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
                                                    "switchGhost",         "switchOnline",      "switchVibration"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
-        const float y = 225.0f - 70.0f * static_cast<float>(i);
+        const float y = 255.0f - 76.0f * static_cast<float>(i);
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;
