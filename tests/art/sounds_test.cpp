@@ -153,6 +153,12 @@ TEST(GameSounds, WhatSoundsTogetherNeverClips) {
     EXPECT_LE(loudestSum(made, {{"pase", 0.0, 0.0}, {"caida", 0.03, 0.0}, {"awww", 0.04, 0.0}, {"silbato", 0.5, 0.0}},
                          4.0, {"musica", "publico"}),
               kRail);
+    // Each of the run's cues (one source: a cue cuts the one before) under passes, over the music, the
+    // crowd and the stadium.
+    for (const char* cue : {"casi", "subida", "cien", "fanfarria"})
+        EXPECT_LE(loudestSum(made, {{cue, 0.0, 0.0}, {"pase", 0.02, 0.3}}, 3.0, {"musica", "publico", "ambiente"}),
+                  kRail)
+            << cue;
 }
 
 // Every clip that a sound source of a built scene names has a sound of its own, never the placeholder blip.
