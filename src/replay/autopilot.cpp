@@ -179,11 +179,17 @@ void Autopilot::onFrame() {
     const bool tapAllowed = engine::time::frameCount() >= lastTapFrame_ + kSlotSpacing;
     lastDecision = 0;
     if (!j->unaVez) {
-        // The run is over: wait for the game-over screen, then play again.
-        if (framesBeforePlayAgain > 0 && j->play && j->play->object().activeInHierarchy() &&
-            ++gameOverFrames_ >= framesBeforePlayAgain) {
+        // The run is over: wait for the game-over screen, then play again; a beginner's card before the
+        // tutorial is gone on from in the same time.
+        const bool card = j->tarjetaTutorial && j->tarjetaTutorial->activeInHierarchy();
+        const bool over = j->play && j->play->object().activeInHierarchy();
+        if (framesBeforePlayAgain > 0 && (card || over) && ++gameOverFrames_ >= framesBeforePlayAgain) {
             gameOverFrames_ = 0;
-            j->juega();
+            if (card) {
+                j->irAlTutorial();
+            } else {
+                j->juega();
+            }
         }
         return;
     }

@@ -94,5 +94,25 @@ TEST_P(AutopilotRunTest, ReachesTheTopLevelAndHoldsItForTwoMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotRunTest, ::testing::Range<std::uint32_t>(1, 11));
 
+// A beginner's short run under the autopilot: after the fall the card before the tutorial comes, and
+// the autopilot goes on from it as it plays again from a game-over screen.
+TEST_F(AutopilotRunTest, GoesOnFromTheCardBeforeTheTutorial) {
+    runModes().autopilot = true;
+    engine::settings::setInt("tutorial", 0);
+    loadGameplay();
+    Autopilot* pilot = world->findComponent<Autopilot>();
+    ASSERT_NE(pilot, nullptr);
+    pilot->framesBeforePlayAgain = 30;
+    frames(5);
+    juego().addMarcador(5);
+    derecho().vivo = false;
+    frames();
+    untilTheEndScreen();
+    ASSERT_TRUE(shown("tarjetaTutorial"));
+    engine::log::Capture log;
+    frames(32);
+    EXPECT_TRUE(log.contains("scene: unknown scene \"Tutorial\"")) << "the tutorial is asked for";
+}
+
 }  // namespace
 }  // namespace zintaro::testing
