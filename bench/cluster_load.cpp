@@ -8,6 +8,7 @@
 //                          --clients N --log FILE [--label TEXT]
 //        cluster_load check --database URL --server HOST:PORT --corpus DIR --log FILE [--wait S]
 //        cluster_load drain --database URL [--wait S]
+//        cluster_load reads --server HOST:PORT --seconds S --clients N
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/connect.hpp>
@@ -205,7 +206,8 @@ int corpus(const Args& args) {
     for (int w = 0; w < jobs; ++w) {
         threads.emplace_back([&] {
             for (int i; (i = next++) < runs;) {
-                bodies[static_cast<std::size_t>(i)] = recordRun(planned[static_cast<std::size_t>(i)].seed, frames, scratch);
+                bodies[static_cast<std::size_t>(i)] =
+                    recordRun(planned[static_cast<std::size_t>(i)].seed, frames, scratch);
             }
         });
     }
@@ -253,8 +255,8 @@ struct Latencies {
 int send(const Args& args) {
     const std::vector<Entry> all = readCorpus(args.get("--corpus"));
     const std::size_t from = static_cast<std::size_t>(args.number("--from", 0));
-    const std::size_t count = std::min(static_cast<std::size_t>(args.number("--count", 100)),
-                                       all.size() > from ? all.size() - from : 0);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(args.number("--count", 100)), all.size() > from ? all.size() - from : 0);
     const double rate = args.number("--rate", 10.0);
     const double seconds = args.number("--seconds", 60.0);
     const int clients = static_cast<int>(args.number("--clients", 8));
@@ -301,9 +303,12 @@ int send(const Args& args) {
                 // Players reading the boards, and new players arriving, between the runs sent.
                 for (int r = 0; r < 2; ++r) {
                     const auto t1 = SteadyClock::now();
-                    const Answer b = c.send(http::verb::get, r == 0 ? "/v1/boards/all?limit=20" : "/v1/boards/today?limit=20");
-                    if (b.status == 200) reads.add(since(t1));
-                    else ++readFailures;
+                    const Answer b =
+                        c.send(http::verb::get, r == 0 ? "/v1/boards/all?limit=20" : "/v1/boards/today?limit=20");
+                    if (b.status == 200)
+                        reads.add(since(t1));
+                    else
+                        ++readFailures;
                 }
                 if ((i + static_cast<std::size_t>(w)) % 4 == 0) {
                     const auto t2 = SteadyClock::now();
@@ -314,12 +319,53 @@ int send(const Args& args) {
     }
     for (auto& t : threads) t.join();
     const double elapsed = since(began);
-    std::printf("%s: %.1f s; submissions %s, %d retried, %d refused, %d unanswered; board reads %s, %d failed; "
-                "registrations %s\n",
-                args.get("--label", "load").c_str(), elapsed, submitted.summary(elapsed).c_str(), retries.load(),
-                refusedAnswers.load(), unanswered.load(), reads.summary(elapsed).c_str(), readFailures.load(),
-                registered.summary(elapsed).c_str());
+    std::printf(
+        "%s: %.1f s; submissions %s, %d retried, %d refused, %d unanswered; board reads %s, %d failed; "
+        "registrations %s\n",
+        args.get("--label", "load").c_str(), elapsed, submitted.summary(elapsed).c_str(), retries.load(),
+        refusedAnswers.load(), unanswered.load(), reads.summary(elapsed).c_str(), readFailures.load(),
+        registered.summary(elapsed).c_str());
     return unanswered.load() == 0 && refusedAnswers.load() == 0 ? 0 : 1;
+}
+
+// As many board reads (the top, and pages further down) and registrations as the service answers, for a
+// bounded time: their throughput and latencies.
+int reads(const Args& args) {
+    const double seconds = args.number("--seconds", 10.0);
+    const int clients = static_cast<int>(args.number("--clients", 16));
+    Latencies boards, registered;
+    std::atomic<int> failed{0};
+    const auto began = SteadyClock::now();
+    std::vector<std::thread> threads;
+    for (int w = 0; w < clients; ++w) {
+        threads.emplace_back([&, w] {
+            Client c(args.get("--server"));
+            for (int i = 0; since(began) < seconds; ++i) {
+                const auto t0 = SteadyClock::now();
+                if (i % 10 == 9) {
+                    if (c.send(http::verb::post, "/v1/installs").status == 201) {
+                        registered.add(since(t0));
+                    } else {
+                        ++failed;
+                    }
+                    continue;
+                }
+                const std::string target = i % 4 == 3
+                                               ? "/v1/boards/all?limit=20&offset=" + std::to_string((i * 7 + w) % 200)
+                                               : (i % 2 ? "/v1/boards/today?limit=20" : "/v1/boards/all?limit=20");
+                if (c.send(http::verb::get, target).status == 200) {
+                    boards.add(since(t0));
+                } else {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    const double elapsed = since(began);
+    std::printf("reads: %.1f s from %d clients; board reads %s; registrations %s; %d failed\n", elapsed, clients,
+                boards.summary(elapsed).c_str(), registered.summary(elapsed).c_str(), failed.load());
+    return failed.load() == 0 ? 0 : 1;
 }
 
 // Polls until no run waits for verification (or the time runs out): true when none waits.
@@ -348,9 +394,7 @@ int drain(const Args& args) {
     return empty ? 0 : 1;
 }
 
-std::int64_t count(zintaro::server::pg::Connection& db, const std::string& sql) {
-    return db.run(sql).integer(0, 0);
-}
+std::int64_t count(zintaro::server::pg::Connection& db, const std::string& sql) { return db.run(sql).integer(0, 0); }
 
 int check(const Args& args) {
     zintaro::server::pg::Connection db(args.get("--database"));
@@ -406,16 +450,19 @@ int check(const Args& args) {
     // The database as a whole.
     expect(count(db, "SELECT COUNT(*) FROM scores s JOIN runs r ON r.id = s.run_id WHERE r.status <> 'verified'") == 0,
            "a score of a run that is not verified");
-    expect(count(db, "SELECT COUNT(*) FROM runs r WHERE r.status = 'verified' AND NOT EXISTS (SELECT 1 FROM scores s "
-                     "WHERE s.run_id = r.id)") == 0,
+    expect(count(db,
+                 "SELECT COUNT(*) FROM runs r WHERE r.status = 'verified' AND NOT EXISTS (SELECT 1 FROM scores s "
+                 "WHERE s.run_id = r.id)") == 0,
            "a verified run without its score");
     expect(count(db, "SELECT COUNT(*) FROM runs WHERE status = 'rejected' AND (verdict = '' OR reason = '')") == 0,
            "a refused run without its reason");
-    expect(count(db, "SELECT COUNT(*) FROM (SELECT 1 FROM bests GROUP BY board, period, install_id HAVING COUNT(*) > "
-                     "1) d") == 0,
+    expect(count(db,
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM bests GROUP BY board, period, install_id HAVING COUNT(*) > "
+                 "1) d") == 0,
            "an install twice on a board");
-    expect(count(db, "SELECT COUNT(*) FROM (SELECT 1 FROM bests GROUP BY board, period, run_id HAVING COUNT(*) > 1) "
-                     "d") == 0,
+    expect(count(db,
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM bests GROUP BY board, period, run_id HAVING COUNT(*) > 1) "
+                 "d") == 0,
            "a run twice on a board");
     // Each board is each install's best verified run of its period, and nothing else.
     const std::int64_t differ = count(
@@ -429,8 +476,9 @@ int check(const Args& args) {
         "SELECT COUNT(*) FROM expected e FULL JOIN (SELECT board, period, install_id, metres FROM bests WHERE board "
         "<> 'daily') b USING (board, period, install_id) WHERE e.m IS DISTINCT FROM b.metres");
     expect(differ == 0, std::to_string(differ) + " board entries differ from the runs table");
-    expect(count(db, "SELECT COUNT(*) FROM bests b JOIN runs r ON r.id = b.run_id WHERE r.status <> 'verified' OR "
-                     "r.install_id <> b.install_id OR r.metres <> b.metres") == 0,
+    expect(count(db,
+                 "SELECT COUNT(*) FROM bests b JOIN runs r ON r.id = b.run_id WHERE r.status <> 'verified' OR "
+                 "r.install_id <> b.install_id OR r.metres <> b.metres") == 0,
            "a board entry whose run is not that install's verified run of that distance");
 
     // The board as players read it through the balancer: the table's order, no install twice.
@@ -449,11 +497,15 @@ int check(const Args& args) {
     }
     expect(same, "the board served is not the board stored: " + served.dump().substr(0, 200));
 
-    const auto attempts = count(db, "SELECT COUNT(*) FROM runs WHERE attempts > 1");
-    std::printf("checked: %d accepted, %d ranked once, %d refused with their reason, %d lost, %lld taken again after a "
-                "lease ran out; %s\n",
-                accepted, ranked, refused, lost, static_cast<long long>(attempts),
-                failures.empty() ? "every invariant held" : "INVARIANTS BROKEN");
+    std::int64_t attempts = 0;
+    for (const std::int64_t run : ids) {
+        attempts += count(db, "SELECT COUNT(*) FROM runs WHERE id = " + std::to_string(run) + " AND attempts > 1");
+    }
+    std::printf(
+        "checked: %d accepted, %d ranked once, %d refused with their reason, %d lost, %lld taken again after a "
+        "lease ran out; %s\n",
+        accepted, ranked, refused, lost, static_cast<long long>(attempts),
+        failures.empty() ? "every invariant held" : "INVARIANTS BROKEN");
     for (const auto& f : failures) std::printf("  broken: %s\n", f.c_str());
     return failures.empty() ? 0 : 1;
 }
@@ -462,7 +514,7 @@ int check(const Args& args) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: cluster_load corpus|send|check|drain --OPTION VALUE ...\n");
+        std::fprintf(stderr, "usage: cluster_load corpus|send|check|drain|reads --OPTION VALUE ...\n");
         return 2;
     }
     Args args;
@@ -473,6 +525,7 @@ int main(int argc, char** argv) {
         if (command == "send") return send(args);
         if (command == "check") return check(args);
         if (command == "drain") return drain(args);
+        if (command == "reads") return reads(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cluster_load %s: %s\n", command.c_str(), e.what());
         return 1;

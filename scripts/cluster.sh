@@ -249,9 +249,9 @@ up() {
   # Each worker host verifies on two threads (one on a small machine); the corpus covers one load and
   # one faults run.
   if ((short)); then
-    worker_threads=1 runs=420 lease=3
+    worker_threads=1 runs=480 lease=3
   else
-    worker_threads=2 runs=2100 lease=5
+    worker_threads=2 runs=2500 lease=5
   fi
   ((cores < 6)) && worker_threads=1
   printf 'short=%s\nworker_threads=%s\nlease=%s\n' $short $worker_threads $lease >"$STATE/settings"
@@ -314,10 +314,12 @@ load() {
   done
   for w in w2 w3; do [[ -n $(pid_of $w) ]] || start_worker $w; done
   for w in w1 w2 w3; do wait_healthy $w; done
-  # Mixed load through the balancer: submissions at a steady pace, board reads, registrations.
-  local seconds=$((short ? 8 : 20)) rate=$((short ? 4 : 8))
+  # Mixed load through the balancer: submissions at a steady pace with board reads and registrations
+  # between them; then reads and registrations alone, as fast as they are answered.
+  local seconds=$((short ? 8 : 20)) rate=$((short ? 10 : 40))
   send "mixed load" $((seconds * rate)) $rate $((seconds + 30)) "$STATE/mixed.log"
   check "$STATE/mixed.log" || fail "invariants broken after the mixed load"
+  load_tool reads --server "$LB" --seconds $((short ? 3 : 10)) --clients $((short ? 4 : 16))
   say "load: $(uptime | sed 's/.*load average/load average/')"
 }
 

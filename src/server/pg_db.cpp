@@ -42,8 +42,8 @@ Connection::Connection(const std::string& url) {
     // A database that is away, or a link to it that went silent, is an error within seconds rather than a
     // wait without end: the caller answers 503 or leaves the run to its lease, and the next borrow opens
     // another connection. What the URL itself sets comes last, so it wins.
-    const char* const keywords[] = {"connect_timeout",   "keepalives",       "keepalives_idle", "keepalives_interval",
-                                    "keepalives_count",  "tcp_user_timeout", "dbname",          nullptr};
+    const char* const keywords[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                                    "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
     const char* const values[] = {"5", "1", "5", "2", "3", "10000", url.c_str(), nullptr};
     conn_ = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {

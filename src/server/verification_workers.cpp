@@ -87,7 +87,13 @@ bool verifyOne(Store& store, Metrics& metrics, const Clock& clock, const WorkerS
     }
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const FinishOutcome outcome = store.finishJob(*job, finding, clock.now());
-    if (outcome != FinishOutcome::LeaseLost) {
+    if (outcome == FinishOutcome::LeaseLost) {
+        // Frozen or cut off past the lease: another worker has the run, and its verdict stands.
+        std::fprintf(stderr,
+                     "zintaro-server: worker: the lease on run %lld ran out before its verdict; left to the "
+                     "worker that took it\n",
+                     static_cast<long long>(job->runId));
+    } else {
         metrics.verification(outcome == FinishOutcome::Duplicate ? "duplicate" : finding.verdict, spent, clock.now());
     }
     return true;
