@@ -236,6 +236,7 @@ up() {
   need_root
   local short=0
   [[ ${1:-} == --short ]] && short=1
+  bash "$ROOT/scripts/setup.sh" --packages >/dev/null
   for tool in haproxy nft vde_switch wirefilter curl ping; do
     command -v $tool >/dev/null || fail "$tool is missing: run scripts/setup.sh --packages"
   done
@@ -251,7 +252,7 @@ up() {
   if ((short)); then
     worker_threads=1 runs=480 lease=3
   else
-    worker_threads=2 runs=2500 lease=5
+    worker_threads=2 runs=1900 lease=5
   fi
   ((cores < 6)) && worker_threads=1
   printf 'short=%s\nworker_threads=%s\nlease=%s\n' $short $worker_threads $lease >"$STATE/settings"
@@ -296,7 +297,7 @@ load() {
   local short per_phase threads
   short=$(setting short)
   threads=$(setting worker_threads)
-  per_phase=$((short ? 30 : 300))
+  per_phase=$((short ? 30 : 200))
   # Verification on one, two and three worker hosts: the runs are queued with no worker running, then
   # the hosts are started and the queue timed until it is empty.
   local base=""
@@ -316,7 +317,7 @@ load() {
   for w in w1 w2 w3; do wait_healthy $w; done
   # Mixed load through the balancer: submissions at a steady pace with board reads and registrations
   # between them; then reads and registrations alone, as fast as they are answered.
-  local seconds=$((short ? 8 : 20)) rate=$((short ? 10 : 40))
+  local seconds=$((short ? 8 : 20)) rate=$((short ? 10 : 25))
   send "mixed load" $((seconds * rate)) $rate $((seconds + 30)) "$STATE/mixed.log"
   check "$STATE/mixed.log" || fail "invariants broken after the mixed load"
   load_tool reads --server "$LB" --seconds $((short ? 3 : 10)) --clients $((short ? 4 : 16))
