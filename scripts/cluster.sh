@@ -340,6 +340,9 @@ wait_in_flight() {
   return 1
 }
 
+# How many verdicts a worker host has had refused since it started, its lease having run out.
+late_verdicts() { grep -c "ran out before its verdict" "$LOGS/$1.log" || true; }
+
 # Starts the load of a fault in the background: its figures go to STATE/NAME.out.
 fault_load() {
   local name=$1 seconds=$2 rate
@@ -414,6 +417,8 @@ faults() {
   kill -STOP "$(pid_of w2)"
   sleep $((lease + 3))
   kill -CONT "$(pid_of w2)"
+  sleep 1
+  out="$out, its late verdicts refused: $(late_verdicts w2)"
   fault_end worker-frozen "$out" || failed=1
 
   # 3. An API server killed: the balancer takes it out, the clients' retries land on the other.
@@ -457,7 +462,9 @@ faults() {
   # 5. A worker host cut off from the database, then healed.
   local cut=$((short ? 8 : 30))
   fault_load worker-cut-off $((cut + 10))
-  sleep 2
+  sleep 1
+  wait_in_flight w3 || true
+  out="w3 cut off from the database for $cut s with $(in_flight w3) run(s) in hand"
   in_host w3 nft -f - <<EOF
 table inet zintaro_cut {
   chain out { type filter hook output priority 0; ip daddr ${ADDRESS[db]} drop; }
@@ -466,7 +473,8 @@ table inet zintaro_cut {
 EOF
   sleep "$cut"
   in_host w3 nft delete table inet zintaro_cut
-  fault_end worker-cut-off "w3 cut off from the database for $cut s" || failed=1
+  sleep 1
+  fault_end worker-cut-off "$out, its late verdicts refused: $(late_verdicts w3)" || failed=1
 
   # 6. A slow link to the database: 2 ms, give or take 1 ms, each way.
   local before after
