@@ -85,6 +85,7 @@ start_on() {
   shift 2
   ip netns exec "$(ns "$host")" setsid "$@" >>"$LOGS/$name.log" 2>&1 </dev/null &
   echo $! >"$STATE/$name.pid"
+  disown $!
 }
 
 pid_of() { cat "$STATE/$1.pid" 2>/dev/null || true; }
@@ -250,9 +251,9 @@ up() {
   # Each worker host verifies on two threads (one on a small machine); the corpus covers one load and
   # one faults run.
   if ((short)); then
-    worker_threads=1 runs=480 lease=3
+    worker_threads=1 runs=500 lease=3
   else
-    worker_threads=2 runs=1900 lease=5
+    worker_threads=2 runs=2000 lease=5
   fi
   ((cores < 6)) && worker_threads=1
   printf 'short=%s\nworker_threads=%s\nlease=%s\n' $short $worker_threads $lease >"$STATE/settings"
@@ -343,6 +344,28 @@ wait_in_flight() {
 # How many verdicts a worker host has had refused since it started, its lease having run out.
 late_verdicts() { grep -c "ran out before its verdict" "$LOGS/$1.log" || true; }
 
+# Freezes a worker host in the middle of a replay for SECONDS, then resumes it; tried again (three times
+# at most) until the host has had a late verdict refused: the try that caught it, 0 for none.
+freeze_mid_replay() {
+  local host=$1 seconds=$2 before tries
+  before=$(late_verdicts "$host")
+  for tries in 1 2 3; do
+    wait_in_flight "$host" || continue
+    kill -STOP "$(pid_of "$host")"
+    sleep "$seconds"
+    kill -CONT "$(pid_of "$host")"
+    sleep 1
+    if (($(late_verdicts "$host") > before)); then
+      echo "$tries"
+      return 0
+    fi
+  done
+  echo 0
+}
+
+# The database errors a worker host has logged since it started.
+database_errors() { grep -c "zintaro-server: worker: .*database" "$LOGS/$1.log" || true; }
+
 # Starts the load of a fault in the background: its figures go to STATE/NAME.out.
 fault_load() {
   local name=$1 seconds=$2 rate
@@ -410,15 +433,15 @@ faults() {
   fault_end worker-killed "$out" || failed=1
 
   # 2. A worker host frozen past its lease, then resumed: its finish is refused, the run is ranked once.
-  fault_load worker-frozen $((short ? 10 : 20))
+  fault_load worker-frozen $((short ? 22 : 30))
   sleep 1
-  wait_in_flight w2 || true
-  out="w2 frozen with $(in_flight w2) run(s) in hand for $((lease + 3)) s"
-  kill -STOP "$(pid_of w2)"
-  sleep $((lease + 3))
-  kill -CONT "$(pid_of w2)"
-  sleep 1
-  out="$out, its late verdicts refused: $(late_verdicts w2)"
+  local tries
+  tries=$(freeze_mid_replay w2 $((lease + 3)))
+  if ((tries > 0)); then
+    out="w2 frozen with a run in hand for $((lease + 3)) s (caught at try $tries), its late verdict refused"
+  else
+    out="w2 frozen for $((lease + 3)) s three times, never caught with a run in hand"
+  fi
   fault_end worker-frozen "$out" || failed=1
 
   # 3. An API server killed: the balancer takes it out, the clients' retries land on the other.
@@ -474,7 +497,8 @@ EOF
   sleep "$cut"
   in_host w3 nft delete table inet zintaro_cut
   sleep 1
-  fault_end worker-cut-off "$out, its late verdicts refused: $(late_verdicts w3)" || failed=1
+  sleep 1
+  fault_end worker-cut-off "$out; its database errors meanwhile: $(database_errors w3), late verdicts refused: $(late_verdicts w3)" || failed=1
 
   # 6. A slow link to the database: 2 ms, give or take 1 ms, each way.
   local before after
