@@ -425,8 +425,8 @@ faults() {
   # 1. A worker host killed in the middle of a replay, back two seconds later.
   fault_load worker-killed $((short ? 6 : 12))
   sleep 1
-  wait_in_flight w1 || true
-  out="w1 killed with $(in_flight w1) run(s) in hand"
+  out="w1 killed"
+  wait_in_flight w1 && out="w1 killed with a run in hand"
   stop_pid w1 -KILL
   sleep 2
   start_worker w1
@@ -485,15 +485,16 @@ faults() {
   # 5. A worker host cut off from the database, then healed.
   local cut=$((short ? 8 : 30))
   fault_load worker-cut-off $((cut + 10))
-  sleep 1
-  wait_in_flight w3 || true
-  out="w3 cut off from the database for $cut s with $(in_flight w3) run(s) in hand"
-  in_host w3 nft -f - <<EOF
+  cat >"$STATE/cut.nft" <<EOF
 table inet zintaro_cut {
   chain out { type filter hook output priority 0; ip daddr ${ADDRESS[db]} drop; }
   chain in { type filter hook input priority 0; ip saddr ${ADDRESS[db]} drop; }
 }
 EOF
+  sleep 1
+  out="w3 cut off from the database for $cut s"
+  wait_in_flight w3 && out="$out with a run in hand"
+  in_host w3 nft -f "$STATE/cut.nft"
   sleep "$cut"
   in_host w3 nft delete table inet zintaro_cut
   sleep 1
