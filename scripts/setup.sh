@@ -27,6 +27,10 @@ packages=(
   # The game's HTTP client for the online service the player names (--server): Debian's libcurl, which
   # checks the server with the system's CA certificates. Nothing is fetched at build or run time.
   libcurl4-openssl-dev ca-certificates
+  # scripts/cluster.sh, the service on several hosts in network namespaces: the balancer in front of the
+  # API servers, partitions, a delayed link (this kernel has no netem), the namespaces and their bridge,
+  # and curl and ping for its probes.
+  haproxy nftables vde2 vde-wirefilter iproute2 curl iputils-ping
 )
 
 missing=()

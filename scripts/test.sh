@@ -48,3 +48,9 @@ bash scripts/reliability.sh --kills 30 --soak 100
 
 # Every fuzz target for 60 s, all at once (scripts/fuzz.sh takes a longer time).
 bash scripts/fuzz.sh 60
+
+# The service on several hosts, short version: network namespaces with PostgreSQL, two API servers,
+# three worker hosts, haproxy and a load generator; load, then each fault under load with the
+# invariants checked after it (scripts/cluster.sh up, load and faults give the longer figures).
+# It needs root, and says so and skips without it.
+bash scripts/cluster.sh ci

@@ -202,6 +202,10 @@ Response Api::route(Call& call) {
         r.body = metrics_.text(store_.queueDepth(), oldest > 0.0 ? call.now - oldest : 0.0, call.now);
         return r;
     }
+    if (settings_.healthOnly) {
+        call.route = "other";
+        return refuse(404, "this server verifies runs; the API is served by the others");
+    }
     if (call.path == "/board" || (call.path == "/" && settings_.site.empty())) {
         call.route = "/board";
         if (m != "GET" && m != "HEAD") return refuse(405, "use GET");

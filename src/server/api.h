@@ -20,6 +20,8 @@ struct ApiSettings {
     std::filesystem::path site;   // the browser build, served at / when set
     double ratePerSecond = 20.0;  // per address and per install
     Clock clock;
+    // A worker host's server: /health and /metrics only, the API is served by others.
+    bool healthOnly = false;
 };
 
 // The largest bodies read: a run file, and any other body.

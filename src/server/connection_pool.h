@@ -20,7 +20,8 @@ public:
     using Borrowed = std::unique_ptr<Connection, Returner>;
 
     // `open` makes a new connection when none is idle; `reusable` says whether one given back may be
-    // lent again (a connection that broke is dropped, and the next borrow opens another).
+    // lent again (a connection that broke is dropped with every idle one, and the next borrow opens
+    // another).
     explicit ConnectionPool(std::function<std::unique_ptr<Connection>()> open,
                             std::function<bool(const Connection&)> reusable = {})
         : open_(std::move(open)), reusable_(std::move(reusable)) {}
@@ -45,8 +46,13 @@ public:
 private:
     void giveBack(Connection* connection) {
         std::unique_ptr<Connection> owned(connection);
-        if (reusable_ && !reusable_(*owned)) return;
         std::lock_guard lock(mutex_);
+        if (reusable_ && !reusable_(*owned)) {
+            // The database went away or was restarted: the idle ones are as broken as this one, and each
+            // would fail one more call before it is dropped.
+            idle_.clear();
+            return;
+        }
         idle_.push_back(std::move(owned));
     }
 

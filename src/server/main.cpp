@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const Clock clock(o.clockOffset);
     WorkerSettings workerSettings;
     workerSettings.workers = o.workers == 0 ? std::max(1, hardwareThreads() / 2) : (o.workers < 0 ? 0 : o.workers);
+    if (o.role == Role::Api) workerSettings.workers = 0;
     workerSettings.leaseSeconds = o.leaseSeconds;
     if (!o.admin.empty()) return runAdmin(store, o.admin, workerSettings, clock);
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     apiSettings.site = o.site;
     apiSettings.ratePerSecond = o.rateLimit;
     apiSettings.clock = clock;
+    apiSettings.healthOnly = o.role == Role::Worker;
     Api api(store, metrics, apiSettings);
     std::unique_ptr<HttpServer> http;
     try {
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
     api.setOrigin(o.origin.empty() ? "http://" + o.host + ":" + std::to_string(http->port()) : o.origin);
     VerificationWorkers workers(store, metrics, clock, workerSettings);
     workers.start();
-    std::printf("zintaro-server: serving http://%s:%u/ (database %s, %d workers)\n", o.host.c_str(), http->port(),
-                database.c_str(), workerSettings.workers);
+    static const char* const kRoleNames[] = {"all", "api", "worker"};
+    std::printf("zintaro-server: serving http://%s:%u/ (role %s, database %s, %d workers)\n", o.host.c_str(),
+                http->port(), kRoleNames[static_cast<int>(o.role)], database.c_str(), workerSettings.workers);
     std::fflush(stdout);
 
     std::thread waiter([&] {

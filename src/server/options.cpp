@@ -29,6 +29,9 @@ Usage: zintaro-server [OPTIONS]
        zintaro-server admin COMMAND [ARGUMENT] [--database URL]
 
 Options:
+  --role ROLE         all (the API and verification workers, the default), api (the API alone:
+                      runs wait for the workers of other servers on the same database) or worker
+                      (verification alone; serves /health and /metrics only)
   --host ADDRESS      address to listen on (default 127.0.0.1)
   --port N            port to listen on (default 8090; 0 picks a free one)
   --database URL      a SQLite file (or sqlite:FILE), or postgresql://USER@HOST:PORT/NAME (default
@@ -94,7 +97,17 @@ ParsedOptions parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         int n = 0;
         double d = 0.0;
-        if (arg == "--host") {
+        if (arg == "--role") {
+            if (value == "all") {
+                o.role = Role::All;
+            } else if (value == "api") {
+                o.role = Role::Api;
+            } else if (value == "worker") {
+                o.role = Role::Worker;
+            } else {
+                return fail("--role must be all, api or worker");
+            }
+        } else if (arg == "--host") {
             if (value.empty()) return fail("--host needs an address");
             o.host = value;
         } else if (arg == "--port") {
@@ -129,6 +142,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
             return fail("unknown option " + arg + " (see --help)");
         }
     }
+    if (o.role == Role::Api && o.workers > 0) return fail("--role api runs no workers: leave out --workers");
+    if (o.role == Role::Worker && o.workers < 0) return fail("--role worker needs at least one worker");
     if (!o.admin.empty()) {
         int n = 0;
         static const char* const kCommands[] = {"list", "ban", "unban", "delete", "rejections", "recheck"};

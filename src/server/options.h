@@ -14,7 +14,11 @@ enum ExitStatus {
     kExitNotFound = 3,    // admin: no such install
 };
 
+// What a server does: serve the API, verify runs, or both (one machine).
+enum class Role { All, Api, Worker };
+
 struct Options {
+    Role role = Role::All;
     std::string host = "127.0.0.1";
     int port = 8090;
     std::string database;  // empty: the default file

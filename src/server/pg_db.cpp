@@ -39,7 +39,13 @@ std::string Result::bytes(int row, int column) const {
 }
 
 Connection::Connection(const std::string& url) {
-    conn_ = PQconnectdb(url.c_str());
+    // A database that is away, or a link to it that went silent, is an error within seconds rather than a
+    // wait without end: the caller answers 503 or leaves the run to its lease, and the next borrow opens
+    // another connection. What the URL itself sets comes last, so it wins.
+    const char* const keywords[] = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                                    "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
+    const char* const values[] = {"5", "1", "5", "2", "3", "10000", url.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string why = PQerrorMessage(conn_);
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -48,6 +54,9 @@ Connection::Connection(const std::string& url) {
         throw Error("cannot reach the database: " + why, "08000");
     }
     execute("SET client_min_messages = warning");
+    // A client that stops in the middle of a transaction (a frozen or cut-off worker) loses it, and the
+    // rows it locked, after this long.
+    execute("SET idle_in_transaction_session_timeout = '10s'");
 }
 
 Connection::~Connection() { PQfinish(conn_); }

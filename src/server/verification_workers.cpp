@@ -17,6 +17,7 @@ constexpr double kStepSeconds = 0.02;
 // The game records its runs at this frame length (headless and in a window alike).
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr auto kIdlePoll = std::chrono::milliseconds(50);
+constexpr auto kAfterFailure = std::chrono::milliseconds(500);
 
 std::string seconds(double s) {
     char buffer[32];
@@ -87,7 +88,13 @@ bool verifyOne(Store& store, Metrics& metrics, const Clock& clock, const WorkerS
     }
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const FinishOutcome outcome = store.finishJob(*job, finding, clock.now());
-    if (outcome != FinishOutcome::LeaseLost) {
+    if (outcome == FinishOutcome::LeaseLost) {
+        // Frozen or cut off past the lease: another worker has the run, and its verdict stands.
+        std::fprintf(stderr,
+                     "zintaro-server: worker: the lease on run %lld ran out before its verdict; left to the "
+                     "worker that took it\n",
+                     static_cast<long long>(job->runId));
+    } else {
         metrics.verification(outcome == FinishOutcome::Duplicate ? "duplicate" : finding.verdict, spent, clock.now());
     }
     return true;
@@ -112,16 +119,19 @@ void VerificationWorkers::stop() {
 
 void VerificationWorkers::loop() {
     while (running_) {
-        bool worked = false;
+        bool worked = false, failed = false;
         try {
             worked = verifyOne(store_, metrics_, clock_, settings_);
         } catch (const std::exception& e) {
             // The database is away (busy past its wait, or gone): the lease brings the run back later.
             std::fprintf(stderr, "zintaro-server: worker: %s\n", e.what());
+            failed = true;
         }
         if (!worked) {
+            // After a failure the next try waits longer, so that a database that is away is not
+            // asked twenty times a second by every worker.
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, kIdlePoll, [this] { return !running_; });
+            wake_.wait_for(lock, failed ? kAfterFailure : kIdlePoll, [this] { return !running_; });
         }
     }
 }

@@ -12,8 +12,9 @@ using namespace zintaro::server::testing;
 TEST(ServerCommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const Finished help = runProgram({ZINTARO_SERVER_PROGRAM, "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"--port", "--host", "--database", "--workers", "--help", "admin", "list", "ban", "unban",
-                             "delete", "rejections", "recheck", "Exit status: 0", "2 for a bad command line"}) {
+    for (const char* word :
+         {"--port", "--host", "--database", "--workers", "--role", "--help", "admin", "list", "ban", "unban", "delete",
+          "rejections", "recheck", "Exit status: 0", "2 for a bad command line"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
 }
@@ -31,6 +32,9 @@ TEST(ServerCommandLine, BadOptionsAreRefusedInOneLine) {
         {{"--rate-limit", "0"}, "--rate-limit must be"},
         {{"--origin", "elsewhere"}, "--origin must be an http"},
         {{"--colour", "red"}, "unknown option --colour"},
+        {{"--role", "balancer"}, "--role must be all, api or worker"},
+        {{"--role", "api", "--workers", "2"}, "--role api runs no workers"},
+        {{"--workers", "0", "--role", "worker"}, "--role worker needs at least one worker"},
         {{"serve"}, "unknown argument \"serve\""},
         {{"admin"}, "admin needs a command"},
         {{"admin", "ban"}, "needs one install"},

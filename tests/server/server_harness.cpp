@@ -87,13 +87,7 @@ ServerProcess::ServerProcess() {
         return;
     }
     pgPort_ = freeLoopbackPort();
-    const Finished started = runProgram(
-        {"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D", data.string(), "-w", "-l",
-         (data / "log.txt").string(), "-o",
-         "-p " + std::to_string(pgPort_) + " -k " + data.string() + " -c listen_addresses=127.0.0.1 -c fsync=off",
-         "start"});
-    if (started.status != 0) {
-        error = "pg_ctl start: " + started.err + started.out;
+    if (!startDatabase()) {
         pgPort_ = 0;
         return;
     }
@@ -101,9 +95,49 @@ ServerProcess::ServerProcess() {
                 "zintaro"});
 }
 
+ServerProcess::ServerProcess(const ServerProcess& onDatabaseOf)
+    : pgPort_(onDatabaseOf.pgPort_), ownsDatabase_(false), database_(onDatabaseOf.database()) {
+    folder_ =
+        std::filesystem::temp_directory_path() / ("zintaro-server-test-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder_);
+    error = onDatabaseOf.error;
+}
+
+bool ServerProcess::startDatabase() {
+    const auto data = folder_ / "pg";
+    const Finished started = runProgram(
+        {"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D", data.string(), "-w", "-l",
+         (data / "log.txt").string(), "-o",
+         "-p " + std::to_string(pgPort_) + " -k " + data.string() + " -c listen_addresses=127.0.0.1 -c fsync=off",
+         "start"});
+    if (started.status != 0) error = "pg_ctl start: " + started.err + started.out;
+    return started.status == 0;
+}
+
+bool ServerProcess::stopDatabase() {
+    return runProgram({"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D",
+                       (folder_ / "pg").string(), "-m", "fast", "-w", "stop"})
+               .status == 0;
+}
+
+void ServerProcess::freeze() const {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ServerProcess::resume() const {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+std::string ServerProcess::errors() const {
+    std::ifstream in(folder_ / "server-err.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 ServerProcess::~ServerProcess() {
     if (pid_ > 0) kill();
-    if (pgPort_ != 0) {
+    if (pgPort_ != 0 && ownsDatabase_) {
         runProgram({"runuser", "-u", "postgres", "--", std::string(kPgBin) + "pg_ctl", "-D", (folder_ / "pg").string(),
                     "-m", "immediate", "-w", "stop"});
     }
@@ -112,6 +146,7 @@ ServerProcess::~ServerProcess() {
 }
 
 std::string ServerProcess::database() const {
+    if (!database_.empty()) return database_;
     if (pgPort_ != 0) return "postgresql://postgres@127.0.0.1:" + std::to_string(pgPort_) + "/zintaro";
     return (folder_ / "server.db").string();
 }
@@ -167,6 +202,7 @@ bool ServerProcess::start(const std::vector<std::string>& options) {
 int ServerProcess::stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a frozen server takes its stop signal too
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -179,6 +215,7 @@ int ServerProcess::stop() {
 void ServerProcess::kill() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
+    ::kill(pid_, SIGCONT);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
     close(output_);

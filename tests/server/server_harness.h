@@ -33,7 +33,11 @@ public:
     // A folder of its own (removed at the end) holding the database: a SQLite file, or with
     // ZINTARO_TEST_POSTGRES=1 in the environment a PostgreSQL cluster of its own on a loopback port.
     ServerProcess();
+    // Another server on the same database (an API server and a worker host of one service), with a
+    // folder of its own for its output.
+    explicit ServerProcess(const ServerProcess& onDatabaseOf);
     ~ServerProcess();
+    ServerProcess& operator=(const ServerProcess&) = delete;
 
     // Starts the server with these extra options; false (with the reason in error) when it did not come up.
     bool start(const std::vector<std::string>& options = {});
@@ -42,6 +46,14 @@ public:
     // SIGKILL and wait.
     void kill();
     bool running() const { return pid_ > 0; }
+    // SIGSTOP and SIGCONT: a host that freezes and comes back.
+    void freeze() const;
+    void resume() const;
+    // What the server wrote on its standard error so far.
+    std::string errors() const;
+    // PostgreSQL stopped (fast) and started again on the same port; false when pg_ctl failed.
+    bool stopDatabase();
+    bool startDatabase();
 
     unsigned short port() const { return port_; }
     const std::filesystem::path& folder() const { return folder_; }
@@ -66,6 +78,8 @@ private:
     int output_ = -1;
     unsigned short port_ = 0;
     unsigned short pgPort_ = 0;
+    bool ownsDatabase_ = true;
+    std::string database_;  // another's, when shared
 };
 
 // Runs a program to its end: exit status and standard output.
