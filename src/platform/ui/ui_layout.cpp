@@ -2,6 +2,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/object.h"
 
@@ -107,6 +108,24 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
         for (const GameObject* child : root.children())
             place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk, false);
     }
+}
+
+void noteShown(Layout& layout, double now) {
+    layout.shownBefore.swap(layout.shown);
+    layout.shown.clear();
+    for (const Element& e : layout.elements) {
+        if (e.button.handle().slot == 0) continue;
+        double since = now;
+        for (const Shown& before : layout.shownBefore)
+            if (before.button.handle() == e.button.handle()) since = before.since;
+        layout.shown.push_back({e.button, since});
+    }
+}
+
+double shownSince(const Layout& layout, const Button* button) {
+    for (const Shown& s : layout.shown)
+        if (s.button.get() == button) return s.since;
+    return std::numeric_limits<double>::infinity();
 }
 
 Button* buttonAt(const Layout& layout, Vec2 pixel) {

@@ -247,6 +247,8 @@ void WindowBackend::render(World& world) {
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
                      input::screenDensity());
+    // On SDL's clock, as the events' stamps: a touch is matched with what was on screen when it began.
+    ui_layout::noteShown(layout_, static_cast<double>(SDL_GetTicks()) / 1000.0);
     const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();
