@@ -411,7 +411,8 @@ bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
     if (!world_ || !sceneBuilt_) return false;
     const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
                               static_cast<float>(engine::input::screenHeight()));
-    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity(),
+                             engine::input::screenPixelsPerPoint());
     engine::ui_layout::noteShown(scriptLayout_, scriptClock());
     return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y),
                                scriptClock());
@@ -420,7 +421,8 @@ bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
 void Runner::liftButton(int finger, engine::Vec2 topLeftPixel) {
     const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
                               static_cast<float>(engine::input::screenHeight()));
-    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity(),
+                             engine::input::screenPixelsPerPoint());
     engine::ui_layout::noteShown(scriptLayout_, scriptClock());
     scriptPresses_.up(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y), true,
                       scriptClock());

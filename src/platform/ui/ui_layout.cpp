@@ -83,12 +83,13 @@ bool underAnotherCanvas(const GameObject& o) {
 
 }  // namespace
 
-float minimumTouchPixels(float dotsPerInch) {
+float minimumTouchPixels(float dotsPerInch, float pixelsPerPoint) {
     if (dotsPerInch <= 0.0f) dotsPerInch = kAssumedDotsPerInch;
-    return std::max(kMinimumTouchPixels, kMinimumTouchMillimetres / 25.4f * dotsPerInch);
+    return std::max(kMinimumTouchPixels * std::max(pixelsPerPoint, 1.0f),
+                    kMinimumTouchMillimetres / 25.4f * dotsPerInch);
 }
 
-void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
+void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch, float pixelsPerPoint) {
     layout.elements.clear();
     layout.canvases.clear();
     for (const auto& o : world.objects()) {
@@ -99,7 +100,7 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
     }
     std::stable_sort(layout.canvases.begin(), layout.canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const float touchPixels = minimumTouchPixels(dotsPerInch);
+    const float touchPixels = minimumTouchPixels(dotsPerInch, pixelsPerPoint);
     for (const Canvas* canvas : layout.canvases) {
         const float scale = canvasScale(screen, canvas->referenceSize);
         if (scale <= 0.0f) continue;

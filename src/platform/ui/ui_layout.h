@@ -56,16 +56,18 @@ struct Layout {
 };
 
 inline constexpr float kMinimumTouchMillimetres = 9.0f;
-inline constexpr float kMinimumTouchPixels = 44.0f;
+inline constexpr float kMinimumTouchPixels = 44.0f;  // points: CSS pixels in a browser
 // The density taken for a screen that states none: a phone's baseline.
 inline constexpr float kAssumedDotsPerInch = 160.0f;
 
-// The smallest height and width of a button in pixels at a density (0 when unknown).
-float minimumTouchPixels(float dotsPerInch);
+// The smallest height and width of a button in pixels at a density (0 when unknown) and a number of
+// pixels per point: 9 mm, and never under 44 points.
+float minimumTouchPixels(float dotsPerInch, float pixelsPerPoint = 1.0f);
 
 // Lays out every enabled canvas on an active object (lower sort orders first) and the active objects under it.
 // `dotsPerInch` is the screen's density in its pixels, 0 when unknown.
-void build(const World& world, Vec2 screenPixels, Layout& layout, float dotsPerInch = 0.0f);
+void build(const World& world, Vec2 screenPixels, Layout& layout, float dotsPerInch = 0.0f,
+           float pixelsPerPoint = 1.0f);
 
 // Notes that the layout just built is on screen at `now`: a button in it keeps the time it first
 // appeared in an unbroken run of noted layouts, a new one takes `now`.
