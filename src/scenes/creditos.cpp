@@ -84,7 +84,7 @@ void construirCreditos(World& w) {
     CargarEscena& home = w.create("Volver").add<CargarEscena>();
     home.escena = "inicio";
     home.conTeclaAtras = true;
-    button(w, "botonVolverCreditos", canvas, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f), Vec2(100.0f, -50.0f), home,
+    button(w, "botonVolverCreditos", canvas, Vec2(0.0f, 1.0f), Vec2(170.0f, 80.0f), Vec2(110.0f, -70.0f), home,
            "Cargar", "backText", "Back", 26.0f);
 }
 
