@@ -93,9 +93,9 @@ MorePanel morePanel(World& w, GameObject& over, engine::Button& open, MoreOption
     engine::Image& box = image(w, "cajaMas", layer, kCentre, Vec2(1000.0f, 470.0f), Vec2(0.0f, -30.0f),
                                Color(0.06f, 0.16f, 0.1f, 0.96f));
     box.cornerRadius = 24.0f;
-    placeInPortrait(box, kCentre, kCentre, Vec2(0.0f, -40.0f), Vec2(680.0f, 900.0f));
+    placeInPortrait(box, kCentre, kCentre, Vec2(0.0f, 0.0f), Vec2(680.0f, 700.0f));
     engine::Label& title = fixedText(w, "moreText", box.object(), "More", 44.0f, Vec2(0.0f, 190.0f));
-    placeInPortrait(title, kCentre, kCentre, Vec2(0.0f, 390.0f));
+    placeInPortrait(title, kCentre, kCentre, Vec2(0.0f, 295.0f));
     engine::Button& close = button(w, "botonCerrarMas", layer, kTopRight, kCornerWide, {}, options, "closePanel",
                                    "closeText", "Close", 28.0f, std::nullopt, kPlain);
     cornerButton(close);
@@ -214,7 +214,7 @@ engine::Button& moreButton(World& w, const MorePanel& more, MoreSlot slot, const
     const int i = static_cast<int>(slot);
     // Wide: three a row; tall: two.
     const Vec2 wideAt(static_cast<float>(i % 3 - 1) * 320.0f, 95.0f - static_cast<float>(i / 3) * 100.0f);
-    const Vec2 tallAt(static_cast<float>(i % 2) * 330.0f - 165.0f, 270.0f - static_cast<float>(i / 2) * 130.0f);
+    const Vec2 tallAt(static_cast<float>(i % 2) * 330.0f - 165.0f, 190.0f - static_cast<float>(i / 2) * 130.0f);
     engine::Button& b =
         button(w, name, more.box, kCentre, Vec2(300.0f, 86.0f), wideAt, target, operation, key, english, 28.0f);
     placeInPortrait(b, kCentre, kCentre, tallAt, Vec2(310.0f, 110.0f));
@@ -223,7 +223,7 @@ engine::Button& moreButton(World& w, const MorePanel& more, MoreSlot slot, const
 
 void placeMoreMessage(engine::Label& message) {
     place(message, kCentre, kCentre, Vec2(0.0f, -185.0f));
-    placeInPortrait(message, kCentre, kCentre, Vec2(0.0f, -300.0f), Vec2(620.0f, 60.0f));
+    placeInPortrait(message, kCentre, kCentre, Vec2(0.0f, -300.0f), Vec2(620.0f, 56.0f));
 }
 
 }  // namespace zintaro::end_screens

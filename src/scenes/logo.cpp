@@ -3,7 +3,6 @@
 
 #include "common/object_names.h"
 #include "frontend/logo_controler.h"
-#include "localisation/i18n.h"
 #include "platform/kits/attribution_kit.h"
 #include "platform/kits/attribution_receiver.h"
 #include "platform/kits/kit_switches.h"
@@ -116,8 +115,7 @@ void makeGamesService(engine::World& w) {
     caption.text = "Sign in";
     caption.fontSize = 24.0f;
     caption.bold = true;
-    caption.align = engine::Label::Align::Right;
-    name.add<I18N>();
+    caption.align = engine::Label::Align::Right;  // in the player's language once the translations are in
 }
 
 void makeAttribution(engine::World& w) {

@@ -2,6 +2,7 @@
 #include "services/autenticacion.h"
 
 #include "common/achievements.h"
+#include "localisation/i18n_dictionary.h"
 #include "platform/kits/kit_config.h"
 #include "services/character_count.h"
 
@@ -11,6 +12,7 @@ namespace kits = engine::kits;
 
 namespace {
 constexpr const char* kLeaderboard = "Ranking";
+constexpr const char* kSignInText = "signInText";
 }  // namespace
 
 void Autenticacion::onStart() {
@@ -40,6 +42,12 @@ void Autenticacion::onFrame() {
     const std::string& scene = engine::scene::currentName();
     const bool shown = scene != "gameplay" && scene != "Tutorial";
     if (button->object().activeSelf() != shown) button->object().setActive(shown);
+    // Its name in the player's language: the badge is made before the translations are loaded.
+    if (!shown) return;
+    for (engine::GameObject* child : button->object().children())
+        if (engine::Label* name = child->get<engine::Label>(); name && child->name() == kSignInText)
+            if (const std::optional<std::string> text = I18NDictionary::Get(kSignInText); text && name->text != *text)
+                name->text = *text;
 }
 
 void Autenticacion::ProcessAuthentication(bool success) {
