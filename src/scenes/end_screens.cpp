@@ -29,13 +29,13 @@ constexpr Vec2 kTop(0.5f, 1.0f), kCentre(0.5f), kBottom(0.5f, 0.0f), kBottomLeft
     kTopLeft(0.0f, 1.0f), kTopRight(1.0f, 1.0f);
 
 // The main action's place: the bottom right on a wide screen (the right thumb), the bottom across a tall one.
-constexpr Vec2 kMainWide(412.0f, 116.0f), kMainTall(640.0f, 130.0f);
-constexpr Vec2 kMainWideAt(-40.0f, 36.0f), kMainTallAt(0.0f, 48.0f);
+constexpr Vec2 kMainWide(412.0f, 116.0f), kMainTall(640.0f, 116.0f);
+constexpr Vec2 kMainWideAt(-40.0f, 36.0f), kMainTallAt(0.0f, 36.0f);
 // The corner of "More" and of the panel's "Close".
 constexpr Vec2 kCornerWide(200.0f, 80.0f), kCornerTall(180.0f, 90.0f), kCornerAt(-24.0f, -24.0f);
 // The row of icons over the main action.
-constexpr Vec2 kIconWide(132.0f, 104.0f), kIconTall(128.0f, 140.0f);
-constexpr float kIconGapWide = 8.0f, kIconGapTall = 6.0f, kRowGap = 22.0f;
+constexpr Vec2 kIconWide(132.0f, 104.0f), kIconTall(128.0f, 116.0f);
+constexpr float kIconGapWide = 8.0f, kIconGapTall = 6.0f, kRowGap = 16.0f;
 constexpr int kIcons = 5, kIconsNearest = 3;
 
 const Color kPlain(0.92f, 0.93f, 0.96f, 1.0f);
@@ -134,7 +134,7 @@ ContinueOffer continueOffer(World& w, GameObject& canvas, ControladorJuego& game
                                       game, "NoGracias", "noThanksText", "No thanks", 32.0f, std::nullopt, kPlain);
     place(noThanks, kBottomLeft, kBottomLeft, Vec2(40.0f, 36.0f));
     placeInPortrait(noThanks, kBottom, kBottom, Vec2(0.0f, kMainTallAt.y + kMainTall.y + kRowGap),
-                    Vec2(kMainTall.x, 104.0f));
+                    Vec2(kMainTall.x, 96.0f));
     return {offer, offerBack, retry, noThanks, bar};
 }
 
