@@ -104,3 +104,20 @@ TEST_F(TouchAcrossScreens, ATouchBegunBeforeTheGameOverScreenDoesNotPlayAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+class PressInTheMorePanel : public zintaro::testing::ProgramLaunchTest {};
+
+// "tuto" now waits in the game-over screen's closed "More" panel: a script's press still reaches it.
+TEST_F(PressInTheMorePanel, AScriptPressOpensThePanelAndPressesTheButton) {
+    const std::string script =
+        "set tutorial 3\nwait-scene gameplay\nwait 5\ncall ControladorJuegoo ControladorJuego Retry\nwait 5\n"
+        "press tuto\nwait 5\n";
+    const zintaro::testing::ProgramResult r = launch(
+        "--headless --scene gameplay --script " + write("press.txt", script).string() + " --trace -", dir / "data");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("ev":"scene","name":"Tutorial")"), std::string::npos) << r.out.substr(0, 2000);
+}
+
+}  // namespace
