@@ -96,7 +96,7 @@ void makeGamesService(engine::World& w) {
     rect.anchor = {1.0f, 1.0f};
     rect.pivot = {1.0f, 1.0f};
     rect.size = {72.0f, 72.0f};
-    mando.setLocalPosition({-16.0f, -110.0f, 0.0f});
+    mando.setLocalPosition({-16.0f, -140.0f, 0.0f});
     engine::Image& badge = mando.add<engine::Image>();
     badge.sprite = "mando";
     badge.color = engine::Color(0.13f, 0.2f, 0.3f, 0.92f);
