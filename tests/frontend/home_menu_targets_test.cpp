@@ -1,5 +1,5 @@
 // The home menu's buttons, small ones included, are each at least a fingertip wide and high on phones
-// upright and turned, tablets and desktops at their densities, and no two that a touch can reach overlap.
+// upright and turned, tablets and desktops at their densities, whole on the screen, and no two overlap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,11 @@ TEST_F(HomeMenuTargets, EveryButtonIsAFingertipAndNoneOverlap) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             EXPECT_GE(buttons[i]->rect.size.x, minimum - 0.01f) << where << ": " << buttons[i]->object->name();
             EXPECT_GE(buttons[i]->rect.size.y, minimum - 0.01f) << where << ": " << buttons[i]->object->name();
+            const PixelRect& r = buttons[i]->rect;
+            EXPECT_TRUE(r.position.x >= -0.5f && r.position.y >= -0.5f &&
+                        r.position.x + r.size.x <= static_cast<float>(s.width) + 0.5f &&
+                        r.position.y + r.size.y <= static_cast<float>(s.height) + 0.5f)
+                << where << ": " << buttons[i]->object->name() << " is whole on the screen";
             for (std::size_t j = i + 1; j < buttons.size(); ++j)
                 EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect))
                     << where << ": " << buttons[i]->object->name() << " and " << buttons[j]->object->name();

@@ -115,6 +115,20 @@ TEST(UiLayout, ButtonsGrowToAFingertipAtTheScreensDensity) {
     }
 }
 
+TEST(UiLayout, AButtonGrownPastAnEdgeIsMovedBackWholeOntoTheScreen) {
+    UiScene s;
+    // 30 units high, its centre 10 units under the top edge: grown to 57 px it would stick out by 18.
+    auto& corner = s.element("corner", {1, 1}, {120, 30}, {0.5f, 0.5f}, {-70, -10});
+    corner.add<engine::Button>();
+    auto& caption = s.element("caption", {0.5f, 0.5f}, {100, 20}, {0.5f, 0.5f}, {0, 0}, &corner);
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    const float minimum = ui_layout::minimumTouchPixels(0.0f);
+    expectRect(s.rectOf(layout, corner), {1280 - 70 - 60, 720 - minimum}, {120, minimum});
+    // Its caption stays in the middle of it.
+    expectRect(s.rectOf(layout, caption), {1280 - 70 - 50, 720 - minimum / 2 - 10}, {100, 20});
+}
+
 TEST(UiLayout, BarWithItsPivotAtTheLeftShrinksFromTheLeftEdge) {
     UiScene s;
     auto& bar = s.element("timeBar", {0.5f, 0.5f}, {400, 20}, {0, 0.5f}, {-200, 0});

@@ -21,6 +21,7 @@ struct Walk {
     float canvasScale = 1.0f;  // pixels per UI unit
     bool portrait = false;
     float minimumTouchUnits = 0.0f;
+    Vec2 screenUnits{0.0f};  // the screen in UI units
     Layout* layout = nullptr;
 };
 
@@ -61,10 +62,14 @@ void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 paren
     Button* button = o.get<Button>();
     if (button && button->enabled) {
         e.button = button;
-        // A button never comes out smaller than a fingertip: it grows about its centre.
+        // A button never comes out smaller than a fingertip: it grows about its centre, and one grown past an
+        // edge of the screen is moved back in, whole.
         const Vec2 grown = glm::max(size, Vec2(walk.minimumTouchUnits));
-        position -= (grown - size) * 0.5f;
-        size = grown;
+        if (grown != size) {
+            position -= (grown - size) * 0.5f;
+            size = grown;
+            position = glm::clamp(position, Vec2(0.0f), glm::max(walk.screenUnits - size, Vec2(0.0f)));
+        }
     }
     const bool isButton = button && button->enabled;
     e.blocksTouches = !isButton && !inButton && e.image && e.image->color.a > 0.0f;
@@ -104,7 +109,7 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch, f
     for (const Canvas* canvas : layout.canvases) {
         const float scale = canvasScale(screen, canvas->referenceSize);
         if (scale <= 0.0f) continue;
-        const Walk walk{scale, screen.y > screen.x, touchPixels / scale, &layout};
+        const Walk walk{scale, screen.y > screen.x, touchPixels / scale, screen / scale, &layout};
         const GameObject& root = canvas->object();
         for (const GameObject* child : root.children())
             place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk, false);
