@@ -405,19 +405,27 @@ bool Runner::runFrame() {
     return true;
 }
 
+double Runner::scriptClock() const { return static_cast<double>(framesRun_) * options_.dt; }
+
 bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
     if (!world_ || !sceneBuilt_) return false;
     const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
                               static_cast<float>(engine::input::screenHeight()));
-    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
-    return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y));
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity(),
+                             engine::input::screenPixelsPerPoint());
+    engine::ui_layout::noteShown(scriptLayout_, scriptClock());
+    return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y),
+                               scriptClock());
 }
 
 void Runner::liftButton(int finger, engine::Vec2 topLeftPixel) {
     const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
                               static_cast<float>(engine::input::screenHeight()));
-    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
-    scriptPresses_.up(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y));
+    engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity(),
+                             engine::input::screenPixelsPerPoint());
+    engine::ui_layout::noteShown(scriptLayout_, scriptClock());
+    scriptPresses_.up(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y), true,
+                      scriptClock());
 }
 
 void Runner::liftDueTouches() {
@@ -485,9 +493,10 @@ bool Runner::execute(const Command& c) {
         case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
         case Kind::Press: {
             needScene();
-            engine::GameObject* o = world_->find(c.name);
-            if (!o) return badLine(c.line, "no active object named \"" + c.name + "\"");
-            engine::Button* button = o->get<engine::Button>();
+            // A button in a closed folding panel (the game-over screen's "More") is pressed as the player
+            // would press it: the panel opens first.
+            engine::Button* button = engine::ui::buttonToPress(*world_, c.name);
+            if (!button && !world_->find(c.name)) return badLine(c.line, "no active object named \"" + c.name + "\"");
             if (!button) return badLine(c.line, "\"" + c.name + "\" has no button");
             button->click();
             return true;

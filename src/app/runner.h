@@ -110,6 +110,8 @@ private:
         std::int64_t beforeFrame = 0;  // lifted just before this frame runs
     };
     bool pressesButton(int finger, engine::Vec2 topLeftPixel);
+    // The script's touches' clock: the frames run, each --dt long.
+    double scriptClock() const;
     void liftButton(int finger, engine::Vec2 topLeftPixel);
     void liftDueTouches();
     engine::ButtonPresses scriptPresses_;

@@ -17,6 +17,7 @@ engine::presentation::Table table() {
     t.keyTaps = keyTaps();
     t.clips = sounds();
     t.textures = textures();
+    t.videoPicture = videoPicture;
     t.rewardedVideoTitle = "Zintaro \u2014 sponsored video";
     t.interstitialTitle = "Zintaro \u2014 sponsored break";
     t.achievements = achievementTitles();

@@ -64,4 +64,7 @@ inline constexpr const char* kSignInAchievement = achievements::kSignInAchieveme
 // 12345 as "12,345" with a separator of ",".
 std::string groupedDigits(int value, std::string_view separator);
 
+// The video's picture: a short advert of the game, `seconds` into it.
+void videoPicture(float seconds, bool reducedMotion, std::vector<engine::presentation::PictureShape>& shapes);
+
 }  // namespace zintaro::art

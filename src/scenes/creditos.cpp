@@ -22,26 +22,30 @@ struct Linea {
     const char* english;
     float fontSize;
     Color color;
+    float height;  // of the line's box: two lines for what a role covers
 };
 
 const Color kRole(1.0f, 0.86f, 0.2f, 1.0f);
 const Color kName(1.0f);
+constexpr float kOneLine = 64.0f, kTwoLines = 96.0f, kRoleLine = 52.0f;
 
-// Top to bottom; every text is a translation key.
+// Top to bottom: who made the game, then each part of it and what it took; every text is a translation key.
 const Linea kLineas[] = {
-    {"titleText", "Zintaro", 90.0f, kRole},
-    {"creditsText", "Credits", 50.0f, kName},
-    {"creditsDesignText", "Game design", 30.0f, kRole},
-    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
-    {"creditsCodeText", "Programming", 30.0f, kRole},
-    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
-    {"creditsArtText", "Art and animation", 30.0f, kRole},
-    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
-    {"creditsMusicText", "Music and sound", 30.0f, kRole},
-    {"creditsTeamText", "The Zintaro team", 36.0f, kName},
-    {"creditsThanksText", "Thanks for playing!", 44.0f, kRole},
+    {"titleText", "Zintaro", 90.0f, kRole, 120.0f},
+    {"creditsText", "Credits", 50.0f, kName, 80.0f},
+    {"creditsMadeText", "Made by the Zintaro team", 34.0f, kName, kTwoLines},
+    {"creditsDesignText", "Game design", 30.0f, kRole, kRoleLine},
+    {"creditsDesignWho", "The run, the passes and the pace", 28.0f, kName, kTwoLines},
+    {"creditsCodeText", "Programming", 30.0f, kRole, kRoleLine},
+    {"creditsCodeWho", "The game, its engine and the online service", 28.0f, kName, kTwoLines},
+    {"creditsArtInCodeText", "Art made in code", 30.0f, kRole, kRoleLine},
+    {"creditsArtWho", "Players, stadium, crowd and icons, drawn by the game itself", 28.0f, kName, kTwoLines},
+    {"creditsSoundInCodeText", "Sound made in code", 30.0f, kRole, kRoleLine},
+    {"creditsSoundWho", "Every sound and tune, synthesised by the game itself", 28.0f, kName, kTwoLines},
+    {"creditsTranslationsText", "Translations", 30.0f, kRole, kRoleLine},
+    {"creditsTranslationsWho", "English, Spanish, French, German, Italian and Portuguese", 28.0f, kName, kTwoLines},
+    {"creditsThanksText", "Thanks for playing!", 44.0f, kRole, kOneLine + 40.0f},
 };
-constexpr float kLineGap = 80.0f;
 
 void construirCreditos(World& w) {
     GameObject& camera = w.create(names::kMainCamera);
@@ -62,13 +66,16 @@ void construirCreditos(World& w) {
     column.cornerRadius = 0.0f;
     // The block starts with its first lines on screen, so there is something to read at once, and
     // climbs out through the top.
-    const float height = kLineGap * static_cast<float>(std::size(kLineas));
+    float height = 0.0f;
+    for (const Linea& l : kLineas) height += l.height;
     GameObject& block =
-        element(w, "todos2", canvas, Vec2(0.5f, 0.8f), Vec2(760.0f, height), Vec2(0.0f, -height * 0.5f));
-    float y = height * 0.5f - kLineGap * 0.5f;
+        element(w, "todos2", canvas, Vec2(0.5f, 0.8f), Vec2(700.0f, height), Vec2(0.0f, -height * 0.5f));
+    float y = height * 0.5f;
     for (const Linea& l : kLineas) {
-        fixedText(w, l.key, block, Vec2(0.5f), Vec2(0.0f, y), l.english, l.fontSize, l.color, 760.0f);
-        y -= kLineGap;
+        engine::Label& text = fixedText(w, l.key, block, Vec2(0.5f), Vec2(0.0f, y - l.height * 0.5f), l.english,
+                                        l.fontSize, l.color, 680.0f);
+        text.object().get<engine::UIRect>()->size.y = l.height;
+        y -= l.height;
     }
 
     GameObject& scroller = w.create("Creditos");
@@ -77,7 +84,7 @@ void construirCreditos(World& w) {
     CargarEscena& home = w.create("Volver").add<CargarEscena>();
     home.escena = "inicio";
     home.conTeclaAtras = true;
-    button(w, "botonVolverCreditos", canvas, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f), Vec2(100.0f, -50.0f), home,
+    button(w, "botonVolverCreditos", canvas, Vec2(0.0f, 1.0f), Vec2(170.0f, 80.0f), Vec2(110.0f, -70.0f), home,
            "Cargar", "backText", "Back", 26.0f);
 }
 

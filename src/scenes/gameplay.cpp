@@ -26,6 +26,7 @@
 #include "run/vida_espera.h"
 #include "run/warm_up.h"
 #include "scenes/attract_overlay.h"
+#include "scenes/end_screens.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
@@ -67,6 +68,7 @@ using scene_ui::element;
 using scene_ui::fullLayer;
 using scene_ui::image;
 using scene_ui::label;
+using scene_ui::placeInPortrait;
 
 // A fixed text of the interface, centred on its parent: its object is named after its translation key.
 engine::Label& textoFijo(World& w, const char* key, GameObject& parent, const char* english, float fontSize,
@@ -177,15 +179,6 @@ GhostRun& ghostOfTheBest(World& w) {
 
 // --- the interface --------------------------------------------------------------------------------
 
-// The end of a run keeps the lower middle of the picture clear, where the fall's view puts the fallen
-// runner and the obstacle: on a wide screen its panels stand at the top and its buttons at the sides,
-// on a tall one all of it stands above the runners.
-using scene_ui::place;
-using scene_ui::placeInPortrait;
-constexpr Vec2 kTop(0.5f, 1.0f), kCentre(0.5f), kBottomLeft(0.0f, 0.0f), kBottomRight(1.0f, 0.0f);
-// Tall: the small buttons in rows of four.
-constexpr Vec2 kRowOfFour(170.0f, 80.0f);
-
 // What shows while running: the dimming behind the run's end, the distance and the tap hints.
 struct RunDisplay {
     GameObject& canvas;
@@ -233,131 +226,8 @@ RunDisplay runDisplay(World& w) {
     return {canvas, overlay, scoreShadow, score, tapLeft, tapRight, warmUp, warmUpFill};
 }
 
-// The continue offer. Its backdrop is a clear layer over the screen that carries the panel and the
-// way to decline, so that all of it comes and goes with the backdrop.
-struct ContinueOffer {
-    GameObject& offer;
-    engine::Image& back;
-    engine::Button& retry;
-    engine::Image& bar;
-};
-
-ContinueOffer continueOffer(World& w, GameObject& canvas, ControladorJuego& game) {
-    GameObject& offer = fullLayer(w, "_Ver_video_Parent", canvas);
-    offer.add<engine::Animator>().setController(controladores::menuVerVideo());
-    engine::Image& offerBack = image(w, "fondoRetry", offer, kCentre, Vec2(1280.0f, 720.0f), {}, Color(0.0f));
-    offerBack.object().get<engine::UIRect>()->stretch = true;
-    engine::Image& offerPanel =
-        image(w, "panelRetry", offerBack.object(), kTop, Vec2(640.0f, 250.0f), {}, Color(0.08f, 0.2f, 0.12f, 0.92f));
-    place(offerPanel, kTop, kTop, Vec2(0.0f, -110.0f));
-    placeInPortrait(offerPanel, kTop, kTop, Vec2(0.0f, -110.0f), Vec2(660.0f, 300.0f));
-    engine::Label& question =
-        textoFijo(w, "continueQuestion", offerPanel.object(), "Continue?", 56.0f, Vec2(0.0f, 75.0f));
-    placeInPortrait(question, kCentre, kCentre, Vec2(0.0f, 90.0f));
-    engine::Button& retry = button(w, "botonRetry", offer, kTop, Vec2(440.0f, 90.0f), Vec2(0.0f, -250.0f), game,
-                                   "continuar", "watchVideoText", "Watch a video");
-    placeInPortrait(retry, kTop, kCentre, Vec2(0.0f, -275.0f), Vec2(440.0f, 100.0f));
-    // Declining is as plain as accepting: the game-over screen comes at once, as when the bar runs out.
-    engine::Button& noThanks =
-        button(w, "botonNoGracias", offerBack.object(), Vec2(1.0f, 0.0f), Vec2(300.0f, 80.0f), {}, game, "NoGracias",
-               "noThanksText", "No thanks", 28.0f, std::nullopt, Color(0.88f, 0.9f, 0.92f, 1.0f));
-    place(noThanks, Vec2(1.0f, 0.0f), Vec2(1.0f, 0.0f), Vec2(-40.0f, 40.0f));
-    placeInPortrait(noThanks, kTop, kCentre, Vec2(160.0f, -480.0f));
-    GameObject& barAnchor = element(w, "timeBar", offer, kTop, Vec2(520.0f, 22.0f), Vec2(-260.0f, -330.0f));
-    barAnchor.get<engine::UIRect>()->pivot = Vec2(0.0f, 0.5f);  // shrinks toward its left end
-    barAnchor.get<engine::UIRect>()->portrait =
-        engine::UIRect::Placement{kTop, Vec2(520.0f, 26.0f), Vec2(0.0f, 0.5f), Vec2(-260.0f, -370.0f)};
-    engine::Image& bar = barAnchor.add<engine::Image>();
-    bar.color = Color(0.98f, 0.78f, 0.12f, 1.0f);
-    bar.setScale(Vec3(1.0f));
-    return {offer, offerBack, retry, bar};
-}
-
-// The game-over screen: the title and the distances at the top, the way on at the sides (wide) or
-// in rows below them (tall).
-struct GameOverScreen {
-    GameObject& over;
-    engine::Image& title;
-    engine::Label& best;
-    engine::Label& newRecord;
-    engine::Label& finalShadow;
-    engine::Label& finalScore;
-    engine::Button& playAgain;
-    engine::Button& select;
-    engine::Button& tutorial;
-    engine::Button& moreGames;
-    engine::Button& ranking;
-    engine::Button& achievements;
-    engine::Button& share;
-    engine::Button& close;
-};
-
-GameOverScreen gameOverScreen(World& w, GameObject& canvas, ControladorJuego& game,
-                              BotonesServicioJuegos& gamesService) {
-    GameObject& over = fullLayer(w, "_Game_over_Parent", canvas);
-    over.add<engine::Animator>().setController(controladores::menuGameOver());
-    engine::Image& title =
-        image(w, "gameover", over, Vec2(0.5f, 0.88f), Vec2(560.0f, 110.0f), {}, Color(0.85f, 0.12f, 0.12f, 1.0f));
-    placeInPortrait(title, kTop, kCentre, Vec2(0.0f, -150.0f), Vec2(560.0f, 90.0f));
-    textoFijo(w, "gameOverText", title.object(), "Game over", 64.0f);
-    // Wide: the best and the distance side by side under the title, as on a tall screen.
-    engine::Label& best =
-        label(w, "recordActual", over, Vec2(0.5f, 0.7f), Vec2(-160.0f, 0.0f), "", 44.0f, Color(1.0f), 300.0f);
-    placeInPortrait(best, kTop, kCentre, Vec2(-180.0f, -275.0f), Vec2(340.0f, 62.0f));
-    textoFijo(w, "bestText", best.object(), "Best", 30.0f, Vec2(0.0f, 46.0f));
-    engine::Label& newRecord = scene_ui::fixedText(w, "newRecordText", best.object(), Vec2(0.5f), Vec2(0.0f, -46.0f),
-                                                   "New record!", 34.0f, Color(1.0f, 0.86f, 0.2f, 1.0f), 300.0f);
-    newRecord.object().setActive(false);
-    engine::Label& finalShadow = label(w, "SombrapuntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(163.0f, -3.0f), "",
-                                       64.0f, Color(0, 0, 0, 0.6f), 300.0f);
-    placeInPortrait(finalShadow, kTop, kCentre, Vec2(183.0f, -278.0f), Vec2(340.0f, 90.0f));
-    engine::Label& finalScore =
-        label(w, "puntuacionFinal", over, Vec2(0.5f, 0.7f), Vec2(160.0f, 0.0f), "", 64.0f, Color(1.0f), 300.0f);
-    placeInPortrait(finalScore, kTop, kCentre, Vec2(180.0f, -275.0f), Vec2(340.0f, 90.0f));
-    textoFijo(w, "distanceText", finalScore.object(), "Distance", 30.0f, Vec2(0.0f, 58.0f));
-    // Online, what the service says of the run: checking it, its rank today, or why it was refused.
-    engine::Label& onlineLine =
-        label(w, "lineaEnLinea", over, Vec2(0.5f, 0.7f), Vec2(0.0f, -120.0f), "", 30.0f, Color(1.0f), 620.0f);
-    placeInPortrait(onlineLine, kTop, kCentre, Vec2(0.0f, -700.0f), Vec2(660.0f, 44.0f));
-    onlineLine.object().add<online::OnlineRunLine>().texto = &onlineLine;
-
-    // Wide: the way on down the right-hand side, the rest down the left, clear of the middle.
-    const Vec2 side(280.0f, 80.0f), sideCentreRight(-200.0f, 0.0f), sideCentreLeft(200.0f, 0.0f);
-    auto sideButton = [&](const char* name, Vec2 anchor, float y, engine::Component& target, const char* operation,
-                          const char* key, const char* english) -> engine::Button& {
-        const Vec2 x = anchor.x > 0.5f ? sideCentreRight : sideCentreLeft;
-        return button(w, name, over, anchor, side, x + Vec2(0.0f, y), target, operation, key, english);
-    };
-    engine::Button& playAgain =
-        button(w, "play", over, kBottomRight, Vec2(340.0f, 100.0f), sideCentreRight + Vec2(0.0f, 80.0f), game, "juega",
-               "playAgainText", "Play again");
-    placeInPortrait(playAgain, kTop, kCentre, Vec2(0.0f, -410.0f), Vec2(380.0f, 100.0f));
-    engine::Button& selectButton =
-        sideButton("select", kBottomRight, 200.0f, game, "selector", "charactersText", "Characters");
-    engine::Button& tutorialButton =
-        sideButton("tuto", kBottomRight, 300.0f, game, "tutorial", "tutorialText", "Tutorial");
-    engine::Button& moreGames =
-        sideButton("moregames", kBottomLeft, 70.0f, game, "ShowMoreGames", "moreGamesText", "More games");
-    engine::Button& rankingButton =
-        sideButton("ranking", kBottomLeft, 170.0f, gamesService, "MostrarRanking", "rankingText", "Ranking");
-    engine::Button& achievements =
-        sideButton("logros", kBottomLeft, 270.0f, gamesService, "mostrarLogros", "achievementsText", "Achievements");
-    engine::Button& shareButton =
-        sideButton("share", kBottomLeft, 370.0f, game, "AnalyticsShare", "shareText", "Share");
-    // Tall: rows of four under "Play again" ("Watch" ends the first).
-    placeInPortrait(tutorialButton, kTop, kCentre, Vec2(-270.0f, -515.0f), kRowOfFour);
-    placeInPortrait(selectButton, kTop, kCentre, Vec2(-90.0f, -515.0f), kRowOfFour);
-    placeInPortrait(shareButton, kTop, kCentre, Vec2(90.0f, -515.0f), kRowOfFour);
-    placeInPortrait(achievements, kTop, kCentre, Vec2(-90.0f, -615.0f), kRowOfFour);
-    placeInPortrait(rankingButton, kTop, kCentre, Vec2(90.0f, -615.0f), kRowOfFour);
-    placeInPortrait(moreGames, kTop, kCentre, Vec2(270.0f, -615.0f), kRowOfFour);
-    // Wide: Exit, "What happened?" and Watch in one column down the top right.
-    engine::Button& close = button(w, "cerrar", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -60.0f),
-                                   game, "salir", "exitText", "Exit");
-    placeInPortrait(close, kTop, kCentre, Vec2(270.0f, -55.0f), kRowOfFour);
-    return {over,         title,          best,      newRecord,     finalShadow,  finalScore,  playAgain,
-            selectButton, tutorialButton, moreGames, rankingButton, achievements, shareButton, close};
-}
+using end_screens::ContinueOffer;
+using end_screens::GameOverScreen;
 
 // The pause: a corner button, and over the whole screen a backdrop that takes every touch, so that
 // nothing done while paused, or during the count back in, is a tap on the pitch. Gives the button.
@@ -424,40 +294,36 @@ void runCues(World& w, ControladorJuego& game, const pitch_parts::Runners& pair,
     cues.enemigos = spawner;
 }
 
-// Sharing the run (copy it as text, or paste a friend's, which the ghost then races) and "What
-// happened?" on the continue offer and on the game-over screen; all hidden until the run's end.
-void sharingAndWhatHappened(World& w, GameObject& over, GameObject& offer, ControladorJuego& game, GameObject& camera) {
-    RunSharing& sharing = over.add<RunSharing>();
+// Sharing the run (copy it as text, or paste a friend's, which the ghost then races), watching it again
+// and "What happened?": in the game-over screen's "More" panel, and "What happened?" on the continue
+// offer too; all hidden until the run's end.
+void sharingAndWhatHappened(World& w, const GameOverScreen& over, GameObject& offer, ControladorJuego& game,
+                            GameObject& camera) {
+    using end_screens::MoreSlot;
+    RunSharing& sharing = over.over.add<RunSharing>();
     sharing.juego = game;
-    sharing.exportButton = button(w, "exportarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
-                                  Vec2(120.0f, -55.0f), sharing, "exportRun", "copyRunText", "Copy run", 26.0f);
-    sharing.importButton = button(w, "importarCarrera", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f),
-                                  Vec2(120.0f, -155.0f), sharing, "importRun", "pasteRunText", "Paste run", 26.0f);
-    sharing.ghostButton = button(w, "fantasmaSiNo", over, Vec2(0.0f, 1.0f), Vec2(200.0f, 80.0f), Vec2(120.0f, -255.0f),
-                                 sharing, "toggleGhost", "ghostText", "Ghost", 26.0f);
-    // Wide: under "What happened?", clear of the column of sharing buttons on the left.
-    sharing.watchButton = button(w, "verCarrera", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -260.0f),
-                                 sharing, "watchRun", "watchRunText", "Watch", 26.0f);
-    sharing.mensaje = label(w, "mensajeCompartir", over, Vec2(0.5f, 0.975f), {}, "", 20.0f);
-    // Tall: the three along the top row, beside "Exit".
-    placeInPortrait(*sharing.exportButton, kTop, kCentre, Vec2(-270.0f, -55.0f), kRowOfFour);
-    placeInPortrait(*sharing.importButton, kTop, kCentre, Vec2(-90.0f, -55.0f), kRowOfFour);
-    placeInPortrait(*sharing.ghostButton, kTop, kCentre, Vec2(90.0f, -55.0f), kRowOfFour);
-    placeInPortrait(*sharing.watchButton, kTop, kCentre, Vec2(270.0f, -515.0f), kRowOfFour);
-    placeInPortrait(*sharing.mensaje, kTop, kCentre, Vec2(0.0f, -98.0f));
+    sharing.exportButton = end_screens::moreButton(w, over.more, MoreSlot::CopyRun, "exportarCarrera", sharing,
+                                                   "exportRun", "copyRunText", "Copy run");
+    sharing.importButton = end_screens::moreButton(w, over.more, MoreSlot::PasteRun, "importarCarrera", sharing,
+                                                   "importRun", "pasteRunText", "Paste run");
+    sharing.ghostButton = end_screens::moreButton(w, over.more, MoreSlot::Ghost, "fantasmaSiNo", sharing, "toggleGhost",
+                                                  "ghostText", "Ghost");
+    sharing.watchButton = end_screens::moreButton(w, over.more, MoreSlot::Watch, "verCarrera", sharing, "watchRun",
+                                                  "watchRunText", "Watch");
+    engine::Label& message = label(w, "mensajeCompartir", over.more.box, Vec2(0.5f), {}, "", 24.0f);
+    end_screens::placeMoreMessage(message);
+    sharing.mensaje = message;
     WhatHappened& whatHappened = w.create("QuePaso").add<WhatHappened>();
     whatHappened.juego = game;
     whatHappened.camara = camera;
     whatHappened.registrarEscena = [](World& replayed) { registerGameplayScene(replayed); };
     whatHappened.plantillaDatos = &plantillaNoSeDestruye();
-    whatHappened.botonOferta = button(w, "quePasoOferta", offer, kBottomLeft, Vec2(300.0f, 80.0f), {}, whatHappened,
-                                      "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
-    place(*whatHappened.botonOferta, kBottomLeft, kBottomLeft, Vec2(40.0f, 40.0f));
-    placeInPortrait(*whatHappened.botonOferta, kTop, kCentre, Vec2(-160.0f, -480.0f));
+    whatHappened.botonOferta = button(w, "quePasoOferta", offer, Vec2(0.0f, 1.0f), Vec2(300.0f, 80.0f), {},
+                                      whatHappened, "verQuePaso", "whatHappenedText", "What happened?", 26.0f);
+    end_screens::placeOfferWhatHappened(*whatHappened.botonOferta);
     whatHappened.botonGameOver =
-        button(w, "quePasoGameOver", over, Vec2(1.0f, 1.0f), Vec2(220.0f, 80.0f), Vec2(-130.0f, -160.0f), whatHappened,
-               "verQuePaso", "whatHappenedText", "What happened?", 24.0f);
-    placeInPortrait(*whatHappened.botonGameOver, kTop, kCentre, Vec2(-270.0f, -615.0f), kRowOfFour);
+        end_screens::moreButton(w, over.more, MoreSlot::WhatHappened, "quePasoGameOver", whatHappened, "verQuePaso",
+                                "whatHappenedText", "What happened?");
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              sharing.exportButton.get(), sharing.importButton.get(), sharing.ghostButton.get(),
              sharing.watchButton.get(), sharing.mensaje.get(), whatHappened.botonOferta.get(),
@@ -470,7 +336,7 @@ void hideRunEnd(const RunDisplay& display, const ContinueOffer& offer, const Gam
     for (engine::Component* c : std::initializer_list<engine::Component*>{
              &display.overlay, &offer.back, &offer.retry, &offer.bar, &over.title, &over.best, &over.finalShadow,
              &over.finalScore, &over.playAgain, &over.tutorial, &over.select, &over.share, &over.achievements,
-             &over.ranking, &over.moreGames, &over.close})
+             &over.ranking, &over.moreGames, &over.close, &over.more.open})
         ocultar(*c);
 }
 
@@ -577,11 +443,11 @@ void construirGameplay(World& w) {
 
     const RunDisplay display = runDisplay(w);
     ControladorJuego& game = controllerObject.add<ControladorJuego>();
-    const ContinueOffer offer = continueOffer(w, display.canvas, game);
-    const GameOverScreen over = gameOverScreen(w, display.canvas, game, gamesService);
+    const ContinueOffer offer = end_screens::continueOffer(w, display.canvas, game);
+    const GameOverScreen over = end_screens::gameOverScreen(w, display.canvas, game, gamesService);
     engine::Button& pauseButton = pauseMenu(w, display.canvas, game);
     waitAndFall(controllerObject, game, pair, camera, spawner);
-    sharingAndWhatHappened(w, over.over, offer.offer, game, camera);
+    sharingAndWhatHappened(w, over, offer.offer, game, camera);
     hideRunEnd(display, offer, over);
     warmUpPanel(controllerObject, game, display);
     runCues(w, game, pair, spawner);

@@ -52,19 +52,24 @@ void dibujarMando(engine::World& w, engine::GameObject& badge) {
     pieza(w, badge, "botonB", {7.0f, 7.0f}, {18.0f, 4.0f}, engine::Color(0.2f, 0.65f, 0.3f, 1.0f), 3.5f);
 }
 
-// The launch frame: the game's name over a football on the pitch's green, in place of a dark screen
-// for the moment before the home scene comes.
+// The launch frame: the game's name under a football on the pitch's green, in place of a dark screen for
+// the moment before the home scene comes. The ball is the run's own, a lit sphere in its painted panels,
+// turned to show them, and whole on any shape of screen.
 void makeLaunchScreen(engine::World& w) {
     engine::GameObject& camera = w.create(names::kMainCamera);
     camera.add<engine::Camera>().background = engine::Color(0.09f, 0.36f, 0.16f, 1.0f);
+    engine::GameObject& light = w.create("luzLogo");
+    light.setLocalRotation(engine::eulerDegrees(40.0f, -25.0f, 0.0f));
+    light.add<engine::Light>();
+    engine::GameObject& ball = w.create("balon");
+    ball.setLocalPosition({0.0f, 0.6f, 4.0f});
+    ball.setLocalScale(engine::Vec3(1.0f));
+    ball.setLocalRotation(engine::eulerDegrees(-20.0f, 35.0f, 10.0f));
+    engine::MeshRenderer& look = ball.add<engine::MeshRenderer>();
+    look.mesh = engine::Mesh::Sphere;
+    look.material.texture = "ball";
     engine::GameObject& canvas = w.create("CanvasLogo");
     canvas.add<engine::Canvas>().referenceSize = {800.0f, 800.0f};
-    pieza(w, canvas, "balon", {150.0f, 150.0f}, {0.0f, 70.0f}, engine::Color(1.0f), 75.0f);
-    const engine::Color patch(0.1f, 0.1f, 0.12f, 1.0f);
-    pieza(w, canvas, "parche", {46.0f, 46.0f}, {0.0f, 70.0f}, patch, 23.0f);
-    for (const engine::Vec2 at : {engine::Vec2(-46.0f, 38.0f), engine::Vec2(46.0f, 38.0f), engine::Vec2(-30.0f, 122.0f),
-                                  engine::Vec2(30.0f, 122.0f)})
-        pieza(w, canvas, "parcheBorde", {26.0f, 26.0f}, {at.x, at.y}, patch, 13.0f);
     engine::GameObject& title = w.create("tituloLogo", &canvas);
     engine::UIRect& r = title.add<engine::UIRect>();
     r.size = {700.0f, 140.0f};
@@ -80,21 +85,37 @@ void makeGamesService(engine::World& w) {
     engine::GameObject& games = w.create("Autenticacion");
     Autenticacion& autenticacion = games.add<Autenticacion>();
 
-    // The sign-in control, a small badge in the top right corner until the player is signed in.
+    // The sign-in control, a small badge under the home menu's top right corner until the player is
+    // signed in, its name beside it; a press asks the games service again.
     engine::GameObject& canvas = w.create("CanvasMando", &games);
-    canvas.add<engine::Canvas>().sortOrder = 100;
+    engine::Canvas& layer = canvas.add<engine::Canvas>();
+    layer.sortOrder = 100;
+    layer.referenceSize = {800.0f, 800.0f};  // as the home menu's
     engine::GameObject& mando = w.create("mando", &canvas);
     engine::UIRect& rect = mando.add<engine::UIRect>();
     rect.anchor = {1.0f, 1.0f};
     rect.pivot = {1.0f, 1.0f};
     rect.size = {72.0f, 72.0f};
-    mando.setLocalPosition({-16.0f, -16.0f, 0.0f});
+    mando.setLocalPosition({-16.0f, -140.0f, 0.0f});
     engine::Image& badge = mando.add<engine::Image>();
     badge.sprite = "mando";
     badge.color = engine::Color(0.13f, 0.2f, 0.3f, 0.92f);
     badge.cornerRadius = 16.0f;
-    autenticacion.mando = &mando.add<engine::Button>();
+    engine::Button& signIn = mando.add<engine::Button>();
+    signIn.bind(autenticacion, "signIn");
+    autenticacion.mando = &signIn;
     dibujarMando(w, mando);
+    engine::GameObject& name = w.create("signInText", &mando);
+    engine::UIRect& nameRect = name.add<engine::UIRect>();
+    nameRect.anchor = {0.0f, 0.5f};
+    nameRect.pivot = {1.0f, 0.5f};
+    nameRect.size = {170.0f, 34.0f};
+    name.setLocalPosition({-10.0f, 0.0f, 0.0f});
+    engine::Label& caption = name.add<engine::Label>();
+    caption.text = "Sign in";
+    caption.fontSize = 24.0f;
+    caption.bold = true;
+    caption.align = engine::Label::Align::Right;  // in the player's language once the translations are in
 }
 
 void makeAttribution(engine::World& w) {

@@ -2,6 +2,7 @@
 #include "services/autenticacion.h"
 
 #include "common/achievements.h"
+#include "localisation/i18n_dictionary.h"
 #include "platform/kits/kit_config.h"
 #include "services/character_count.h"
 
@@ -11,22 +12,42 @@ namespace kits = engine::kits;
 
 namespace {
 constexpr const char* kLeaderboard = "Ranking";
+constexpr const char* kSignInText = "signInText";
 }  // namespace
 
 void Autenticacion::onStart() {
+    signIn();
+    engine::scene::keepAcrossLoads(object());
+}
+
+void Autenticacion::signIn() {
+    if (autenticado) return;
     // The answer may come after this component is gone (it dies with its world), hence the safe reference.
     engine::Ref<Autenticacion> self(this);
     kits::games().authenticate([self](bool success) {
         if (Autenticacion* a = self.get()) a->ProcessAuthentication(success);
     });
-    engine::scene::keepAcrossLoads(object());
 }
 
 void Autenticacion::onFrame() {
-    if (!autenticado || !unaVez) return;
     // The control may belong to a scene that is already gone; then there is nothing left to hide.
-    if (engine::Button* button = mando.get()) button->object().setActive(false);
-    unaVez = false;
+    engine::Button* button = mando.get();
+    if (autenticado && unaVez) {
+        if (button) button->object().setActive(false);
+        unaVez = false;
+    }
+    if (!button || autenticado) return;
+    // Until then it waits on the front end's screens: in a run its corner is the pause's and the game-over
+    // screen's.
+    const std::string& scene = engine::scene::currentName();
+    const bool shown = scene != "gameplay" && scene != "Tutorial";
+    if (button->object().activeSelf() != shown) button->object().setActive(shown);
+    // Its name in the player's language: the badge is made before the translations are loaded.
+    if (!shown) return;
+    for (engine::GameObject* child : button->object().children())
+        if (engine::Label* name = child->get<engine::Label>(); name && child->name() == kSignInText)
+            if (const std::optional<std::string> text = I18NDictionary::Get(kSignInText); text && name->text != *text)
+                name->text = *text;
 }
 
 void Autenticacion::ProcessAuthentication(bool success) {
@@ -102,6 +123,7 @@ void Autenticacion::listFields(engine::Fields& f) const {
 }
 
 void Autenticacion::listOperations(engine::Operations& ops) {
+    ops.add("signIn", [this] { signIn(); });
     ops.add("mostrarLogros", [this] { mostrarLogros(); });
     ops.add("MostrarRanking", [this] { MostrarRanking(); });
     ops.addWithInt("mandarPuntuacion", [this](int v) { mandarPuntuacion(v); });

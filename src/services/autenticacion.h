@@ -19,6 +19,8 @@ public:
     bool autenticado = false;
 
     void onStart() override;
+    // Asks the games service to sign the player in (again, after a refusal: the badge's press).
+    void signIn();
     void onFrame() override;
 
     void mostrarLogros();

@@ -309,8 +309,10 @@ TEST_F(WhatHappenedRun, TheContinueAfterAReplayGoesOnAndItsFallReplaysFromTheGam
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(run->continued);
     ASSERT_NO_FATAL_FAILURE(steerIntoAFall("the continued run falls too"));
-    ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy())
-        << "a second fall goes to the game-over screen";
+    ASSERT_TRUE(whatHappened().botonGameOver->object().activeSelf()) << "a second fall goes to the game-over screen";
+    // It waits in the game-over screen's "More" panel.
+    ASSERT_NE(engine::ui::buttonToPress(world(), "quePasoGameOver"), nullptr);
+    ASSERT_TRUE(whatHappened().botonGameOver->object().activeInHierarchy());
     EXPECT_FALSE(whatHappened().botonOferta->object().activeInHierarchy());
     // The replayed fall reaches the game-over screen too, which reports the run: not from in there.
     const auto storedBefore = engine::settings::all();

@@ -33,10 +33,11 @@ protected:
         }
         return false;
     }
+    // As a script's press: a button in a closed folding panel ("More") is pressed with the panel opened.
     static bool click(const char* buttonObject) {
-        engine::GameObject* o = engine::scene::find(buttonObject);
-        EXPECT_NE(o, nullptr) << buttonObject;
-        return o && o->get<engine::Button>() && o->get<engine::Button>()->click();
+        engine::Button* b = engine::ui::buttonToPress(engine::World::current(), buttonObject);
+        EXPECT_NE(b, nullptr) << buttonObject;
+        return b && b->click();
     }
     static bool logged(const engine::log::Capture& log, engine::log::Level level, std::string_view start) {
         for (const engine::log::Line& l : log.lines())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/ui/button_presses.h"
 
 namespace {
 
@@ -87,11 +88,14 @@ TEST(UiLayout, ButtonsGrowToAFingertipAtTheScreensDensity) {
     struct Case {
         float dotsPerInch;
         float minimum;  // pixels
+        float pixelsPerPoint = 1.0f;
     };
     // Unknown density: a phone's 160 dpi; 9 mm at a desktop's 96 dpi is under the 44 px floor.
-    for (const Case c : {Case{0.0f, 9.0f / 25.4f * 160.0f}, Case{96.0f, 44.0f}, Case{320.0f, 9.0f / 25.4f * 320.0f}}) {
+    // A phone's page at three pixels a CSS pixel: 44 of them, more than 9 mm at its stated 288 dpi.
+    for (const Case c : {Case{0.0f, 9.0f / 25.4f * 160.0f}, Case{96.0f, 44.0f}, Case{320.0f, 9.0f / 25.4f * 320.0f},
+                         Case{288.0f, 132.0f, 3.0f}}) {
         SCOPED_TRACE(c.dotsPerInch);
-        EXPECT_NEAR(ui_layout::minimumTouchPixels(c.dotsPerInch), c.minimum, 0.01f);
+        EXPECT_NEAR(ui_layout::minimumTouchPixels(c.dotsPerInch, c.pixelsPerPoint), c.minimum, 0.01f);
         UiScene s;
         auto& small = s.element("small", {0.5f, 0.5f}, {300, 30}, {0.5f, 0.5f}, {0, 0});
         small.add<engine::Button>();
@@ -100,7 +104,7 @@ TEST(UiLayout, ButtonsGrowToAFingertipAtTheScreensDensity) {
         big.add<engine::Button>();
         auto& picture = s.element("picture", {1, 1}, {20, 20}, {1, 1}, {0, 0});
         ui_layout::Layout layout;
-        ui_layout::build(s.world, {1280, 720}, layout, c.dotsPerInch);
+        ui_layout::build(s.world, {1280, 720}, layout, c.dotsPerInch, c.pixelsPerPoint);
         // About its centre, wider ones keep their width; a caption stays centred on its button.
         expectRect(s.rectOf(layout, small), {490, 360 - c.minimum / 2}, {300, c.minimum});
         expectRect(s.rectOf(layout, caption), {490, 345}, {300, 30});
@@ -109,6 +113,20 @@ TEST(UiLayout, ButtonsGrowToAFingertipAtTheScreensDensity) {
         // The grown edge is where a touch lands on it.
         EXPECT_EQ(ui_layout::buttonAt(layout, {640, 360 - c.minimum / 2 + 1}), small.get<engine::Button>());
     }
+}
+
+TEST(UiLayout, AButtonGrownPastAnEdgeIsMovedBackWholeOntoTheScreen) {
+    UiScene s;
+    // 30 units high, its centre 10 units under the top edge: grown to 57 px it would stick out by 18.
+    auto& corner = s.element("corner", {1, 1}, {120, 30}, {0.5f, 0.5f}, {-70, -10});
+    corner.add<engine::Button>();
+    auto& caption = s.element("caption", {0.5f, 0.5f}, {100, 20}, {0.5f, 0.5f}, {0, 0}, &corner);
+    ui_layout::Layout layout;
+    ui_layout::build(s.world, {1280, 720}, layout);
+    const float minimum = ui_layout::minimumTouchPixels(0.0f);
+    expectRect(s.rectOf(layout, corner), {1280 - 70 - 60, 720 - minimum}, {120, minimum});
+    // Its caption stays in the middle of it.
+    expectRect(s.rectOf(layout, caption), {1280 - 70 - 50, 720 - minimum / 2 - 10}, {100, 20});
 }
 
 TEST(UiLayout, BarWithItsPivotAtTheLeftShrinksFromTheLeftEdge) {
@@ -230,6 +248,108 @@ TEST(UiLayout, AControlCoveredByAPanelTakesNoTouch) {
         EXPECT_EQ(ui_layout::buttonAt(layout, {700, 360}), c.reached ? &button : nullptr);
         EXPECT_EQ(ui_layout::buttonAt(layout, {560, 360}), &button) << "the part left uncovered";
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Clicks : engine::ComponentOf<Clicks> {
+    static constexpr const char* kTypeName = "Clicks";
+    int count = 0;
+    void listOperations(engine::Operations& ops) override {
+        ops.add("count", [this] { ++count; });
+    }
+};
+
+// Two screens one after the other, with a button each at the same place: the second comes at t = 1.
+struct TwoScreens : UiScene {
+    engine::GameObject& first = element("first", {0.5f, 0.5f}, {200, 100}, {0.5f, 0.5f}, {0, 0});
+    engine::GameObject& second = element("second", {0.5f, 0.5f}, {200, 100}, {0.5f, 0.5f}, {0, 0});
+    Clicks& firstClicks = canvas.add<Clicks>();
+    Clicks& secondClicks = world.create("counter").add<Clicks>();
+    engine::ButtonPresses presses;
+    ui_layout::Layout layout;
+    static constexpr Vec2 kMiddle{640.0f, 360.0f};
+    TwoScreens() {
+        first.add<engine::Button>().bind(firstClicks, "count");
+        second.add<engine::Button>().bind(secondClicks, "count");
+        show(first, 0.0);
+    }
+    void show(engine::GameObject& screen, double at) {
+        first.setActive(&screen == &first);
+        second.setActive(&screen == &second);
+        ui_layout::build(world, {1280, 720}, layout);
+        ui_layout::noteShown(layout, at);
+    }
+};
+
+TEST(ButtonPresses, AButtonTakesOnlyATouchBegunAfterItAppeared) {
+    {
+        // The touch came down while the first screen was drawn; the layout in which it is matched already
+        // holds the second: it is the interface's touch, and presses nothing.
+        TwoScreens s;
+        s.show(s.second, 1.0);
+        EXPECT_TRUE(s.presses.down(s.layout, 7, TwoScreens::kMiddle, 0.9));
+        EXPECT_EQ(s.presses.pressed(), nullptr);
+        EXPECT_FALSE(s.presses.up(s.layout, 7, TwoScreens::kMiddle, true, 1.1));
+        EXPECT_EQ(s.secondClicks.count, 0);
+    }
+    {
+        // Begun once the second screen was there: a press and a click.
+        TwoScreens s;
+        s.show(s.second, 1.0);
+        ASSERT_TRUE(s.presses.down(s.layout, 7, TwoScreens::kMiddle, 1.5));
+        EXPECT_EQ(s.presses.pressed(), s.second.get<engine::Button>());
+        EXPECT_TRUE(s.presses.up(s.layout, 7, TwoScreens::kMiddle, true, 1.6));
+        EXPECT_EQ(s.secondClicks.count, 1);
+    }
+}
+
+TEST(ButtonPresses, AScreenThatAClickBringsSettlesBeforeItTakesAPress) {
+    TwoScreens s;
+    ASSERT_TRUE(s.presses.down(s.layout, 1, TwoScreens::kMiddle, 0.5));
+    ASSERT_TRUE(s.presses.up(s.layout, 1, TwoScreens::kMiddle, true, 0.6));
+    EXPECT_EQ(s.firstClicks.count, 1);
+    // The click brings the second screen at the next drawing; the same finger's second tap comes fast.
+    s.show(s.second, 0.62);
+    EXPECT_TRUE(s.presses.down(s.layout, 1, TwoScreens::kMiddle, 0.75));
+    s.presses.up(s.layout, 1, TwoScreens::kMiddle, true, 0.8);
+    EXPECT_EQ(s.secondClicks.count, 0) << "a double tap does not reach through to the next screen";
+    // Once it has settled it takes a tap.
+    const double settled = 0.6 + engine::ButtonPresses::kSettleSeconds + 0.05;
+    ASSERT_TRUE(s.presses.down(s.layout, 1, TwoScreens::kMiddle, settled));
+    s.presses.up(s.layout, 1, TwoScreens::kMiddle, true, settled + 0.1);
+    EXPECT_EQ(s.secondClicks.count, 1);
+}
+
+TEST(FoldingPanel, APressByNameOpensTheClosedPanelsItLiesInAndNothingElse) {
+    UiScene s;
+    engine::GameObject& panel = s.element("panel", {0.5f, 0.5f}, {400, 400}, {0.5f, 0.5f}, {0, 0});
+    engine::FoldingPanel& folding = panel.add<engine::FoldingPanel>();
+    engine::GameObject& inner = s.element("inner", {0.5f, 0.5f}, {300, 300}, {0.5f, 0.5f}, {0, 0}, &panel);
+    inner.add<engine::FoldingPanel>();
+    engine::GameObject& deep = s.element("deep", {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}, {0, 0}, &inner);
+    deep.add<engine::Button>();
+    engine::GameObject& hidden = s.element("hidden", {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}, {0, 0}, &panel);
+    hidden.add<engine::Button>();
+    hidden.setActive(false);
+    engine::GameObject& plainBox = s.element("box", {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}, {0, 0});
+    engine::GameObject& underBox = s.element("underBox", {0.5f, 0.5f}, {100, 100}, {0.5f, 0.5f}, {0, 0}, &plainBox);
+    underBox.add<engine::Button>();
+    plainBox.setActive(false);
+    inner.setActive(false);
+    folding.close();
+
+    EXPECT_EQ(engine::ui::buttonToPress(s.world, "hidden"), nullptr) << "hidden itself, not by a panel";
+    EXPECT_FALSE(folding.isOpen());
+    EXPECT_EQ(engine::ui::buttonToPress(s.world, "underBox"), nullptr) << "under a hidden object that is no panel";
+    EXPECT_EQ(engine::ui::buttonToPress(s.world, "nobody"), nullptr);
+    EXPECT_EQ(engine::ui::buttonToPress(s.world, "deep"), deep.get<engine::Button>());
+    EXPECT_TRUE(folding.isOpen());
+    EXPECT_TRUE(deep.activeInHierarchy()) << "both panels open on the way";
+    folding.toggle();
+    EXPECT_FALSE(deep.activeInHierarchy());
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ TEST_F(RunSharingTest, TheButtonsComeWithTheGameOverScreen) {
     EXPECT_FALSE(sharing().importButton->object().activeSelf());
     juego().Retry();
     frames();
+    // In the "More" panel, shown once it is opened.
+    EXPECT_FALSE(sharing().exportButton->object().activeInHierarchy());
+    ASSERT_TRUE(on<engine::Button>("botonMas").click()) << "\"More\" opens the panel";
     EXPECT_TRUE(sharing().exportButton->object().activeInHierarchy());
     EXPECT_TRUE(sharing().importButton->object().activeInHierarchy());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,14 @@ protected:
         }
         return area;
     }
-    // Everything the screen can show, shown at once ("New record!", the sharing and replay buttons).
+    // Everything the screen can show, shown at once ("New record!", the buttons that come with it); a
+    // folding panel ("More") stays closed: open, it lies over the whole screen, as the player asked.
     static void showAllOf(const char* parent) {
         std::vector<engine::GameObject*> pending{&object(parent)};
         while (!pending.empty()) {
             engine::GameObject* o = pending.back();
             pending.pop_back();
+            if (o->get<engine::FoldingPanel>()) continue;
             o->setActive(true);
             for (engine::GameObject* child : o->children()) pending.push_back(child);
         }
@@ -109,9 +112,13 @@ protected:
         engine::ui_layout::build(*world, screen, layout);
         std::vector<const engine::ui_layout::Element*> buttons;
         int seen = 0;
+        // On a screen squarer than 16:9 or taller than wide, the answers and the way on stand across the
+        // bottom, under the thumb, where the near end of the fall may lie under them.
+        const bool thumbBand = fall_.width * 9 < fall_.height * 16;
         for (const engine::ui_layout::Element& e : layout.elements) {
             // The darkened backdrop lies over the whole screen, the runners included.
             if (e.rect.size.x >= screen.x - 1.0f && e.rect.size.y >= screen.y - 1.0f) continue;
+            if (thumbBand && inThumbBand(*e.object)) continue;
             const bool panel = e.image && e.image->color.a > 0.0f;
             const bool text = e.label && !e.label->text.empty();
             if (!panel && !text && !e.button) continue;
@@ -128,6 +135,13 @@ protected:
                 EXPECT_FALSE(intersects(buttons[i]->rect, buttons[j]->rect))
                     << where << ": " << buttons[i]->object->name() << " and " << buttons[j]->object->name()
                     << " overlap";
+    }
+    static bool inThumbBand(const engine::GameObject& o) {
+        static const std::set<std::string> band{"play",    "cerrar", "select",     "share",
+                                                "ranking", "logros", "botonRetry", "botonNoGracias"};
+        for (const engine::GameObject* p = &o; p; p = p->parent())
+            if (band.count(p->name())) return true;
+        return false;
     }
     void declineAndExpectClear(int elapsed) {
         juego().NoGracias();

@@ -147,9 +147,10 @@ TEST_F(GameplayScene, AchievementsAndRankingButtonsOpenTheGamesServicesScreens) 
 }
 
 TEST_F(GameplayScene, FixedTextsAreLabelsNamedByTheirTranslationKeys) {
-    for (const char* key : {"tapHintText", "continueQuestion", "watchVideoText", "gameOverText", "bestText",
-                            "distanceText", "playAgainText", "tutorialText", "charactersText", "achievementsText",
-                            "rankingText", "shareText", "moreGamesText", "exitText", "noThanksText", "newRecordText"}) {
+    for (const char* key :
+         {"tapHintText", "continueQuestion", "watchVideoText", "gameOverText", "bestText", "distanceText",
+          "playAgainText", "tutorialText", "charactersText", "achievementsText", "rankingText", "shareText",
+          "moreGamesText", "homeText", "noThanksText", "newRecordText", "moreText", "closeText"}) {
         const engine::GameObject* o = anyNamed(key);
         ASSERT_NE(o, nullptr) << key;
         ASSERT_NE(o->get<engine::Label>(), nullptr) << key;

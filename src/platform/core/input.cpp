@@ -40,6 +40,7 @@ namespace {
 State::Data& live() { return WorldState::current().input.data(); }
 // The screen's, shared by every world; only the window sets it.
 std::atomic<float> density{0.0f};
+std::atomic<float> pixelsPerPoint{1.0f};
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
     "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
@@ -70,6 +71,8 @@ void setScreenSize(int w, int h) {
 }
 float screenDensity() { return density; }
 void setScreenDensity(float dotsPerInch) { density = dotsPerInch > 0.0f ? dotsPerInch : 0.0f; }
+float screenPixelsPerPoint() { return pixelsPerPoint; }
+void setScreenPixelsPerPoint(float ratio) { pixelsPerPoint = ratio > 0.0f ? ratio : 1.0f; }
 
 bool keyFromName(std::string_view name, Key& key) {
     std::string lower(name);

@@ -33,6 +33,9 @@ void setScreenSize(int width, int height);
 // The screen's density in its own pixels per inch, as the system states it; 0 when unknown.
 float screenDensity();
 void setScreenDensity(float dotsPerInch);
+// The screen's pixels per point (per CSS pixel in a browser): 2 or 3 on a sharp phone, else 1.
+float screenPixelsPerPoint();
+void setScreenPixelsPerPoint(float pixelsPerPoint);
 
 bool keyFromName(std::string_view name, Key& key);
 const char* keyName(Key key);

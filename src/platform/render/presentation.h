@@ -113,6 +113,14 @@ struct KeyTap {
     float x = 0.5f, y = 0.5f;
 };
 
+// A shape of a picture the game paints on a kit's screen: a box in fractions of the picture (from its
+// bottom-left corner), its corners rounded by a share of the picture's height.
+struct PictureShape {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    float radius = 0.0f;
+};
+
 struct Table;
 // A kit screen's line in the game's words for it, else in English; `first` and `second` fill "{0}", "{1}".
 std::string kitLine(const Table& table, KitLine line, std::string_view first = {}, std::string_view second = {});
@@ -130,6 +138,9 @@ struct Table {
     std::vector<std::pair<std::string, std::function<Clip()>>> clips;
     // Painted when the renderer starts (so the first frames never stall on them).
     std::vector<std::pair<std::string, std::function<Texture()>>> textures;
+    // The video's picture `seconds` into it, back to front (kept still with less motion asked for). Empty:
+    // a plain field with a disc bouncing over it.
+    std::function<void(float seconds, bool reducedMotion, std::vector<PictureShape>& shapes)> videoPicture;
     std::string rewardedVideoTitle = "Sponsored video";
     std::string interstitialTitle = "Sponsored break";
     AchievementTitles achievements;

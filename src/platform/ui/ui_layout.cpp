@@ -2,6 +2,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/object.h"
 
@@ -20,6 +21,7 @@ struct Walk {
     float canvasScale = 1.0f;  // pixels per UI unit
     bool portrait = false;
     float minimumTouchUnits = 0.0f;
+    Vec2 screenUnits{0.0f};  // the screen in UI units
     Layout* layout = nullptr;
 };
 
@@ -60,10 +62,14 @@ void place(const GameObject& o, Vec2 parentPosition, Vec2 parentSize, Vec2 paren
     Button* button = o.get<Button>();
     if (button && button->enabled) {
         e.button = button;
-        // A button never comes out smaller than a fingertip: it grows about its centre.
+        // A button never comes out smaller than a fingertip: it grows about its centre, and one grown past an
+        // edge of the screen is moved back in, whole.
         const Vec2 grown = glm::max(size, Vec2(walk.minimumTouchUnits));
-        position -= (grown - size) * 0.5f;
-        size = grown;
+        if (grown != size) {
+            position -= (grown - size) * 0.5f;
+            size = grown;
+            position = glm::clamp(position, Vec2(0.0f), glm::max(walk.screenUnits - size, Vec2(0.0f)));
+        }
     }
     const bool isButton = button && button->enabled;
     e.blocksTouches = !isButton && !inButton && e.image && e.image->color.a > 0.0f;
@@ -82,12 +88,13 @@ bool underAnotherCanvas(const GameObject& o) {
 
 }  // namespace
 
-float minimumTouchPixels(float dotsPerInch) {
+float minimumTouchPixels(float dotsPerInch, float pixelsPerPoint) {
     if (dotsPerInch <= 0.0f) dotsPerInch = kAssumedDotsPerInch;
-    return std::max(kMinimumTouchPixels, kMinimumTouchMillimetres / 25.4f * dotsPerInch);
+    return std::max(kMinimumTouchPixels * std::max(pixelsPerPoint, 1.0f),
+                    kMinimumTouchMillimetres / 25.4f * dotsPerInch);
 }
 
-void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
+void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch, float pixelsPerPoint) {
     layout.elements.clear();
     layout.canvases.clear();
     for (const auto& o : world.objects()) {
@@ -98,15 +105,33 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch) {
     }
     std::stable_sort(layout.canvases.begin(), layout.canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const float touchPixels = minimumTouchPixels(dotsPerInch);
+    const float touchPixels = minimumTouchPixels(dotsPerInch, pixelsPerPoint);
     for (const Canvas* canvas : layout.canvases) {
         const float scale = canvasScale(screen, canvas->referenceSize);
         if (scale <= 0.0f) continue;
-        const Walk walk{scale, screen.y > screen.x, touchPixels / scale, &layout};
+        const Walk walk{scale, screen.y > screen.x, touchPixels / scale, screen / scale, &layout};
         const GameObject& root = canvas->object();
         for (const GameObject* child : root.children())
             place(*child, Vec2(0.0f), screen / scale, Vec2(root.localScale().x, root.localScale().y), walk, false);
     }
+}
+
+void noteShown(Layout& layout, double now) {
+    layout.shownBefore.swap(layout.shown);
+    layout.shown.clear();
+    for (const Element& e : layout.elements) {
+        if (e.button.handle().slot == 0) continue;
+        double since = now;
+        for (const Shown& before : layout.shownBefore)
+            if (before.button.handle() == e.button.handle()) since = before.since;
+        layout.shown.push_back({e.button, since});
+    }
+}
+
+double shownSince(const Layout& layout, const Button* button) {
+    for (const Shown& s : layout.shown)
+        if (s.button.get() == button) return s.since;
+    return std::numeric_limits<double>::infinity();
 }
 
 Button* buttonAt(const Layout& layout, Vec2 pixel) {

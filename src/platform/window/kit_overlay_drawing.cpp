@@ -108,6 +108,41 @@ void drawClose(UiRenderer& ui, const PixelRect& close, Vec2 mouse) {
     ui.text(kCloseLine, "\u00d7", pixels(close.size.y * 0.72f), true, kWhite, close, Label::Align::Center);
 }
 
+// A field of grass under a sky, and a disc that bounces across it; with less motion it rests in the middle.
+void drawPlainPicture(UiRenderer& ui, const PixelRect& picture, float seconds, float u) {
+    const float width = picture.size.x, height = picture.size.y;
+    ui.fill(picture, kSky, 12.0f * u);
+    const float grassTop = picture.position.y + height * 0.45f;
+    ui.fill(rect(picture.position.x, picture.position.y, width, grassTop - picture.position.y), kGrass, 12.0f * u);
+    for (int stripe = 0; stripe < 3; ++stripe)
+        ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)),
+                     width, height * 0.07f),
+                kGrassStripe);
+    const float disc = height * 0.14f;
+    const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - disc * 0.5f;
+    const float lift = std::abs(std::sin(seconds * 4.2f)) * height * 0.32f;
+    const float shadowWidth = disc * (1.0f - 0.4f * lift / (height * 0.32f));
+    ui.fill(rect(across + (disc - shadowWidth) * 0.5f, grassTop - disc * 0.45f, shadowWidth, disc * 0.22f), kShadow,
+            disc * 0.11f);
+    ui.fill(rect(across, grassTop - disc * 0.3f + lift, disc, disc), kWhite, disc * 0.5f);
+}
+
+// The game's own picture, its shapes kept within the picture's box.
+void drawGamePicture(UiRenderer& ui, const presentation::Table& table, const PixelRect& picture, float seconds,
+                     bool reduced) {
+    static std::vector<presentation::PictureShape> shapes;  // the overlay draws on one thread; kept for its room
+    shapes.clear();
+    table.videoPicture(seconds, reduced, shapes);
+    const Vec2 low = picture.position, high = picture.position + picture.size;
+    for (const presentation::PictureShape& s : shapes) {
+        const Vec2 from = glm::max(low, low + Vec2(s.x, s.y) * picture.size);
+        const Vec2 to = glm::min(high, low + Vec2(s.x + s.width, s.y + s.height) * picture.size);
+        if (to.x <= from.x || to.y <= from.y) continue;
+        ui.fill(rect(from.x, from.y, to.x - from.x, to.y - from.y), Color(s.r, s.g, s.b, s.a),
+                s.radius * picture.size.y);
+    }
+}
+
 void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool rewarded, const Motion& motion) {
     const float u = f.unit;
     ui.fill(f.panel, kit_overlay::kVideoBackdrop);
@@ -116,26 +151,17 @@ void drawVideo(UiRenderer& ui, const Frame& f, const kits::AdScreen& ad, bool re
         presentation::kitLine(texts, rewarded ? presentation::KitLine::VideoTitle : presentation::KitLine::BreakTitle);
     drawTitle(ui, kTitleLine, title, fitted(ui, title, pixels(32.0f * u), true, f.title.size.x), f.title, motion);
 
-    // The picture: a 16:9 field of grass under a sky, and a disc that bounces across it as the seconds go.
+    // The picture, 16:9: the game's own, or a field of grass under a sky with a disc that bounces across it
+    // as the seconds go.
     const float width = std::min(f.body.size.x, f.body.size.y * 16.0f / 9.0f), height = width * 9.0f / 16.0f;
     const PixelRect picture = rect(f.body.position.x + (f.body.size.x - width) * 0.5f,
                                    f.body.position.y + (f.body.size.y - height) * 0.5f, width, height);
-    ui.fill(picture, kSky, 12.0f * u);
-    const float grassTop = picture.position.y + height * 0.45f;
-    ui.fill(rect(picture.position.x, picture.position.y, width, grassTop - picture.position.y), kGrass, 12.0f * u);
-    for (int stripe = 0; stripe < 3; ++stripe)
-        ui.fill(rect(picture.position.x, picture.position.y + height * (0.05f + 0.14f * static_cast<float>(stripe)),
-                     width, height * 0.07f),
-                kGrassStripe);
-    // With less motion the disc rests in the middle of the field.
     const float seconds = motion.reduced ? 0.0f : static_cast<float>(ad.totalSeconds - ad.remainingSeconds);
-    const float disc = height * 0.14f;
-    const float across = picture.position.x + width * (0.5f + 0.38f * std::sin(seconds * 1.7f)) - disc * 0.5f;
-    const float lift = std::abs(std::sin(seconds * 4.2f)) * height * 0.32f;
-    const float shadowWidth = disc * (1.0f - 0.4f * lift / (height * 0.32f));
-    ui.fill(rect(across + (disc - shadowWidth) * 0.5f, grassTop - disc * 0.45f, shadowWidth, disc * 0.22f), kShadow,
-            disc * 0.11f);
-    ui.fill(rect(across, grassTop - disc * 0.3f + lift, disc, disc), kWhite, disc * 0.5f);
+    if (texts.videoPicture) {
+        drawGamePicture(ui, texts, picture, seconds, motion.reduced);
+    } else {
+        drawPlainPicture(ui, picture, seconds, u);
+    }
 
     // How far the video has got, and what the player gets at its end.
     const float done = ad.totalSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.totalSeconds) : 1.0f;

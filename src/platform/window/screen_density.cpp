@@ -22,4 +22,12 @@ float windowDensity(SDL_Window* window) {
 #endif
 }
 
+float windowPixelsPerPoint(SDL_Window* window) {
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    if (windowW <= 0 || drawableW <= 0) return 1.0f;
+    return static_cast<float>(drawableW) / static_cast<float>(windowW);
+}
+
 }  // namespace engine

@@ -205,6 +205,7 @@ void WindowBackend::updateSize() {
         height_ = h;
         input::setScreenSize(w, h);
         input::setScreenDensity(windowDensity(window_));
+        input::setScreenPixelsPerPoint(windowPixelsPerPoint(window_));
     }
 }
 
@@ -246,7 +247,9 @@ void WindowBackend::render(World& world) {
     scene_->draw(world, width_, height_);
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
-                     input::screenDensity());
+                     input::screenDensity(), input::screenPixelsPerPoint());
+    // On SDL's clock, as the events' stamps: a touch is matched with what was on screen when it began.
+    ui_layout::noteShown(layout_, static_cast<double>(SDL_GetTicks()) / 1000.0);
     const Vec2 mouse = mousePixel_.x >= 0.0f ? fromBottom(mousePixel_) : Vec2(-1.0f);
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();

@@ -96,9 +96,9 @@ private:
     Vec2 screenPixels() const { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
     // The mouse and the fingers alike, as pointers (the mouse is kMousePointer): a kit's open screen
     // takes them first, then a button under the press, else they are the game's touches.
-    void pointerDown(SDL_FingerID pointer, Vec2 topLeftPixel);
+    void pointerDown(SDL_FingerID pointer, Vec2 topLeftPixel, std::uint32_t ticks);
     void pointerMove(SDL_FingerID pointer, Vec2 topLeftPixel);
-    void pointerUp(SDL_FingerID pointer, Vec2 topLeftPixel);
+    void pointerUp(SDL_FingerID pointer, Vec2 topLeftPixel, std::uint32_t ticks);
     // The game's touch id of a pointer that touches the game (taking one when `create`); -1 for none.
     int gameFinger(SDL_FingerID pointer, bool create);
     void releaseGameFinger(SDL_FingerID pointer);

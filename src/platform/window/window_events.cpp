@@ -91,9 +91,9 @@ void WindowBackend::releaseGameFinger(SDL_FingerID pointer) {
         if (fingerUsed_[i] && fingers_[i] == pointer) fingerUsed_[i] = false;
 }
 
-void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p) {
+void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p, std::uint32_t ticks) {
     if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), pointer)) return;
-    if (buttonPresses_.down(layout_, pointer, fromBottom(p))) return;
+    if (buttonPresses_.down(layout_, pointer, fromBottom(p), static_cast<double>(ticks) / 1000.0)) return;
     const int finger = gameFinger(pointer, true);
     if (finger >= 0) input::queueTouchDown(finger, p);
 }
@@ -103,10 +103,11 @@ void WindowBackend::pointerMove(SDL_FingerID pointer, Vec2 p) {
     if (finger >= 0) input::queueTouchMove(finger, p);
 }
 
-void WindowBackend::pointerUp(SDL_FingerID pointer, Vec2 p) {
+void WindowBackend::pointerUp(SDL_FingerID pointer, Vec2 p, std::uint32_t ticks) {
     if (kitOverlay_.pointerUp(fromBottom(p), screenPixels(), pointer)) return;
     // No click while a kit's screen lies over the interface.
-    if (buttonPresses_.up(layout_, pointer, fromBottom(p), !kitOverlay_.isOpen())) return;
+    if (buttonPresses_.up(layout_, pointer, fromBottom(p), !kitOverlay_.isOpen(), static_cast<double>(ticks) / 1000.0))
+        return;
     const int finger = gameFinger(pointer, false);
     if (finger < 0) return;
     releaseGameFinger(pointer);
@@ -152,9 +153,9 @@ void WindowBackend::pointerEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mousePixel_ = toPixels(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN)
-                pointerDown(kMousePointer, mousePixel_);
+                pointerDown(kMousePointer, mousePixel_, event.button.timestamp);
             else
-                pointerUp(kMousePointer, mousePixel_);
+                pointerUp(kMousePointer, mousePixel_, event.button.timestamp);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -166,11 +167,11 @@ void WindowBackend::pointerEvent(const SDL_Event& event) {
         case SDL_FINGERUP: {
             const Vec2 p(event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
             if (event.type == SDL_FINGERDOWN)
-                pointerDown(event.tfinger.fingerId, p);
+                pointerDown(event.tfinger.fingerId, p, event.tfinger.timestamp);
             else if (event.type == SDL_FINGERMOTION)
                 pointerMove(event.tfinger.fingerId, p);
             else
-                pointerUp(event.tfinger.fingerId, p);
+                pointerUp(event.tfinger.fingerId, p, event.tfinger.timestamp);
             break;
         }
         default: break;
