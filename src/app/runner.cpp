@@ -293,6 +293,8 @@ bool Runner::openBackend() {
     window.height = options_.screenHeight;
     // The last frame is saved after the loop, once it has been shown.
     window.keepLastFrame = !options_.screenshot.empty();
+    // A screenshot shows the scene at full size, however long its frames take.
+    window.sceneScale = static_cast<float>(options_.sceneScale.value_or(options_.screenshot.empty() ? 0.0 : 1.0));
 #ifndef __EMSCRIPTEN__
     window.iconSize = kWindowIconSize;
     window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);

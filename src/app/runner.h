@@ -87,12 +87,13 @@ private:
     std::filesystem::path replayDataDir_;  // a replay keeps its stored values apart from the player's
     bool replayReported_ = false;
     double lag_ = 0.0;            // windowed: real time behind (+) or ahead (-) of game time
-    std::int64_t scenesTimed_ = 0;  // the world's scenes loaded when the frames owed were last worked out
     int framesOwed_ = 0;          // world frames left of the drawn frame under way, the last one drawn
     int frameOfDrawing_ = 0;      // which of them runs next
     double firstDeadline_ = 0.0;  // the backend's clock at which the first of them ends
     bool drawing_ = true;         // the world frame running is drawn
     std::int64_t framesDrawn_ = 0;
+    // The world's count of scenes loaded when the frames owed were last worked out.
+    std::int64_t scenesTimed_ = 0;
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -

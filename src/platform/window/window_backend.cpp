@@ -27,6 +27,7 @@ namespace engine {
 std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options, std::string* problem) {
     WindowBackendSettings settings;
     settings.keepLastFrame = options.keepLastFrame;
+    settings.sceneScale = options.sceneScale;
     settings.keptPrograms = device::defaultCacheDirectory() / "programs";
     return WindowBackend::open(options, settings, problem);
 }
@@ -157,6 +158,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #else
     keepLastFrame_ = settings.keepLastFrame;
 #endif
+    pinSceneScale(settings.sceneScale);
     updateSize();
     if (keepLastFrame_) ensureFramebuffer();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -189,6 +191,7 @@ WindowBackend::~WindowBackend() {
         ui_.reset();
         if (measureGpu_) glDeleteQueries(2, gpuQueries_.data());
         gl::release(frame_);
+        gl::release(sceneFrame_);
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -243,7 +246,7 @@ void WindowBackend::render(World& world) {
     ++framesRendered_;
     if (marked) start_times::mark("logic run");
     const auto drawingStarted = std::chrono::steady_clock::now();
-    scene_->draw(world, width_, height_);
+    drawScene(world, offscreenFrame_ ? frame_.framebuffer : 0);
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
                      input::screenDensity());

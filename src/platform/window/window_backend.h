@@ -24,6 +24,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/ref.h"
 #include "platform/render/backend.h"
+#include "platform/render/scene_scale.h"
 #include "platform/ui/button_presses.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
@@ -49,6 +50,9 @@ struct WindowBackendSettings {
     // Where the linked shader programs are kept between launches, so that the next launch does not
     // compile them; empty keeps none.
     std::filesystem::path keptPrograms;
+    // The 3D scene's share of the screen's pixels, one half to 1, held whatever the frames take; 0 lets it
+    // follow the frame rate (platform/render/scene_scale.h). The interface is always drawn at full size.
+    float sceneScale = 1.0f;
 };
 
 class WindowBackend final : public Backend {
@@ -75,6 +79,9 @@ public:
     double gpuMilliseconds() const { return gpuMilliseconds_; }
     // Draw calls of the last frame rendered: the 3D view, the UI and what is drawn over it.
     int drawCalls() const { return drawCalls_; }
+    // The scene's share of the screen's pixels for the next frame; pinSceneScale holds it (0 lets it adapt).
+    float sceneScale() const { return sceneScale_.scale(); }
+    void pinSceneScale(float scale);
 
 private:
     WindowBackend() = default;
@@ -111,12 +118,18 @@ private:
     void controllerEvent(const SDL_Event& event);
     void controllerButton(std::uint8_t button);
     void updateListener(const World& world);
+    // Draws the 3D scene into `target` (0: the window): at the scene scale, into a smaller frame of its
+    // own that is then stretched over the target.
+    void drawScene(World& world, GLuint target);
 
     std::string* problem_ = nullptr;  // while starting: where the reason for not starting goes
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
     gl::OffscreenFrame frame_;
+    SceneScale sceneScale_;
+    gl::OffscreenFrame sceneFrame_;  // the scene below full scale
+    std::chrono::steady_clock::time_point lastScene_{};
     bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
     bool keepLastFrame_ = true;
     bool offscreenFrame_ = false;    // the frame being drawn goes offscreen
