@@ -141,6 +141,14 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     gl::keepProgramsIn(settings.keptPrograms);
+#ifndef __EMSCRIPTEN__
+    // A first launch, with no kept programs (and likely the driver's shader cache as empty): the driver
+    // compiles what the home menu's frame draws beside the launch frame, on threads of its own.
+    if (gl::keepingPrograms() && !gl::anyKeptPrograms() && DriverWarmUp::driverKeepsShaders()) {
+        warmUp_ = DriverWarmUp::start();
+        if (warmUp_) start_times::mark("driver warm-up started");
+    }
+#endif
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!scene_->create() || !ui_->create(fonts.get())) return failToStart("the renderer cannot start");
@@ -182,6 +190,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 }
 
 WindowBackend::~WindowBackend() {
+    warmUp_.reset();
     device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
@@ -245,6 +254,12 @@ void WindowBackend::render(World& world) {
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
     if (marked) start_times::mark("logic run");
+    // Past the launch frame the warm-up's threads are compiling what this frame draws, and further on than
+    // this frame would be: waiting for them costs less than compiling it all again beside them.
+    if (warmUp_ && framesRendered_ > 1) {
+        warmUp_.reset();
+        if (marked) start_times::mark("driver warmed up");
+    }
     const auto drawingStarted = std::chrono::steady_clock::now();
     drawScene(world, offscreenFrame_ ? frame_.framebuffer : 0);
     if (marked) start_times::mark("3d drawn");
@@ -312,6 +327,10 @@ void WindowBackend::present() {
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->settle();
+    if (warmUp_ && warmUp_->finished()) {
+        warmUp_.reset();
+        start_times::mark("driver warmed up");
+    }
     if (!controllersStarted_ && ++framesPresented_ >= kFramesBeforeControllers) {
         controllersStarted_ = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

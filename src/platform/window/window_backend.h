@@ -28,6 +28,7 @@
 #include "platform/ui/button_presses.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/driver_warm_up.h"
 #include "platform/window/gl.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
@@ -143,6 +144,8 @@ private:
     // Drawn over everything; takes only its own keys and no pointer.
     Inspector inspector_;
     std::unique_ptr<audio::OpeningBackend> audio_;
+    // A first launch's warm-up of the GL driver, until its threads end.
+    std::unique_ptr<DriverWarmUp> warmUp_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
     ButtonPresses buttonPresses_;  // the mouse is pointer -1
