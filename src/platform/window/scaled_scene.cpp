@@ -17,13 +17,16 @@ void WindowBackend::pinSceneScale(float scale) {
     }
 }
 
-void WindowBackend::drawScene(World& world, GLuint target) {
+void WindowBackend::updateSceneScale() {
     // The time between drawn frames, the waits for the display included: a frame rate held by them is
     // one that keeps up.
     const auto now = std::chrono::steady_clock::now();
     if (lastScene_ != std::chrono::steady_clock::time_point{})
         sceneScale_.frameDrawn(std::chrono::duration<double>(now - lastScene_).count());
     lastScene_ = now;
+}
+
+void WindowBackend::drawScene(World& world, GLuint target) {
     const float scale = sceneScale_.scale();
     if (scale >= 1.0f) {
         if (sceneFrame_.framebuffer) gl::release(sceneFrame_);

@@ -243,8 +243,15 @@ void WindowBackend::updateListener(const World& world) {
 
 void WindowBackend::render(World& world) {
     updateSize();
+    updateSceneScale();
+#ifdef __EMSCRIPTEN__
+    // The page's canvas has no depth of its own: a frame goes offscreen, unless its scene is drawn in a
+    // frame of its own below full scale, over which the interface needs none (a copy of the screen less).
+    offscreenFrame_ = screenshotWanted_ || sceneScale_.scale() >= 1.0f;
+#else
     // Offscreen only when the frame must stay readable after it is shown: for a screenshot.
     offscreenFrame_ = keepLastFrame_ || screenshotWanted_;
+#endif
     if (offscreenFrame_) ensureFramebuffer();
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) { glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]); }

@@ -119,6 +119,8 @@ private:
     void controllerEvent(const SDL_Event& event);
     void controllerButton(std::uint8_t button);
     void updateListener(const World& world);
+    // The scene scale for the frame about to be drawn, from the time since the last one.
+    void updateSceneScale();
     // Draws the 3D scene into `target` (0: the window): at the scene scale, into a smaller frame of its
     // own that is then stretched over the target.
     void drawScene(World& world, GLuint target);
