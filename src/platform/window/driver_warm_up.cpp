@@ -7,13 +7,16 @@
 #include "platform/window/gl.h"
 #include "platform/window/program_cache.h"
 #include "platform/window/scene_renderer.h"
+#include "platform/window/ui_renderer.h"
 
 namespace engine {
 
 namespace {
-// The primes by program, so that each thread compiles one: the surfaces' (plain, and a shadow's state),
+// The primes by program, so that each thread compiles one: the interface's (kInterface), which the
+// launch frame draws after its sky, then the home menu's: the surfaces' (plain, and a shadow's state),
 // the figures', the copies' (with a texture and without).
-const std::vector<std::vector<std::size_t>> kPrimesByProgram = {{0, 4}, {1}, {2, 3}};
+constexpr std::size_t kInterface = SceneRenderer::kPrimes;
+const std::vector<std::vector<std::size_t>> kPrimesByProgram = {{kInterface}, {0, 4}, {1}, {2, 3}};
 }  // namespace
 
 bool DriverWarmUp::driverKeepsShaders() {
@@ -42,13 +45,16 @@ void DriverWarmUp::warm(SDL_Window* window, const std::vector<std::size_t>& prim
     // Made current on this thread; shares nothing with the window's context.
     if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
         gl::keepNoProgramsOnThisThread();
-        {
+        if (primes.front() == kInterface) {
+            UiRenderer renderer;
+            if (renderer.createShapes()) renderer.prime();
+            glFinish();
+        } else {
             SceneRenderer renderer;
-            if (renderer.create(true)) {
+            if (renderer.create(true))
                 for (std::size_t prime : primes) renderer.prime(prime);
-                // The driver compiles at the draws; this waits for what it does behind them.
-                glFinish();
-            }
+            // The driver compiles at the draws; this waits for what it does behind them.
+            glFinish();
         }
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(context);
