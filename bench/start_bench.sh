@@ -104,7 +104,8 @@ launch() {
   fi
   local end=$EPOCHREALTIME
   local at
-  at=$(sed -n "s/^start: $wanted .*(at \([0-9.]*\))\$/\1/p" "$work/err" | head -n1)
+  # A frame stepped through but not drawn is marked "undrawn", and does not count.
+  at=$(sed -n "s/^start: $wanted\( [0-9.]* ms[^(]*\)\{0,1\} (at \([0-9.]*\))\$/\2/p" "$work/err" | head -n1)
   [[ -n $at ]] || { echo "start bench: $kind printed no \"start: $wanted\" mark" >&2; cat "$work/err" >&2; exit 1; }
   awk -v s="$start" -v a="$at" -v e="$end" -v k="$(tail -n1 "$work/peak")" \
     'BEGIN { printf "%.1f %.1f %d\n", (a - s) * 1000, (e - s) * 1000, k }'

@@ -55,6 +55,8 @@ const char* usageText() {
            "  --trace FILE        JSON Lines trace; - for standard output\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   windowed: save a PNG of the last frame before quitting\n"
+           "  --scene-scale S     windowed: the 3D scene drawn at S (0.5 to 1) of the screen's pixels, or auto\n"
+           "                      (lower while frames are slow; the default, 1 with --screenshot)\n"
            "  --state-hashes FILE write a hash of the game's state after every fixed step\n"
            "  --autopilot         the autopilot plays every run, from a run unless --scene says otherwise\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
@@ -134,6 +136,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a PNG file name");
+        } else if (a == "--scene-scale") {
+            if (!value(v)) return fail("--scene-scale needs a scale from 0.5 to 1, or auto");
+            double scale = 0.0;
+            if (v == "auto") {
+                o.sceneScale = 0.0;
+            } else if (parseDouble(v, scale) && scale >= 0.5 && scale <= 1.0) {
+                o.sceneScale = scale;
+            } else {
+                return fail("--scene-scale takes a scale from 0.5 to 1, or auto, not \"" + v + "\"");
+            }
         } else if (a == "--state-hashes") {
             if (!value(o.stateHashes) || o.stateHashes.empty()) return fail("--state-hashes needs a file");
         } else if (a == "--autopilot") {

@@ -21,6 +21,9 @@ struct Options {
     std::string trace;   // empty: none; "-": standard output
     std::optional<std::int64_t> frames;
     std::string screenshot;
+    // The 3D scene's share of the screen's pixels in a window, 0.5 to 1; 0 follows the frame rate; none
+    // given: 1 for a screenshot, else 0.
+    std::optional<double> sceneScale;
     std::string stateHashes;  // empty: none; else a file of one state hash per fixed step
     bool autopilot = false;
     std::string replay;  // empty: none

@@ -126,7 +126,11 @@ int Runner::worldFramesOwed() {
     const double now = backend_->clockSeconds();
     // The first shown frame has no frame before it to keep time with: it is drawn at once (waiting
     // here held the launch back by a whole frame), and the frames after it keep time from its start.
-    if (framesRun_ == firstShownFrame()) {
+    // So is a new scene's first frame: the time its load took is not time the scene has lived (without
+    // it the home menu's first frames after a slow launch frame were stepped through undrawn).
+    const bool newScene = world_->scenesLoaded() != scenesTimed_;
+    scenesTimed_ = world_->scenesLoaded();
+    if (framesRun_ == firstShownFrame() || newScene) {
         lag_ = 0.0;
         firstDeadline_ = now;
         return 1;
@@ -289,6 +293,8 @@ bool Runner::openBackend() {
     window.height = options_.screenHeight;
     // The last frame is saved after the loop, once it has been shown.
     window.keepLastFrame = !options_.screenshot.empty();
+    // A screenshot shows the scene at full size, however long its frames take.
+    window.sceneScale = static_cast<float>(options_.sceneScale.value_or(options_.screenshot.empty() ? 0.0 : 1.0));
 #ifndef __EMSCRIPTEN__
     window.iconSize = kWindowIconSize;
     window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
@@ -379,7 +385,8 @@ bool Runner::runFrame() {
     }
     ++framesRun_;
     scriptTapsThisFrame_ = 0;
-    if (marked) engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown);
+    if (marked)
+        engine::start_times::mark("frame " + std::to_string(framesRun_) + " " + shown + (drawing_ ? "" : " undrawn"));
     if (framesRun_ == kFramesBeforeSettingsBackup) engine::settings::refreshPendingBackup();
     if (tape_.failed()) {
         std::fprintf(stderr, "zintaro: replay of \"%s\" %s\n", options_.replay.c_str(), tape_.failure().c_str());

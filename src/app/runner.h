@@ -92,6 +92,8 @@ private:
     double firstDeadline_ = 0.0;  // the backend's clock at which the first of them ends
     bool drawing_ = true;         // the world frame running is drawn
     std::int64_t framesDrawn_ = 0;
+    // The world's count of scenes loaded when the frames owed were last worked out.
+    std::int64_t scenesTimed_ = 0;
     std::vector<Command> commands_;
     std::size_t nextIndex_ = 0;
     std::istream* streamed_ = nullptr;  // --script -

@@ -106,6 +106,9 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--seed", "-4"}, "--seed takes a whole number from 0 to 4294967295, not \"-4\""},
         {{"--screen", "1280"}, "--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"1280\""},
         {{"--frames", "many"}, "--frames takes a whole number of frames, not \"many\""},
+        {{"--scene-scale", "0.4"}, "--scene-scale takes a scale from 0.5 to 1, or auto, not \"0.4\""},
+        {{"--scene-scale", "2"}, "--scene-scale takes a scale from 0.5 to 1, or auto, not \"2\""},
+        {{"--scene-scale", "half"}, "--scene-scale takes a scale from 0.5 to 1, or auto, not \"half\""},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; drop --headless"},
         // An option is never taken for the value of the one before it.
         {{"--scene", "--data-dir", "D"}, "--scene needs a scene name"},
@@ -138,6 +141,9 @@ TEST(Options, GoodCommandLine) {
     EXPECT_EQ(r.options.frames, 5);
     EXPECT_EQ(r.options.lang, "Spanish");
     EXPECT_EQ(r.options.server, "https://example.org");
+    EXPECT_FALSE(r.options.sceneScale) << "none given: the runner chooses";
+    EXPECT_EQ(parseOptions({"--scene-scale", "0.75"}).options.sceneScale, 0.75);
+    EXPECT_EQ(parseOptions({"--scene-scale=auto"}).options.sceneScale, 0.0);
 }
 
 TEST(Options, TheAutopilotAloneStartsOnARun) {

@@ -43,6 +43,9 @@ struct WindowOptions {
     // Frames kept readable after they are shown (a screenshot of the last one): drawn offscreen and
     // copied to the window, which costs a copy of the screen per frame.
     bool keepLastFrame = false;
+    // The 3D scene's share of the screen's pixels, one half to 1, held; 0 follows the frame rate (the
+    // interface is always drawn at full size).
+    float sceneScale = 0.0f;
     // The window's icon: iconSize x iconSize pixels of 8-bit RGBA, rows from the top (none when empty).
     std::vector<std::uint8_t> iconPixels;
     int iconSize = 0;

@@ -87,7 +87,21 @@ void keepProgramsIn(const fs::path& folder) {
     toldUnwritable = false;
 }
 
-bool keepingPrograms() { return !keptFolder.empty() && driverKeepsBinaries(); }
+namespace {
+// A thread that warms the driver up builds its programs for nothing but the driver's own cache.
+thread_local bool keepingOnThisThread = true;
+}  // namespace
+
+void keepNoProgramsOnThisThread() { keepingOnThisThread = false; }
+
+bool keepingPrograms() { return keepingOnThisThread && !keptFolder.empty() && driverKeepsBinaries(); }
+
+bool anyKeptPrograms() {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(keptFolder, error))
+        if (entry.path().extension() == ".program") return true;
+    return false;
+}
 
 std::uint64_t programKey(std::string_view vertexSource, std::string_view fragmentSource) {
     std::uint64_t hash = kFnvStart;

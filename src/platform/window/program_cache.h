@@ -14,6 +14,10 @@ namespace engine::gl {
 // has no program binaries.
 void keepProgramsIn(const std::filesystem::path& folder);
 bool keepingPrograms();
+// The programs built on the calling thread from now on are neither looked for nor kept.
+void keepNoProgramsOnThisThread();
+// Whether the folder holds any kept program: none after an install, or once the cache is emptied.
+bool anyKeptPrograms();
 
 // A key for a program's sources: any change of them, or of the GL driver, makes another.
 std::uint64_t programKey(std::string_view vertexSource, std::string_view fragmentSource);

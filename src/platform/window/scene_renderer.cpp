@@ -208,12 +208,12 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
     return m;
 }
 
-bool SceneRenderer::create() {
+bool SceneRenderer::create(bool forPrimesOnly) {
     // The other kinds of draw build their programs at their first use, or in prepareAhead, so that the
     // first frame compiles only what it draws.
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
     if (!skyProgram_) return false;
-    start_times::mark("scene-programs");
+    if (!forPrimesOnly) start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     sky_ = {sky("uInverseViewProjection"),
             sky("uEye"),
@@ -253,6 +253,7 @@ bool SceneRenderer::create() {
     streaks_ = upload({}, true);
     sparks_.reserve(kMaxSparks);
     glGenVertexArrays(1, &skyVertexArray_);
+    if (forPrimesOnly) return true;
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
@@ -269,6 +270,15 @@ bool SceneRenderer::create() {
 }
 
 int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
+    int primed = 0;
+    for (std::size_t prime = 0; prime < kPrimes && worthIt(); ++prime) {
+        this->prime(prime);
+        ++primed;
+    }
+    return primed;
+}
+
+void SceneRenderer::prime(std::size_t which) {
     // Each program primed in the state of its real draws (vertex layout, textures, depth and blending),
     // so that what the driver makes for the prime is what those draws use. Every copy has size nought:
     // its triangles are points, and no pixel is drawn. The likeliest to be needed first go first.
@@ -279,27 +289,21 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
         queue(kDiscMesh, kind, 0.0f, nothing, Color(1.0f), 0, Vec2(0.0f), Vec2(1.0f));
         flushQueue(false);
     };
+    currentProgram_ = 0;
+    boundTexture_ = 0;
+    frontFace_ = 0;
+    solidState();
     // The surfaces' program first: its pixels take inputs of a layout of their own, whose set-up routine a
     // software GL builds at each launch; the copies' programs share the sky's and the UI's.
-    const std::array<std::function<void()>, 5> primes = {
-        [&] { lit(LitKind::PlainUnlit); },
-        [&] { instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); },
-        [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); },
-        [&] { instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, 0); },
-        [&] {
+    switch (which) {
+        case 0: lit(LitKind::PlainUnlit); break;
+        case 1: instanced_.prime(InstancedRenderer::Kind::Figures, boxBuffers, white_); break;
+        case 2: instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, white_); break;
+        case 3: instanced_.prime(InstancedRenderer::Kind::Textured, boxBuffers, 0); break;
+        default:
             seeThroughState();
             lit(LitKind::Shadow);
-        },
-    };
-    int primed = 0;
-    for (const auto& prime : primes) {
-        if (!worthIt()) break;
-        currentProgram_ = 0;
-        boundTexture_ = 0;
-        frontFace_ = 0;
-        solidState();
-        prime();
-        ++primed;
+            break;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -307,7 +311,6 @@ int SceneRenderer::prepareAhead(const std::function<bool()>& worthIt) {
     currentProgram_ = 0;
     boundTexture_ = 0;
     frontFace_ = 0;
-    return primed;
 }
 
 void SceneRenderer::solidState() {

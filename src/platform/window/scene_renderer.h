@@ -32,8 +32,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // False (with a log line) when the shaders cannot be built.
-    bool create();
+    // False (with a log line) when the shaders cannot be built. `forPrimesOnly`: a renderer that only
+    // primes (prime()), on a GL context of its own; it paints no textures.
+    bool create(bool forPrimesOnly = false);
     // Draws into the bound framebuffer of the given pixel size.
     void draw(const World& world, int width, int height);
     // Builds the programs of the solid world and the shadows and primes each with a draw that covers no
@@ -42,6 +43,9 @@ public:
     // is drawn by the driver's threads (worthIt: not drawn yet), this does that work beside them instead
     // of in the next frame. Returns how many of its primes it made.
     int prepareAhead(const std::function<bool()>& worthIt);
+    // One of prepareAhead's primes, 0 to kPrimes - 1, at once.
+    static constexpr std::size_t kPrimes = 5;
+    void prime(std::size_t which);
     // Builds every program not built yet (streaks' included); whether all of them are. Once they are, no
     // frame compiles a shader again.
     bool buildPrograms();

@@ -83,16 +83,18 @@ TextCache::~TextCache() {
         if (entry.made.texture) glDeleteTextures(1, &entry.made.texture);
     for (Face& face : faces_)
         if (face.font) TTF_CloseFont(face.font);
-    if (TTF_WasInit()) TTF_Quit();
+    // Only its own start of the library: another cache's (or the program's) goes on.
+    if (startedTtf_) TTF_Quit();
 }
 
 bool TextCache::open() { return open(readFontFiles()); }
 
 bool TextCache::open(FontFiles files) {
-    if (TTF_Init() != 0) {
+    if (!startedTtf_ && TTF_Init() != 0) {
         log::error(std::string("renderer: SDL_ttf does not start (") + TTF_GetError() + "); labels are not drawn");
         return false;
     }
+    startedTtf_ = true;
     if (files.regularPath.empty()) {
         log::error("renderer: no font file for DejaVu Sans; labels are not drawn");
         return false;

@@ -107,6 +107,7 @@ private:
     _TTF_Font* fontFor(bool bold, int pixelSize, int outline = 0);
 
     FontFiles files_;
+    bool startedTtf_ = false;  // this cache started SDL_ttf (which counts its starts)
     struct Face {
         _TTF_Font* font = nullptr;
         int pixelSize = 0, outline = 0;

@@ -68,6 +68,19 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::create(FontFiles fonts) {
+    if (!createShapes()) return false;
+    haveText_ = text_.open(std::move(fonts));
+    return true;
+}
+
+void UiRenderer::prime() {
+    beginShapes(1, 1);
+    quad(ui_layout::PixelRect{}, Color(1.0f), 0.0f, 0);
+    endShapes();
+    drawCalls_ = 0;
+}
+
+bool UiRenderer::createShapes() {
     program_ = gl::buildProgram("ui", kVertex, kFragment);
     if (!program_) return false;
     uniforms_ = {glGetUniformLocation(program_, "uScreen"),   glGetUniformLocation(program_, "uRect"),
@@ -96,7 +109,6 @@ bool UiRenderer::create(FontFiles fonts) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    haveText_ = text_.open(std::move(fonts));
     return true;
 }
 

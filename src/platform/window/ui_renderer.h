@@ -21,6 +21,11 @@ public:
 
     // The labels are drawn in the fonts given (readFontFiles).
     bool create(FontFiles fonts);
+    // Only the shapes' program, quad and white texture, no text: a renderer that only primes.
+    bool createShapes();
+    // Draws a rectangle of size nought, which covers no pixel, in the state of the real draws: the GL
+    // driver then has made what the first of them needs (platform/window/driver_warm_up.h).
+    void prime();
     // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer.
     void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed);
 

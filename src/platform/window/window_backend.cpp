@@ -27,6 +27,7 @@ namespace engine {
 std::unique_ptr<Backend> createWindowBackend(const WindowOptions& options, std::string* problem) {
     WindowBackendSettings settings;
     settings.keepLastFrame = options.keepLastFrame;
+    settings.sceneScale = options.sceneScale;
     settings.keptPrograms = device::defaultCacheDirectory() / "programs";
     return WindowBackend::open(options, settings, problem);
 }
@@ -140,6 +141,14 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     gl::keepProgramsIn(settings.keptPrograms);
+#ifndef __EMSCRIPTEN__
+    // A first launch, with no kept programs (and likely the driver's shader cache as empty): the driver
+    // compiles what the home menu's frame draws beside the launch frame, on threads of its own.
+    if (gl::keepingPrograms() && !gl::anyKeptPrograms() && DriverWarmUp::driverKeepsShaders()) {
+        warmUp_ = DriverWarmUp::start();
+        if (warmUp_) start_times::mark("driver warm-up started");
+    }
+#endif
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!scene_->create() || !ui_->create(fonts.get())) return failToStart("the renderer cannot start");
@@ -157,6 +166,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #else
     keepLastFrame_ = settings.keepLastFrame;
 #endif
+    pinSceneScale(settings.sceneScale);
     updateSize();
     if (keepLastFrame_) ensureFramebuffer();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -180,6 +190,7 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 }
 
 WindowBackend::~WindowBackend() {
+    warmUp_.reset();
     device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
@@ -189,6 +200,7 @@ WindowBackend::~WindowBackend() {
         ui_.reset();
         if (measureGpu_) glDeleteQueries(2, gpuQueries_.data());
         gl::release(frame_);
+        gl::release(sceneFrame_);
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -232,8 +244,15 @@ void WindowBackend::updateListener(const World& world) {
 
 void WindowBackend::render(World& world) {
     updateSize();
+    updateSceneScale();
+#ifdef __EMSCRIPTEN__
+    // The page's canvas has no depth of its own: a frame goes offscreen, unless its scene is drawn in a
+    // frame of its own below full scale, over which the interface needs none (a copy of the screen less).
+    offscreenFrame_ = screenshotWanted_ || sceneScale_.scale() >= 1.0f;
+#else
     // Offscreen only when the frame must stay readable after it is shown: for a screenshot.
     offscreenFrame_ = keepLastFrame_ || screenshotWanted_;
+#endif
     if (offscreenFrame_) ensureFramebuffer();
 #ifndef __EMSCRIPTEN__
     if (measureGpu_) { glBeginQuery(GL_TIME_ELAPSED, gpuQueries_[static_cast<std::size_t>(gpuQueryIndex_)]); }
@@ -243,8 +262,14 @@ void WindowBackend::render(World& world) {
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
     if (marked) start_times::mark("logic run");
+    // Past the launch frame the warm-up's threads are compiling what this frame draws, and further on than
+    // this frame would be: waiting for them costs less than compiling it all again beside them.
+    if (warmUp_ && framesRendered_ > 1) {
+        warmUp_.reset();
+        if (marked) start_times::mark("driver warmed up");
+    }
     const auto drawingStarted = std::chrono::steady_clock::now();
-    scene_->draw(world, width_, height_);
+    drawScene(world, offscreenFrame_ ? frame_.framebuffer : 0);
     if (marked) start_times::mark("3d drawn");
     ui_layout::build(world, Vec2(static_cast<float>(width_), static_cast<float>(height_)), layout_,
                      input::screenDensity(), input::screenPixelsPerPoint());
@@ -312,6 +337,10 @@ void WindowBackend::present() {
     }
     SDL_GL_SwapWindow(window_);
     if (audio_) audio_->settle();
+    if (warmUp_ && warmUp_->finished()) {
+        warmUp_.reset();
+        start_times::mark("driver warmed up");
+    }
     if (!controllersStarted_ && ++framesPresented_ >= kFramesBeforeControllers) {
         controllersStarted_ = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

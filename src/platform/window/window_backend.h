@@ -24,9 +24,11 @@
 #include "platform/audio/audio.h"
 #include "platform/core/ref.h"
 #include "platform/render/backend.h"
+#include "platform/render/scene_scale.h"
 #include "platform/ui/button_presses.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/driver_warm_up.h"
 #include "platform/window/gl.h"
 #include "platform/window/inspector.h"
 #include "platform/window/kit_overlay.h"
@@ -49,6 +51,9 @@ struct WindowBackendSettings {
     // Where the linked shader programs are kept between launches, so that the next launch does not
     // compile them; empty keeps none.
     std::filesystem::path keptPrograms;
+    // The 3D scene's share of the screen's pixels, one half to 1, held whatever the frames take; 0 lets it
+    // follow the frame rate (platform/render/scene_scale.h). The interface is always drawn at full size.
+    float sceneScale = 1.0f;
 };
 
 class WindowBackend final : public Backend {
@@ -75,6 +80,9 @@ public:
     double gpuMilliseconds() const { return gpuMilliseconds_; }
     // Draw calls of the last frame rendered: the 3D view, the UI and what is drawn over it.
     int drawCalls() const { return drawCalls_; }
+    // The scene's share of the screen's pixels for the next frame; pinSceneScale holds it (0 lets it adapt).
+    float sceneScale() const { return sceneScale_.scale(); }
+    void pinSceneScale(float scale);
 
 private:
     WindowBackend() = default;
@@ -111,12 +119,20 @@ private:
     void controllerEvent(const SDL_Event& event);
     void controllerButton(std::uint8_t button);
     void updateListener(const World& world);
+    // The scene scale for the frame about to be drawn, from the time since the last one.
+    void updateSceneScale();
+    // Draws the 3D scene into `target` (0: the window): at the scene scale, into a smaller frame of its
+    // own that is then stretched over the target.
+    void drawScene(World& world, GLuint target);
 
     std::string* problem_ = nullptr;  // while starting: where the reason for not starting goes
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
     gl::OffscreenFrame frame_;
+    SceneScale sceneScale_;
+    gl::OffscreenFrame sceneFrame_;  // the scene below full scale
+    std::chrono::steady_clock::time_point lastScene_{};
     bool drewFrame_ = false;  // the last frame is in the offscreen framebuffer
     bool keepLastFrame_ = true;
     bool offscreenFrame_ = false;    // the frame being drawn goes offscreen
@@ -130,6 +146,8 @@ private:
     // Drawn over everything; takes only its own keys and no pointer.
     Inspector inspector_;
     std::unique_ptr<audio::OpeningBackend> audio_;
+    // A first launch's warm-up of the GL driver, until its threads end.
+    std::unique_ptr<DriverWarmUp> warmUp_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
     ButtonPresses buttonPresses_;  // the mouse is pointer -1
