@@ -132,7 +132,7 @@ ContinueOffer continueOffer(World& w, GameObject& canvas, ControladorJuego& game
     // Wide: at the other thumb; tall: right over the video.
     engine::Button& noThanks = button(w, "botonNoGracias", offerBack.object(), kBottomLeft, Vec2(360.0f, 110.0f), {},
                                       game, "NoGracias", "noThanksText", "No thanks", 32.0f, std::nullopt, kPlain);
-    place(noThanks, kBottomLeft, kBottomLeft, Vec2(40.0f, 36.0f));
+    place(noThanks, kBottomLeft, kBottomLeft, Vec2(24.0f, 36.0f));
     placeInPortrait(noThanks, kBottom, kBottom, Vec2(0.0f, kMainTallAt.y + kMainTall.y + kRowGap),
                     Vec2(kMainTall.x, 96.0f));
     return {offer, offerBack, retry, noThanks, bar};

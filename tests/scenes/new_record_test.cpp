@@ -20,6 +20,7 @@ protected:
         juego().puntos = metres;
         derecho().vivo = false;
         frames(2);
+        untilTheEndScreen();
         juego().NoGracias();
         frames(1);
     }

@@ -112,6 +112,7 @@ protected:
         startRun();
         derecho().vivo = false;
         frames(2);
+        untilTheEndScreen();
     }
 
     Screen screen_{};
