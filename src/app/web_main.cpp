@@ -1,5 +1,5 @@
-// The browser build's program: the page's options, the stored data loaded from IndexedDB, then one frame
-// per animation frame; the game's state for the page's tests through window.zintaro.
+// The browser build's program: the page's options and its address, the stored data loaded from IndexedDB,
+// then one frame per animation frame; the game's state for the page's tests through window.zintaro.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/page_address.h"
 #include "app/runner.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -26,6 +27,7 @@ constexpr const char* kDataFolder = "/data";
 constexpr const char* kQuitScene = "inicio";
 
 Options options;
+std::string pageServer;  // the page's own origin when the online service served it
 std::unique_ptr<Runner> runner;
 bool stopped = false;
 std::string lastText;  // what the page's calls return points into this
@@ -46,11 +48,57 @@ void animationFrame() {
         if (storage == engine::web::StorageState::Ready) engine::web::persistAfterWrites();
         runner = std::make_unique<Runner>(options);
         runner->setQuitScene(kQuitScene);
+        runner->setDefaultServer(pageServer);
         if (!runner->begin()) return stop("the game cannot start");
     }
     engine::web::deliverBackPresses();
     if (!runner->frame()) return stop("the window is gone");
     engine::web::markFrameDrawn();
+}
+
+}  // namespace
+
+// The JavaScript below is kept out of the formatter's hands: it would take === for == and =.
+// clang-format off
+
+// Two texts of the page, as UTF-8: 0 its query without the "?"; 1 its own origin when the online
+// service served it. The service marks the page it serves (<meta name="zintaro-server"
+// content="same-origin">); a page served by anything else names no server.
+EM_JS(int, zintaroPageText, (int which, char* to, int room), {
+    var text = "";
+    if (which === 0) {
+        text = location.search.replace(/^[?]/, "");
+    } else {
+        var mark = document.querySelector('meta[name="zintaro-server"]');
+        if (mark && mark.content === "same-origin" && /^https?:$/.test(location.protocol)) text = location.origin;
+    }
+    var bytes = new TextEncoder().encode(text);
+    if (to && bytes.length <= room) HEAPU8.set(bytes, to);
+    return bytes.length;
+});
+
+// clang-format on
+
+namespace {
+
+std::string pageText(int which) {
+    std::string text(static_cast<std::size_t>(zintaroPageText(which, nullptr, 0)), '\0');
+    if (!text.empty()) zintaroPageText(which, text.data(), static_cast<int>(text.size()));
+    return text;
+}
+
+// The page's address adds its options (race, watch, daily, server) to the command line. A build whose
+// command line does not take one of them yet starts without them, saying so.
+zintaro::app::ParseResult parseWithPageAddress(std::vector<std::string> args) {
+    const zintaro::app::PageOptions page = zintaro::app::pageOptions(pageText(0));
+    for (const std::string& line : page.ignored) engine::log::info(line);
+    if (page.args.empty()) return zintaro::app::parseOptions(args);
+    std::vector<std::string> withPage = args;
+    withPage.insert(withPage.end(), page.args.begin(), page.args.end());
+    zintaro::app::ParseResult parsed = zintaro::app::parseOptions(withPage);
+    if (parsed.error.empty()) return parsed;
+    engine::log::warning("web: the address's options are left out: " + parsed.error);
+    return zintaro::app::parseOptions(args);
 }
 
 }  // namespace
@@ -77,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE double zintaro_frames() { return runner ? static_cast<doubl
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    zintaro::app::ParseResult parsed = zintaro::app::parseOptions(args);
+    zintaro::app::ParseResult parsed = parseWithPageAddress(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "error: zintaro: %s\n", parsed.error.c_str());
         return zintaro::app::kExitBadInput;
@@ -92,6 +140,7 @@ int main(int argc, char** argv) {
         if (!tag.empty()) options.lang = engine::device::languageFromLocale(tag);
     }
     if (options.dataDir.empty()) options.dataDir = kDataFolder;
+    pageServer = pageText(1);
     engine::log::info("web: zintaro " ZINTARO_VERSION ", language " +
                       (options.lang.empty() ? "English" : options.lang));
 
