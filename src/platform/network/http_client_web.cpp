@@ -97,9 +97,20 @@ EM_JS(void, zintaroFetch, (int id, const char* method, const char* url, const ch
     });
 });
 
+// The browser's word that the network is back, counted (listened for from the first call on).
+EM_JS(int, zintaroNetworkReturns, (), {
+    if (Module.zintaroNetworkReturns === undefined) {
+        Module.zintaroNetworkReturns = 0;
+        window.addEventListener("online", function() { Module.zintaroNetworkReturns++; });
+    }
+    return Module.zintaroNetworkReturns;
+});
+
 // clang-format on
 
 namespace engine::network {
+
+int networkReturns() { return zintaroNetworkReturns(); }
 
 namespace {
 

@@ -1,0 +1,251 @@
+// The browser version against a real zintaro-server that serves it: a run played by touch is verified,
+// ranked and stands on the board beside a desktop player's; a run ended offline waits in IndexedDB
+// through a reload and is sent, once, when the network returns.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  browserStartFailure, dump, launch, openGame, serveSite, siteDir, viewports, waitForGame,
+} from './lib/browser.js';
+import { playRun } from './lib/game.js';
+import { call, gameProgram, missingProgram, startServer } from './lib/service.js';
+
+const shotsDir = process.env.ZINTARO_WEB_SHOTS;
+const failure = await browserStartFailure();
+const missing = missingProgram();
+const skip = failure ? 'Chromium cannot start' : missing ? `no ${missing} (build the desktop version first)` : false;
+if (skip && process.env.CI === 'true') throw new Error(`the online browser tests cannot run: ${skip}`);
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The game's online status, as its dump shows it (undefined without a service).
+const onlineStatus = async (page) =>
+  (await dump(page)).objects.find((o) => 'OnlineStatus' in o.components)?.components.OnlineStatus;
+
+async function statusUntil(page, holds, what, timeout = 60_000) {
+  let last;
+  for (const end = Date.now() + timeout; Date.now() < end; await sleep(100)) {
+    last = await onlineStatus(page);
+    if (last && holds(last)) return last;
+  }
+  throw new Error(`${what}: not within ${timeout} ms; status ${JSON.stringify(last)}; page log:\n  ` +
+                  page.logLines.join('\n  '));
+}
+
+// The copy of the data folder to IndexedDB that a write started has ended.
+async function storedInIndexedDb(page) {
+  await page.waitForFunction(() => !window.Module.zintaroSync || !window.Module.zintaroSync.busy,
+    { timeout: 10_000, polling: 20 });
+}
+
+// A file of the page's data folder, as text.
+const dataFile = (page, name) => page.evaluate((n) => new TextDecoder().decode(FS.readFile('/data/' + n)), name);
+
+// Dodges past the metres under which a lost run leads to the tutorial, then lets the next obstacle end
+// the run (a run lost sooner is played again).
+const kPastTheTutorial = 16;
+async function loseARun(page) {
+  for (let attempt = 1; ; attempt++) {
+    let metres = 0;
+    await playRun(page, {
+      dodge: (s) => s.metres < kPastTheTutorial,
+      done: (s) => {
+        if (s.metres !== undefined) metres = s.metres;
+        return !s.alive || s.scene !== 'gameplay';
+      },
+    });
+    if (metres >= kPastTheTutorial) return metres;
+    assert.ok(attempt < 3, `three runs were lost before ${kPastTheTutorial} m`);
+    await page.goto(new URL('?scene=gameplay', page.url()).href, { waitUntil: 'load' });
+    await waitForGame(page);
+  }
+}
+
+// Opens the game served by `server`, waits until the service gave it run tokens and they are stored,
+// then opens a run (which plays the seed of the first token).
+// Played on a phone's screen at one pixel a point: three a point are too slow for the dodging to follow
+// on a loaded machine's software rendering. The shots are taken at three.
+const phoneToPlay = { ...viewports.phone, deviceScaleFactor: 1 };
+async function openARun(context, server, viewport = phoneToPlay) {
+  const page = await openGame(context, { url: server.url, viewport });
+  await statusUntil(page, (s) => s.signedIn && s.runTokens >= 1, 'signed in with a run token');
+  await storedInIndexedDb(page);
+  await page.goto(new URL('?scene=gameplay', server.url).href, { waitUntil: 'load' });
+  await waitForGame(page);
+  return page;
+}
+
+// The desktop game, headless, on its own data folder: one run by one tap, sent to the same server.
+async function desktopRun(server, folder) {
+  const game = spawn(gameProgram, ['--headless', '--scene', 'inicio', '--data-dir', join(folder, 'desktop'),
+    '--server', server.url, '--script', '-', '--trace', '-'], { stdio: ['pipe', 'pipe', 'ignore'] });
+  let seen = '';
+  game.stdout.on('data', (chunk) => { seen += chunk; });
+  const status = () => {
+    const dumps = seen.split('\n').filter((l) => l.includes('"ev":"dump"'));
+    if (!dumps.length) return undefined;
+    const d = JSON.parse(dumps[dumps.length - 1]);
+    return d.objects.find((o) => 'OnlineStatus' in o.components)?.components.OnlineStatus;
+  };
+  const until = async (holds, what) => {
+    for (const end = Date.now() + 60_000; Date.now() < end; await sleep(50)) {
+      game.stdin.write('wait 5\ndump\n');
+      await sleep(50);
+      if (holds(status())) return status();
+    }
+    throw new Error(`the desktop game: ${what} did not happen; status ${JSON.stringify(status())}`);
+  };
+  try {
+    // Past the tutorial's redirect of short runs; one tap starts the run, the defenders end it.
+    game.stdin.write('set tutorial 3\n');
+    await until((s) => s?.runTokens >= 1, 'a run token');
+    game.stdin.write('load gameplay\nwait 5\ntap 100 300\nwait 1500\n');
+    return await until((s) => s?.lastRun === 'verified', 'a verified run');
+  } finally {
+    game.stdin.end('quit\n');
+    await new Promise((r) => (game.exitCode === null ? game.once('exit', r) : r()));
+  }
+}
+
+async function boardRows(context, server) {
+  const page = await context.newPage();
+  await page.setViewport(viewports.phone);
+  await page.goto(new URL('/board', server.url).href);
+  await page.waitForSelector('#entries li', { timeout: 20_000 });
+  return {
+    page,
+    rows: await page.$$eval('#entries li', (items) => items.map((li) => ({
+      name: li.querySelector('.name').textContent,
+      metres: Number.parseInt(li.querySelector('.metres').textContent, 10),
+      links: [...li.querySelectorAll('a')].map((a) => [a.textContent, new URL(a.href).pathname + new URL(a.href).search]),
+    }))),
+  };
+}
+
+describe('the browser version online', { skip }, () => {
+  let folder, session;
+  const servers = [];
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'zintaro-online-'));
+    session = await launch();
+  });
+  after(async () => {
+    for (const server of servers) await server.stop();
+    await session?.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  async function serve(name) {
+    const server = await startServer(`sqlite:${join(folder, `${name}.db`)}`, ['--site', resolve(siteDir)]);
+    servers.push(server);
+    return server;
+  }
+
+  test('a run played on a phone-sized page is verified, ranked and stands on the board beside a desktop run',
+    async () => {
+      const server = await serve('board');
+      const context = await session.browser.createBrowserContext();
+      try {
+        const page = await openARun(context, server);
+        // The page talks to the service that served it, by itself.
+        assert.ok(page.logLines.some((l) => l.includes(`online: the games service is ${server.url.replace(/\/$/, '')}`)),
+          page.logLines.join('\n'));
+        const metres = await loseARun(page);
+        const ranked = await statusUntil(page, (s) => s.lastRun === 'verified', 'the run verified');
+        assert.equal(ranked.rankToday, 1);
+        assert.equal(ranked.queuedRuns, 0);
+        assert.ok(ranked.lastMetres >= metres - 1, `verified ${ranked.lastMetres} m after a run seen at ${metres} m`);
+        const line = (await dump(page)).objects.find((o) => o.name === 'lineaEnLinea')?.components.Label?.text;
+        assert.equal(line, '#1 today');
+        if (shotsDir) {
+          mkdirSync(shotsDir, { recursive: true });
+          await page.setViewport(viewports.phone);
+          await sleep(500);
+          await page.screenshot({ path: join(shotsDir, 'online-game-over-phone.png') });
+        }
+        const token = JSON.parse(await dataFile(page, 'online_install.json')).token;
+        assert.equal((await call(server, '/v1/me/name', { method: 'PUT', token, body: '{"name":"Phone"}' })).status, 200);
+        assert.deepEqual(page.problems, []);
+
+        const desktop = await desktopRun(server, folder);
+        const desktopToken = JSON.parse(readFileSync(join(folder, 'desktop', 'online_install.json'), 'utf8')).token;
+        assert.equal((await call(server, '/v1/me/name', { method: 'PUT', token: desktopToken, body: '{"name":"Desktop"}' }))
+          .status, 200);
+        const { page: board, rows } = await boardRows(context, server);
+        assert.equal(rows.length, 2, JSON.stringify(rows));
+        const phone = rows.find((r) => r.name === 'Phone');
+        assert.ok(phone, JSON.stringify(rows));
+        assert.equal(phone.metres, ranked.lastMetres);
+        assert.ok(rows.some((r) => r.name === 'Desktop' && r.metres === desktop.lastMetres), JSON.stringify(rows));
+        if (shotsDir) await board.screenshot({ path: join(shotsDir, 'online-board-phone.png') });
+      } finally {
+        await context.close();
+      }
+    });
+
+  test('a run ended offline waits through a reload and is sent once when the network returns', async () => {
+    const server = await serve('offline');
+    const context = await session.browser.createBrowserContext();
+    try {
+      const page = await openARun(context, server);
+      // The page is served again from its service worker's copy while there is no network.
+      await page.waitForFunction(() => navigator.serviceWorker?.controller, { timeout: 20_000 });
+      await page.setOfflineMode(true);
+      await loseARun(page);
+      const queued = await statusUntil(page, (s) => s.queuedRuns === 1 && s.offline, 'the run queued offline', 30_000);
+      assert.equal(queued.lastRun, 'queued');
+      // The tab goes as soon as the run is queued: the copy to IndexedDB started with the queue's write.
+
+      // Reloaded at the home menu (a run waiting for its first touch sends nothing, as any run under way).
+      await page.goto(server.url, { waitUntil: 'load' });
+      await waitForGame(page);
+      // Still offline: the queue came back from IndexedDB and nothing was sent.
+      assert.equal((await onlineStatus(page)).queuedRuns, 1);
+      assert.equal((await call(server, '/v1/boards/all')).json.entries.length, 0);
+
+      await page.setOfflineMode(false);
+      const sent = await statusUntil(page, (s) => s.lastRun === 'verified' && s.queuedRuns === 0, 'the run verified');
+      assert.equal(sent.rankAll, 1);
+      await storedInIndexedDb(page);
+
+      // Opened again, nothing is left to send and the board holds the run once.
+      await page.reload({ waitUntil: 'load' });
+      await waitForGame(page);
+      await sleep(1500);
+      assert.equal((await onlineStatus(page)).queuedRuns, 0);
+      const board = (await call(server, '/v1/boards/all')).json.entries;
+      assert.equal(board.length, 1, JSON.stringify(board));
+      assert.equal(board[0].metres, sent.lastMetres);
+      const runs = server.log();
+      assert.ok(!/error/i.test(runs), runs);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a page served by another server has no games service unless its address names one', async () => {
+    const server = await serve('named');
+    const context = await session.browser.createBrowserContext();
+    try {
+      const elsewhere = await serveSite();
+      servers.push(elsewhere);
+      const plain = await openGame(context, { url: elsewhere.url, viewport: viewports.phone });
+      await sleep(1000);
+      assert.equal(await onlineStatus(plain), undefined, 'no service for a page served elsewhere');
+      assert.ok(!plain.logLines.some((l) => l.includes('online:')), plain.logLines.join('\n'));
+      await plain.close();
+      // Named by the address, a service of another origin is the game's (this one refuses the origin).
+      const named = await openGame(context,
+        { url: elsewhere.url, query: `?server=${encodeURIComponent(server.url)}&race=x7` });
+      assert.ok(named.logLines.some((l) => l.includes("web: the address's race=\"x7\" is not an entry's number")),
+        named.logLines.join('\n'));
+      assert.ok(named.logLines.some((l) => l.includes(`online: the games service is ${server.url.replace(/\/$/, '')}`)),
+        named.logLines.join('\n'));
+    } finally {
+      await context.close();
+    }
+  });
+});
