@@ -181,6 +181,15 @@ describe('the browser version online', { skip }, () => {
         assert.equal(phone.metres, ranked.lastMetres);
         assert.ok(rows.some((r) => r.name === 'Desktop' && r.metres === desktop.lastMetres), JSON.stringify(rows));
         if (shotsDir) await board.screenshot({ path: join(shotsDir, 'online-board-phone.png') });
+        const runId = (await call(server, '/v1/boards/all')).json.entries.find((e) => e.name === 'Phone').run;
+        assert.deepEqual(phone.links, [['Watch', `/?watch=${runId}`], ['Race', `/?race=${runId}`]]);
+
+        // The Watch link opens the game served beside the board with that entry's run asked for.
+        const watching = await openGame(context, { url: server.url, query: phone.links[0][1], viewport: phoneToPlay });
+        await sleep(500);
+        assert.ok(!watching.logLines.some((l) => /web: the address/.test(l) && !/options are left out/.test(l)),
+          watching.logLines.join('\n'));
+        assert.deepEqual(watching.problems, []);
       } finally {
         await context.close();
       }
