@@ -15,6 +15,7 @@
 #include "platform/device/device.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
+#include "platform/web/page_text_input.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void animationFrame() {
         runner->setQuitScene(kQuitScene);
         runner->setDefaultServer(pageServer);
         if (!runner->begin()) return stop("the game cannot start");
+        engine::web::installPageTextInput();
     }
     engine::web::deliverBackPresses();
     if (!runner->frame()) return stop("the window is gone");
@@ -70,7 +72,8 @@ EM_JS(int, zintaroPageText, (int which, char* to, int room), {
         text = location.search.replace(/^[?]/, "");
     } else {
         var mark = document.querySelector('meta[name="zintaro-server"]');
-        if (mark && mark.content === "same-origin" && /^https?:$/.test(location.protocol)) text = location.origin;
+        if (mark && mark.content === "same-origin" &&
+            (location.protocol === "http:" || location.protocol === "https:")) text = location.origin;
     }
     var bytes = new TextEncoder().encode(text);
     if (to && bytes.length <= room) HEAPU8.set(bytes, to);
