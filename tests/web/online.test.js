@@ -3,12 +3,13 @@
 // through a reload and is sent, once, when the network returns.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  browserStartFailure, dump, launch, openGame, serveSite, siteDir, viewports, waitForGame,
+  browserStartFailure, dump, freePort, launch, openGame, serveSite, siteDir, viewports, waitForGame,
 } from './lib/browser.js';
 import { playRun } from './lib/game.js';
 import { call, gameProgram, missingProgram, startServer } from './lib/service.js';
@@ -255,6 +256,50 @@ describe('the browser version online', { skip }, () => {
         named.logLines.join('\n'));
     } finally {
       await context.close();
+    }
+  });
+
+  test('a service that never answers is given up on at the timeout while the frames go on', async () => {
+    // Lets the page's preflight through, then holds every call unanswered.
+    const held = [];
+    const silent = createServer((request, response) => {
+      if (request.method === 'OPTIONS') {
+        response.writeHead(204, { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*',
+          'Access-Control-Allow-Methods': '*' });
+        response.end();
+        return;
+      }
+      held.push(response);
+    });
+    const port = await freePort();
+    await new Promise((r) => silent.listen(port, '127.0.0.1', r));
+    const elsewhere = await serveSite();
+    servers.push(elsewhere);
+    const context = await session.browser.createBrowserContext();
+    try {
+      const page = await openGame(context,
+        { url: elsewhere.url, query: `?server=${encodeURIComponent(`http://127.0.0.1:${port}`)}` });
+      // The page's own frame times while the call is held: none waits for it.
+      await page.evaluate(() => {
+        window.frameGaps = [];
+        let last = performance.now();
+        const step = (now) => { window.frameGaps.push(now - last); last = now; requestAnimationFrame(step); };
+        requestAnimationFrame(step);
+      });
+      const framesBefore = await page.evaluate(() => window.zintaro.frames());
+      const line = `online: the games service cannot be reached (the request to http://127.0.0.1:${port}/v1/installs timed out)`;
+      for (const end = Date.now() + 30_000; Date.now() < end && !page.logLines.some((l) => l.includes(line));) await sleep(100);
+      assert.ok(page.logLines.some((l) => l.includes(line)), page.logLines.join('\n'));
+      assert.ok(held.length >= 1, 'the call reached the silent service');
+      const { frames, gaps } = await page.evaluate(() => ({ frames: window.zintaro.frames(), gaps: window.frameGaps }));
+      assert.ok(frames - framesBefore > 60, `only ${frames - framesBefore} frames in the held call's 10 s`);
+      gaps.sort((a, b) => a - b);
+      console.log(`frame gaps while the call was held: ${gaps.length} frames, median ${gaps[gaps.length >> 1].toFixed(1)} ms, ` +
+                  `p99 ${gaps[Math.floor(gaps.length * 0.99)].toFixed(1)} ms, longest ${gaps[gaps.length - 1].toFixed(1)} ms`);
+    } finally {
+      await context.close();
+      for (const response of held) response.destroy();
+      await new Promise((r) => silent.close(r));
     }
   });
 });
