@@ -36,9 +36,11 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
+// Digits only, and not 0: the board's entries are numbered from 1.
 bool isEntryNumber(const std::string& text) {
     return !text.empty() && text.size() <= kMostDigits &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           text.find_first_not_of('0') != std::string::npos;
 }
 
 // Printable ASCII of at most 60 characters, for a log line about what the address held.

@@ -13,9 +13,9 @@ struct PageOptions {
     std::vector<std::string> ignored;  // one log line for each part of the address that was left out
 };
 
-// `query` is the address's query without its "?" (location.search). An entry's number is digits only;
-// of race, watch and daily the first one in the address counts; a server must be an http:// or https://
-// address. Anything else is left out with a line saying why.
+// `query` is the address's query without its "?" (location.search). An entry's number is digits only,
+// 1 or more; of race, watch and daily the first one in the address counts; a server must be an http://
+// or https:// address. Anything else is left out with a line saying why.
 PageOptions pageOptions(std::string_view query);
 
 }  // namespace zintaro::app

@@ -2,6 +2,7 @@
 // then one frame per animation frame; the game's state for the page's tests through window.zintaro.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -101,6 +102,14 @@ zintaro::app::ParseResult parseWithPageAddress(std::vector<std::string> args) {
     zintaro::app::ParseResult parsed = zintaro::app::parseOptions(withPage);
     if (parsed.error.empty()) return parsed;
     engine::log::warning("web: the address's options are left out: " + parsed.error);
+    // The server it names, which any build takes, stays.
+    const auto server = std::find(page.args.begin(), page.args.end(), "--server");
+    if (server != page.args.end()) {
+        withPage = args;
+        withPage.insert(withPage.end(), server, server + 2);
+        parsed = zintaro::app::parseOptions(withPage);
+        if (parsed.error.empty()) return parsed;
+    }
     return zintaro::app::parseOptions(args);
 }
 

@@ -32,6 +32,9 @@ TEST(PageAddress, MapsTheBoardLinksAndTheServerToOptions) {
         // Entry numbers are digits only.
         {"?race=12a", {}, 1},
         {"?race=-3", {}, 1},
+        {"?race=0", {}, 1},
+        {"?watch=000", {}, 1},
+        {"?watch=007", {"--watch", "007"}, 0},
         {"?watch=", {}, 1},
         {"?watch", {}, 1},
         {"?race=1%200", {}, 1},

@@ -249,7 +249,7 @@ describe('the browser version online', { skip }, () => {
       await plain.close();
       // Named by the address, a service of another origin is the game's (this one refuses the origin).
       const named = await openGame(context,
-        { url: elsewhere.url, query: `?server=${encodeURIComponent(server.url)}&race=x7` });
+        { url: elsewhere.url, query: `?server=${encodeURIComponent(server.url)}&race=x7&watch=5` });
       assert.ok(named.logLines.some((l) => l.includes("web: the address's race=\"x7\" is not an entry's number")),
         named.logLines.join('\n'));
       assert.ok(named.logLines.some((l) => l.includes(`online: the games service is ${server.url.replace(/\/$/, '')}`)),
