@@ -182,6 +182,8 @@ Response Api::handle(const Request& request) {
     }
     if (allowedOrigin) {
         response.headers.emplace_back("Access-Control-Allow-Origin", origin);
+        // A page of that origin reads how long to wait after a 429 or a 503, as the desktop's client does.
+        response.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
         response.headers.emplace_back("Vary", "Origin");
     }
     response.route = call.route;

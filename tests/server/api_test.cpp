@@ -205,6 +205,9 @@ TEST_F(ApiTest, CorsLetsInTheGamesOriginAlone) {
     EXPECT_EQ(pre.status, 204);
     EXPECT_EQ(pre.header("access-control-allow-origin"), own);
     EXPECT_NE(pre.header("access-control-allow-headers").find("Authorization"), std::string::npos);
+    const Reply mine = request(server.port(), "GET", "/v1/boards/all", "", {{"Origin", own}});
+    EXPECT_EQ(mine.header("access-control-allow-origin"), own);
+    EXPECT_EQ(mine.header("access-control-expose-headers"), "Retry-After") << "the page reads the wait after a 429";
     const Reply foreign = request(server.port(), "OPTIONS", "/v1/runs", "", {{"Origin", "https://elsewhere.example"}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.header("access-control-allow-origin"), "");
