@@ -42,6 +42,7 @@ public:
     // The online service taken when neither the command line nor a stored setting names one.
     void setDefaultServer(std::string address) { defaultServer_ = std::move(address); }
     const engine::World* world() const { return world_.get(); }
+    engine::World* world() { return world_.get(); }
     // World frames run (each of --dt) and frames drawn (shown): fewer drawn when drawing is slow.
     std::int64_t framesRun() const { return framesRun_; }
     std::int64_t framesDrawn() const { return framesDrawn_; }

@@ -13,7 +13,9 @@
 #include "app/page_address.h"
 #include "app/runner.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/device/device.h"
+#include "platform/ui/ui.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/page_text_input.h"
@@ -129,6 +131,17 @@ EMSCRIPTEN_KEEPALIVE const char* zintaro_dump() {
 EMSCRIPTEN_KEEPALIVE const char* zintaro_scene() {
     lastText = runner && runner->world() ? runner->world()->sceneName() : std::string();
     return lastText.c_str();
+}
+
+// window.zintaro.press(name): clicks the button of the active object so named, as the script's press does;
+// 1 when there was one.
+EMSCRIPTEN_KEEPALIVE int zintaro_press(const char* name) {
+    engine::World* world = runner ? runner->world() : nullptr;
+    engine::GameObject* object = world && name ? world->find(name) : nullptr;
+    engine::Button* button = object ? object->get<engine::Button>() : nullptr;
+    if (!button) return 0;
+    button->click();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE double zintaro_frames() { return runner ? static_cast<double>(runner->framesRun()) : 0.0; }

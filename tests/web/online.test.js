@@ -26,14 +26,21 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const onlineStatus = async (page) =>
   (await dump(page)).objects.find((o) => 'OnlineStatus' in o.components)?.components.OnlineStatus;
 
-async function statusUntil(page, holds, what, timeout = 60_000) {
+async function statusUntil(page, holds, what, timeout = 60_000, meanwhile = async () => {}) {
   let last;
   for (const end = Date.now() + timeout; Date.now() < end; await sleep(100)) {
+    await meanwhile();
     last = await onlineStatus(page);
     if (last && holds(last)) return last;
   }
   throw new Error(`${what}: not within ${timeout} ms; status ${JSON.stringify(last)}; page log:\n  ` +
                   page.logLines.join('\n  '));
+}
+
+// The note the game shows once before it sends anything: the player goes on. False while it is not open.
+async function readTheNotice(page) {
+  const notice = (await dump(page)).objects.find((o) => 'OnlineNotice' in o.components);
+  return !!notice?.components.OnlineNotice.open && page.evaluate(() => window.zintaro.press('noticeContinueButton'));
 }
 
 // The copy of the data folder to IndexedDB that a write started has ended.
@@ -72,7 +79,8 @@ async function loseARun(page) {
 const phoneToPlay = { ...viewports.phone, deviceScaleFactor: 1 };
 async function openARun(context, server, viewport = phoneToPlay) {
   const page = await openGame(context, { url: server.url, viewport });
-  await statusUntil(page, (s) => s.signedIn && s.runTokens >= 1, 'signed in with a run token');
+  await statusUntil(page, (s) => s.signedIn && s.runTokens >= 1, 'signed in with a run token', 60_000,
+    () => readTheNotice(page));
   await storedInIndexedDb(page);
   await page.goto(new URL('?scene=gameplay', server.url).href, { waitUntil: 'load' });
   await waitForGame(page);
@@ -100,8 +108,9 @@ async function desktopRun(server, folder) {
     throw new Error(`the desktop game: ${what} did not happen; status ${JSON.stringify(status())}`);
   };
   try {
-    // Past the tutorial's redirect of short runs; one tap starts the run, the defenders end it.
-    game.stdin.write('set tutorial 3\n');
+    // The note before anything is sent read; past the tutorial's redirect of short runs; one tap starts
+    // the run, the defenders end it.
+    game.stdin.write('set onlineNotice 1\nset tutorial 3\n');
     await until((s) => s?.runTokens >= 1, 'a run token');
     game.stdin.write('load gameplay\nwait 5\ntap 100 300\nwait 1500\n');
     return await until((s) => s?.lastRun === 'verified', 'a verified run');
@@ -288,7 +297,10 @@ describe('the browser version online', { skip }, () => {
       });
       const framesBefore = await page.evaluate(() => window.zintaro.frames());
       const line = `online: the games service cannot be reached (the request to http://127.0.0.1:${port}/v1/installs timed out)`;
-      for (const end = Date.now() + 30_000; Date.now() < end && !page.logLines.some((l) => l.includes(line));) await sleep(100);
+      for (const end = Date.now() + 30_000; Date.now() < end && !page.logLines.some((l) => l.includes(line));) {
+        await readTheNotice(page);
+        await sleep(100);
+      }
       assert.ok(page.logLines.some((l) => l.includes(line)), page.logLines.join('\n'));
       assert.ok(held.length >= 1, 'the call reached the silent service');
       const { frames, gaps } = await page.evaluate(() => ({ frames: window.zintaro.frames(), gaps: window.frameGaps }));
