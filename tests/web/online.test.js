@@ -314,4 +314,44 @@ describe('the browser version online', { skip }, () => {
       await new Promise((r) => silent.close(r));
     }
   });
+
+  test("a display name is typed into the page's own text field and set on the service", async (t) => {
+    const server = await serve('name');
+    const context = await session.browser.createBrowserContext();
+    try {
+      const page = await openGame(context, { url: server.url, viewport: viewports.phone });
+      if (!(await page.evaluate(() => typeof window.Module._zintaro_text_field === 'function'))) {
+        t.skip('this build has no text field of the engine');
+        return;
+      }
+      await statusUntil(page, (s) => s.signedIn, 'signed in', 60_000, () => readTheNotice(page));
+      // The home's ranking opens the name entry the first time.
+      assert.ok(await page.evaluate(() => window.zintaro.press('botonClasificacion')));
+      await page.waitForFunction(() => document.getElementById('zintaro-text')?.style.display === 'block',
+        { timeout: 10_000 });
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'zintaro-text', 'the field has the focus');
+      const typed = async () => (await dump(page)).objects.find((o) => 'NameEntry' in o.components)
+        ?.components.NameEntry;
+      await page.keyboard.type('Corre Anx');
+      // Backspace edits the field, and is not the game's back key.
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type('a');
+      await sleep(300);
+      assert.equal((await typed()).typed, 'Corre Ana');
+      assert.equal(await page.evaluate(() => window.zintaro.scene()), 'inicio');
+      if (shotsDir) {
+        mkdirSync(shotsDir, { recursive: true });
+        await page.screenshot({ path: join(shotsDir, 'online-name-entry-phone.png') });
+      }
+      await page.keyboard.press('Enter');
+      const token = JSON.parse(await dataFile(page, 'online_install.json')).token;
+      for (const end = Date.now() + 20_000; Date.now() < end && (await typed()).outcome !== 'accepted';) await sleep(100);
+      assert.equal((await typed()).outcome, 'accepted');
+      assert.equal((await call(server, '/v1/me', { token })).json.name, 'Corre Ana');
+      assert.equal(await page.$eval('#zintaro-text', (f) => f.style.display), 'none', 'the field goes with the entry');
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
 });

@@ -1,9 +1,11 @@
-// The page's text field: an HTML <input> shown over the canvas while the game's text input is open; what
-// the player types there is handed to the text input as it changes, Enter finishes it, Escape cancels it.
+// The page's text field: an HTML <input> over the canvas while the game's text input is open, unseen (the
+// game draws the field); what the player types there is handed to the text input as it changes, Enter
+// finishes it, Escape cancels it.
 #include "platform/web/page_text_input.h"
 
-// The engine's text input comes with the name entry; a build without it has nothing to install.
-#if __has_include("platform/ui/text_input.h")
+// The engine's text input comes with the name entry; a build without it has nothing to install (the
+// build defines ZINTARO_TEXT_INPUT when src/platform/ui/text_input.h is there).
+#if defined(ZINTARO_TEXT_INPUT) && ZINTARO_TEXT_INPUT
 
 #include <emscripten.h>
 
@@ -27,10 +29,13 @@ EM_JS(void, zintaroOpenTextField, (const char* placeholder, int maxLength), {
         field.spellcheck = false;
         field.setAttribute("autocapitalize", "words");
         field.setAttribute("enterkeyhint", "done");
-        field.style.cssText = "position:fixed;left:50%;top:22%;transform:translateX(-50%);z-index:20;" +
-            "width:min(82vw,420px);box-sizing:border-box;padding:12px 14px;border:3px solid #ffd95a;" +
-            "border-radius:10px;background:#f4f4ee;color:#0c2413;font:600 20px 'DejaVu Sans',system-ui,sans-serif;" +
-            "outline:none;user-select:text;-webkit-user-select:text;touch-action:manipulation;display:none";
+        // Unseen over the middle of the screen, where the game draws its own field with the text and
+        // a caret: a tap there lands on it, so a phone opens its keyboard even when the first focus
+        // came too late for it.
+        field.style.cssText = "position:fixed;left:50%;top:40%;height:12%;transform:translateX(-50%);z-index:20;" +
+            "width:min(82vw,560px);box-sizing:border-box;margin:0;padding:0;border:0;opacity:0;" +
+            "font-size:20px;caret-color:transparent;outline:none;user-select:text;-webkit-user-select:text;" +
+            "touch-action:manipulation;display:none";
         var tell = function(what) { Module.ccall("zintaro_text_field", null, ["number", "string"], [what, field.value]); };
         field.addEventListener("input", function() { tell(0); });
         field.addEventListener("keydown", function(e) {
