@@ -199,6 +199,15 @@ describe('the browser version online', { skip }, () => {
         await sleep(500);
         assert.ok(!watching.logLines.some((l) => /web: the address/.test(l) && !/options are left out/.test(l)),
           watching.logLines.join('\n'));
+        // A build whose command line takes --watch plays that run again.
+        if (!watching.logLines.some((l) => /options are left out/.test(l))) {
+          const line = `online: watching the board's run ${runId}`;
+          for (const end = Date.now() + 20_000; Date.now() < end && !watching.logLines.some((l) => l.includes(line));) {
+            await sleep(100);
+          }
+          assert.ok(watching.logLines.some((l) => l.includes(line)), watching.logLines.join('\n'));
+          assert.equal(await watching.evaluate(() => window.zintaro.scene()), 'gameplay');
+        }
         assert.deepEqual(watching.problems, []);
       } finally {
         await context.close();
