@@ -34,8 +34,9 @@ EM_JS(void, zintaroOpenTextField, (const char* placeholder, int maxLength), {
         // came too late for it.
         field.style.cssText = "position:fixed;left:50%;top:40%;height:12%;transform:translateX(-50%);z-index:20;" +
             "width:min(82vw,560px);box-sizing:border-box;margin:0;padding:0;border:0;opacity:0;" +
-            "font-size:20px;caret-color:transparent;outline:none;user-select:text;-webkit-user-select:text;" +
-            "touch-action:manipulation;display:none";
+            "font-size:20px;caret-color:transparent;outline:none;touch-action:manipulation;display:none";
+        // The page keeps its text from being picked; the field's own must be, or some browsers take no typing.
+        field.style.userSelect = field.style.webkitUserSelect = "text";
         var tell = function(what) { Module.ccall("zintaro_text_field", null, ["number", "string"], [what, field.value]); };
         field.addEventListener("input", function() { tell(0); });
         field.addEventListener("keydown", function(e) {
