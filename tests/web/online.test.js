@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  browserStartFailure, dump, freePort, launch, openGame, serveSite, siteDir, viewports, waitForGame,
+  browserStartFailure, dump, freePort, launch, openGame, serveSite, siteDir, touchCanvas, viewports, waitForGame,
 } from './lib/browser.js';
 import { playRun } from './lib/game.js';
 import { call, gameProgram, missingProgram, startServer } from './lib/service.js';
@@ -348,6 +348,10 @@ describe('the browser version online', { skip }, () => {
       await sleep(300);
       assert.equal((await typed()).typed, 'Corre Ana');
       assert.equal(await page.evaluate(() => window.zintaro.scene()), 'inicio');
+      // Its focus lost, a touch of the game gives it back (a phone's keyboard opens only then).
+      await page.evaluate(() => document.activeElement.blur());
+      await touchCanvas(page, 0.5, 0.03);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'zintaro-text', 'the focus is back');
       if (shotsDir) {
         mkdirSync(shotsDir, { recursive: true });
         await page.screenshot({ path: join(shotsDir, 'online-name-entry-phone.png') });

@@ -1,6 +1,6 @@
-// The page's text field: an HTML <input> over the canvas while the game's text input is open, unseen (the
-// game draws the field); what the player types there is handed to the text input as it changes, Enter
-// finishes it, Escape cancels it.
+// The page's text field: an unseen HTML <input> that has the focus while the game's text input is open
+// (the game draws the field), so that a phone's keyboard opens; what the player types there is handed to
+// the text input as it changes, Enter finishes it, Escape cancels it.
 #include "platform/web/page_text_input.h"
 
 // The engine's text input comes with the name entry; a build without it has nothing to install (the
@@ -29,14 +29,18 @@ EM_JS(void, zintaroOpenTextField, (const char* placeholder, int maxLength), {
         field.spellcheck = false;
         field.setAttribute("autocapitalize", "words");
         field.setAttribute("enterkeyhint", "done");
-        // Unseen over the middle of the screen, where the game draws its own field with the text and
-        // a caret: a tap there lands on it, so a phone opens its keyboard even when the first focus
-        // came too late for it.
-        field.style.cssText = "position:fixed;left:50%;top:40%;height:12%;transform:translateX(-50%);z-index:20;" +
-            "width:min(82vw,560px);box-sizing:border-box;margin:0;padding:0;border:0;opacity:0;" +
-            "font-size:20px;caret-color:transparent;outline:none;touch-action:manipulation;display:none";
+        // Unseen, in a corner: the game draws the field, its text and its caret.
+        field.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;z-index:20;margin:0;padding:0;" +
+            "border:0;opacity:0;font-size:16px;caret-color:transparent;outline:none;display:none";
         // The page keeps its text from being picked; the field's own must be, or some browsers take no typing.
         field.style.userSelect = field.style.webkitUserSelect = "text";
+        // A phone opens its keyboard only for a focus given while the player touches the page: any touch
+        // of the game while the field is open gives it (the touch still reaches the game).
+        var refocus = function() {
+            if (field.style.display === "block" && document.activeElement !== field) field.focus({preventScroll : true});
+        };
+        Module.canvas.addEventListener("touchend", refocus);
+        Module.canvas.addEventListener("mouseup", refocus);
         var tell = function(what) { Module.ccall("zintaro_text_field", null, ["number", "string"], [what, field.value]); };
         field.addEventListener("input", function() { tell(0); });
         field.addEventListener("keydown", function(e) {
@@ -57,8 +61,8 @@ EM_JS(void, zintaroOpenTextField, (const char* placeholder, int maxLength), {
     if (maxLength > 0) field.maxLength = maxLength; else field.removeAttribute("maxlength");
     field.value = "";
     field.style.display = "block";
-    // A phone opens its keyboard on a focus that follows the player's tap; otherwise a tap on the field does.
-    field.focus();
+    // Right after the player's tap that opened the field, most browsers open the keyboard for this focus.
+    field.focus({preventScroll : true});
 });
 
 EM_JS(void, zintaroCloseTextField, (), {
