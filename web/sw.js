@@ -39,7 +39,10 @@ function fromNetwork(request, milliseconds) {
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  // The online service's calls (when it serves the page) are the game's own business: never cached.
+  if (url.pathname.startsWith("/v1/")) return;
   if (request.mode === "navigate") {
     // Whatever the query string (?seed=...), offline the cached page starts.
     event.respondWith(fromNetwork(request, 4000)

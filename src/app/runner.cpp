@@ -162,7 +162,7 @@ double Runner::eventDeadline() const {
 }
 
 void Runner::startOnline(const std::filesystem::path& dataDir) {
-    const std::string server = online::configuredServer(options_.server);
+    const std::string server = online::configuredServer(options_.server, defaultServer_);
     if (server.empty()) return;
     online_ = std::make_unique<online::OnlineSession>(*world_, server, dataDir);
     tape_.onRunKept([this](const RunRecord& run, const std::filesystem::path& file) {

@@ -39,7 +39,10 @@ public:
     void useBackend(std::unique_ptr<engine::Backend> backend) { backend_ = std::move(backend); }
     // Where a program cannot end, the game's quit loads this scene instead (empty: the program ends).
     void setQuitScene(std::string scene) { quitScene_ = std::move(scene); }
+    // The online service taken when neither the command line nor a stored setting names one.
+    void setDefaultServer(std::string address) { defaultServer_ = std::move(address); }
     const engine::World* world() const { return world_.get(); }
+    engine::World* world() { return world_.get(); }
     // World frames run (each of --dt) and frames drawn (shown): fewer drawn when drawing is slow.
     std::int64_t framesRun() const { return framesRun_; }
     std::int64_t framesDrawn() const { return framesDrawn_; }
@@ -122,6 +125,7 @@ private:
     // Where the script's own finger 0 came down, while it stays down.
     engine::Vec2 scriptTouchAt_{0.0f};
     std::string quitScene_;
+    std::string defaultServer_;
 };
 
 }  // namespace zintaro::app

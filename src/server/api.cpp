@@ -1,6 +1,7 @@
 // The routes of the API: each reads its request strictly, answers JSON, and names what was wrong.
 #include "server/api.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -93,6 +94,10 @@ bool isDay(const std::string& s) {
     return true;
 }
 
+// The game's page leaves this mark empty; served by this service it says that its origin is the server.
+constexpr const char* kServerMark = R"(<meta name="zintaro-server" content="">)";
+constexpr const char* kServerMarkServed = R"(<meta name="zintaro-server" content="same-origin">)";
+
 const char* contentTypeOf(const std::filesystem::path& file) {
     const std::string ext = file.extension().string();
     if (ext == ".html") return "text/html; charset=utf-8";
@@ -177,6 +182,8 @@ Response Api::handle(const Request& request) {
     }
     if (allowedOrigin) {
         response.headers.emplace_back("Access-Control-Allow-Origin", origin);
+        // A page of that origin reads how long to wait after a 429 or a 503, as the desktop's client does.
+        response.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
         response.headers.emplace_back("Vary", "Origin");
     }
     response.route = call.route;
@@ -532,12 +539,22 @@ Response Api::serveSite(const Call& call) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) file /= "index.html";
     if (!std::filesystem::is_regular_file(file, ec)) return refuse(404, "no such file");
+    // A link inside the folder that leads out of it is not the site's.
+    const std::filesystem::path root = std::filesystem::canonical(settings_.site, ec);
+    const std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
+        return refuse(404, "no such file");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     Response r;
     r.contentType = contentTypeOf(file);
     r.body = content.str();
+    // The game's page is told that this service is its own origin's (once, where the page leaves room).
+    if (file.filename() == "index.html") {
+        const std::size_t mark = r.body.find(kServerMark);
+        if (mark != std::string::npos) r.body.replace(mark, std::string_view(kServerMark).size(), kServerMarkServed);
+    }
     return r;
 }
 

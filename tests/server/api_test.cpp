@@ -205,6 +205,9 @@ TEST_F(ApiTest, CorsLetsInTheGamesOriginAlone) {
     EXPECT_EQ(pre.status, 204);
     EXPECT_EQ(pre.header("access-control-allow-origin"), own);
     EXPECT_NE(pre.header("access-control-allow-headers").find("Authorization"), std::string::npos);
+    const Reply mine = request(server.port(), "GET", "/v1/boards/all", "", {{"Origin", own}});
+    EXPECT_EQ(mine.header("access-control-allow-origin"), own);
+    EXPECT_EQ(mine.header("access-control-expose-headers"), "Retry-After") << "the page reads the wait after a 429";
     const Reply foreign = request(server.port(), "OPTIONS", "/v1/runs", "", {{"Origin", "https://elsewhere.example"}});
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.header("access-control-allow-origin"), "");
@@ -253,6 +256,8 @@ TEST(ServerSite, ServesTheBrowserBuildAndNothingOutsideIt) {
     std::ofstream(site / "index.html") << "<p>game</p>";
     std::ofstream(site / "game.wasm") << "wasm";
     std::ofstream(server.folder() / "secret.txt") << "secret";
+    std::filesystem::create_symlink(server.folder() / "secret.txt", site / "out.txt");
+    std::filesystem::create_directory_symlink(server.folder(), site / "up");
     ASSERT_TRUE(server.start({"--workers", "0", "--site", site.string()})) << server.error;
     const Reply index = server.get("/");
     EXPECT_EQ(index.body, "<p>game</p>");
@@ -262,11 +267,30 @@ TEST(ServerSite, ServesTheBrowserBuildAndNothingOutsideIt) {
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.header("content-length"), "11");
     EXPECT_EQ(head.body, "");
-    for (const char* path : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/.hidden", "/nope"}) {
+    for (const char* path : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/.hidden", "/nope",
+                             "/out.txt", "/up/secret.txt"}) {
         const Reply r = server.get(path);
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body.find("secret"), std::string::npos) << path;
     }
+}
+
+// The game's page served by the service names the service's origin as its server; the same file served by
+// any other server leaves the mark empty.
+TEST(ServerSite, ThePageItServesIsMarkedAsItsOwn) {
+    ServerProcess server;
+    const auto site = server.folder() / "site";
+    std::filesystem::create_directories(site / "docs");
+    const std::string page = R"(<head><meta name="zintaro-server" content=""></head>)";
+    std::ofstream(site / "index.html") << page;
+    std::ofstream(site / "docs" / "page.html") << page;
+    ASSERT_TRUE(server.start({"--workers", "0", "--site", site.string()})) << server.error;
+    for (const char* path : {"/", "/index.html", "/?race=12"}) {
+        const Reply r = server.get(path);
+        EXPECT_EQ(r.body, R"(<head><meta name="zintaro-server" content="same-origin"></head>)") << path;
+        EXPECT_EQ(r.header("content-length"), std::to_string(r.body.size())) << path;
+    }
+    EXPECT_EQ(server.get("/docs/page.html").body, page) << "only the game's page is marked";
 }
 
 }  // namespace

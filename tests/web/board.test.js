@@ -1,56 +1,21 @@
 // The service's board page in headless Chromium: a run played by the game, verified by the server's
 // replay, stands on the page with its name, its distance and the links that watch and race it.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { browserStartFailure, launch, viewports } from './lib/browser.js';
+import { call, gameProgram, missingProgram, startServer } from './lib/service.js';
 
-// The desktop build beside the browser's: scripts/test.sh makes it first.
-const buildDir = resolve(process.env.ZINTARO_BUILD_DIR || '../../build');
-const serverProgram = join(buildDir, 'zintaro-server');
-const gameProgram = join(buildDir, 'zintaro');
 const shotsDir = process.env.ZINTARO_WEB_SHOTS;
 
 const failure = await browserStartFailure();
-const missing = [serverProgram, gameProgram].find((p) => !existsSync(p));
+const missing = missingProgram();
 // In CI everything is installed and built, so nothing may be skipped there.
 const skip = failure ? 'Chromium cannot start' : missing ? `no ${missing} (build the desktop version first)` : false;
 if (skip && process.env.CI === 'true') throw new Error(`the board page's test cannot run: ${skip}`);
-
-// Starts zintaro-server on a free loopback port; resolves to { url, stop() } once it serves.
-function startServer(database, extra = []) {
-  return new Promise((resolvePromise, reject) => {
-    const child = spawn(serverProgram, ['--port', '0', '--database', database, '--workers', '2', ...extra],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let seen = '';
-    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error(`no server: ${seen}`)); }, 20_000);
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = seen.match(/serving (http:\/\/[^/\s]+\/)/);
-      if (!m) return;
-      clearTimeout(timer);
-      resolvePromise({
-        url: m[1],
-        stop: () => new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); }),
-      });
-    });
-    child.stderr.on('data', (chunk) => { seen += chunk; });
-    child.once('exit', (code) => { clearTimeout(timer); reject(new Error(`the server ended (${code}): ${seen}`)); });
-  });
-}
-
-async function call(server, path, { method = 'GET', body, token, headers = {} } = {}) {
-  const answer = await fetch(new URL(path, server.url), {
-    method,
-    body,
-    headers: { ...(token ? { Authorization: `Bearer ${token}` } : {}), ...headers },
-  });
-  const text = await answer.text();
-  return { status: answer.status, json: text ? JSON.parse(text) : {} };
-}
 
 // The autopilot's run of the server's seed, left after some frames, as the game wrote it.
 function recordRun(folder, seed) {
@@ -109,15 +74,15 @@ describe('the board page', { skip }, () => {
       const rows = await page.$$eval('#entries li', (items) => items.map((li) => ({
         name: li.querySelector('.name').textContent,
         metres: li.querySelector('.metres').textContent,
-        links: [...li.querySelectorAll('a')].map((a) => [a.textContent, new URL(a.href).search]),
+        links: [...li.querySelectorAll('a')].map((a) => [a.textContent, new URL(a.href).pathname + new URL(a.href).search]),
       })));
       assert.equal(rows.length, 1);
       assert.equal(rows[0].name, 'Ana Lía');
       assert.match(rows[0].metres, /^\d+ m$/);
       assert.ok(Number.parseInt(rows[0].metres, 10) > 0, 'the replay ran some metres');
       assert.deepEqual(rows[0].links.map(([text]) => text), ['Watch', 'Race']);
-      assert.match(rows[0].links[0][1], /^\?watch=\d+$/);
-      assert.match(rows[0].links[1][1], /^\?race=\d+$/);
+      // They open the game at the site's root straight into watching or racing this entry's run.
+      assert.deepEqual(rows[0].links.map(([, address]) => address), [`/?watch=${sent.json.id}`, `/?race=${sent.json.id}`]);
       // One entry: no page more to ask for.
       assert.equal(await page.$eval('#more', (b) => getComputedStyle(b).display), 'none');
       // Readable on a phone: the page is no wider than the screen.

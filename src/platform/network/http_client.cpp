@@ -158,4 +158,6 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
     return response;
 }
 
+int networkReturns() { return 0; }
+
 }  // namespace engine::network

@@ -60,4 +60,8 @@ private:
     World& world_;
 };
 
+// How many times the device has said that its network came back (the browser's "online" event), so that
+// what waits for a network can try again at once; always 0 where the device does not tell.
+int networkReturns();
+
 }  // namespace engine::network

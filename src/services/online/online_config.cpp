@@ -13,7 +13,7 @@ bool isServerAddress(std::string_view address) {
     return scheme && address.size() > host && address.find_first_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::string configuredServer(std::string_view fromCommandLine) {
+std::string configuredServer(std::string_view fromCommandLine, std::string_view byDefault) {
     std::string address(fromCommandLine);
     std::string where = "--server";
     if (address.empty()) {
@@ -24,6 +24,10 @@ std::string configuredServer(std::string_view fromCommandLine) {
     if (address.empty()) {
         address = engine::settings::getText(kServerSetting);
         where = std::string("the setting ") + kServerSetting;
+    }
+    if (address.empty()) {
+        address = byDefault;
+        where = "the page's own address";
     }
     if (address.empty()) return {};
     while (address.ends_with('/')) address.pop_back();

@@ -241,6 +241,12 @@ void OnlineSession::tick(bool runUnderWay) {
         deletionPending_ = true;
         saveQueue();
     }
+    if (const int returns = engine::network::networkReturns(); returns != networkReturns_) {
+        // The device says its network is back: what waits is tried at once, not at the end of a backoff.
+        networkReturns_ = returns;
+        failures_ = 0;
+        nextAttempt_ = Clock::now();
+    }
     if (runUnderWay || !due()) return;
     if (deletionPending_) return deleteEverything();
     if (token_.empty()) return registerInstall();

@@ -110,6 +110,7 @@ private:
     // The player asked for the service to delete this install's data; kept in the queue until done.
     bool deletionPending_ = false;  // the last attempt found no service (logged once until it answers)
     int failures_ = 0;
+    int networkReturns_ = 0;  // the device's count of its network coming back, as last seen
     Clock::time_point nextAttempt_{};
     Clock::time_point nextPoll_{};
     std::vector<std::function<void(bool)>> signIns_;

@@ -1,4 +1,4 @@
-// Owner-only files written through a flushed part and a rename.
+// Owner-only files written through a flushed part and a rename, then handed to the device's store.
 #include "services/online/private_file.h"
 
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/device/device.h"
 
 namespace zintaro::online {
 
@@ -41,6 +43,9 @@ bool writePrivateFile(const std::filesystem::path& file, std::string_view bytes)
         ::fsync(dir);
         ::close(dir);
     }
+    // In the browser the data folder is copied to IndexedDB now, not at some later write: a queued run
+    // must be kept before the tab can close.
+    engine::device::persistData();
     return true;
 }
 
