@@ -69,5 +69,9 @@ inline constexpr std::string_view kTwoThumbs = "twoThumbs";
 inline constexpr std::string_view kGhostOff = "ghostOff";
 // 1: the player switched the online service off; nothing at all is sent to it.
 inline constexpr std::string_view kOnlineOff = "onlineOff";
+// 1: the player has read the first launch's note of what the online service is sent (nothing is sent before).
+inline constexpr std::string_view kOnlineNotice = "onlineNotice";
+// 1: the display name was asked for once (given or not); the online board does not ask again.
+inline constexpr std::string_view kOnlineNameAsked = "onlineNameAsked";
 
 }  // namespace zintaro::keys

@@ -19,4 +19,5 @@
 #include "platform/render/render.h"
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/ui.h"

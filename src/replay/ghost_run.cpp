@@ -11,6 +11,7 @@
 #include "play/formation.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
+#include "services/online/online_orders.h"
 
 namespace zintaro {
 
@@ -60,7 +61,17 @@ void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
 
 void GhostRun::onStart() {
     std::optional<RunRecord> run;
-    if (engine::settings::getInt(kGhostOffKey) != 1) run = runToRace();
+    // A board entry's run the player chose to race comes first, even with the ghost of the best switched off.
+    if (std::optional<online::RacedRun> chosen = online::takeRacedRun()) {
+        ParsedRun parsed = unpack(chosen->bytes, ZINTARO_VERSION);
+        if (parsed.run && !parsed.run->inputs.empty()) {
+            run = std::move(parsed.run);
+            racedName = chosen->who;
+        } else {
+            engine::log::info("online: the board's run cannot be raced (" + parsed.error + ")");
+        }
+    }
+    if (!run && engine::settings::getInt(kGhostOffKey) != 1) run = runToRace();
     if (!run) {
         object().setActive(false);
         return;
@@ -113,6 +124,7 @@ void GhostRun::listFields(engine::Fields& f) const {
     f.add("metresRaced", metresRaced);
     f.add("ghostFrame", static_cast<int>(ghostFrame));
     f.add("fallen", fallen);
+    f.add("racedName", racedName);
 }
 
 }  // namespace zintaro

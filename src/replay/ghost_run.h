@@ -26,6 +26,8 @@ public:
     int metresRaced = 0;
     std::int64_t ghostFrame = 0;
     bool fallen = false;
+    // The board entry's name when the ghost is a run of the online board, else empty.
+    std::string racedName;
 
     void onStart() override;
     void onFrame() override;

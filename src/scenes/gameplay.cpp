@@ -25,6 +25,7 @@
 #include "run/vida_espera.h"
 #include "run/warm_up.h"
 #include "scenes/attract_overlay.h"
+#include "scenes/online_screens.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
@@ -581,6 +582,8 @@ void construirGameplay(World& w) {
     // A recording watched again: last of all, so its seed follows the run controller's.
     if (watching()) watchingARecording(w, game, pauseButton, display.canvas);
     ball.deflection.ctrl = game;
+    // The online board opened from the game-over screen, and the first launch's note.
+    if (!runModes().attract && !watching()) online_screens::build(w);
 }
 
 }  // namespace

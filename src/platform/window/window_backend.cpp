@@ -157,6 +157,12 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #else
     keepLastFrame_ = settings.keepLastFrame;
 #endif
+#ifndef __EMSCRIPTEN__
+    // SDL takes text from the start; the game wants it only while one of its fields is open. The
+    // browser's page feeds its fields itself.
+    SDL_StopTextInput();
+    text_input::installBackend(&textInput_);
+#endif
     updateSize();
     if (keepLastFrame_) ensureFramebuffer();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -179,7 +185,13 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     return true;
 }
 
+void WindowBackend::SdlTextInput::opened(std::string_view, int) { SDL_StartTextInput(); }
+void WindowBackend::SdlTextInput::closed() { SDL_StopTextInput(); }
+
 WindowBackend::~WindowBackend() {
+#ifndef __EMSCRIPTEN__
+    text_input::installBackend(nullptr);
+#endif
     device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);

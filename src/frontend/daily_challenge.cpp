@@ -1,0 +1,84 @@
+// Starting today's challenge: GET /v1/daily for the day's best run, its file for the ghost, then a run
+// token of the day's seed; the run scene follows.
+#include "frontend/daily_challenge.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/stored_keys.h"
+#include "frontend/online_board.h"
+#include "services/online/online_orders.h"
+#include "services/online/online_session.h"
+
+namespace zintaro {
+
+namespace {
+
+using engine::network::HttpResponse;
+using json = nlohmann::json;
+
+std::string unreachable() {
+    return onlineText("dailyOfflineText", "Today's challenge needs the game's server, which cannot be reached now");
+}
+
+void armAndPlay(online::OnlineSession& session, const std::function<void(const std::string&)>& problem) {
+    session.startDaily([problem](bool ok) {
+        if (!ok) return problem(unreachable());
+        engine::settings::setInt(keys::kAlreadyAddedMeters, 0);
+        engine::scene::load("gameplay");
+    });
+}
+
+}  // namespace
+
+void startDailyChallenge(std::function<void(const std::string&)> problem) {
+    online::OnlineSession* session = online::OnlineSession::current();
+    if (!session) {
+        engine::log::info("online: today's challenge needs the online service; the game plays on");
+        return problem(onlineText("dailyNeedsServerText", "Today's challenge needs the game's server"));
+    }
+    session->ask("GET", "/v1/daily", "", [session, problem](const HttpResponse& r) {
+        const json doc = json::parse(r.body, nullptr, false);
+        if (r.status != 200 || !doc.is_object()) return problem(unreachable());
+        const json best = doc.value("best", json());
+        if (!best.is_object() || !best.contains("run")) return armAndPlay(*session, problem);
+        // The day's best so far is the ghost to race; without its file the challenge is played all the same.
+        const std::int64_t run = best.value("run", std::int64_t{0});
+        const json board = doc.value("board", json::array());
+        const std::string who =
+            board.is_array() && !board.empty() && board[0].is_object() ? board[0].value("name", "") : "";
+        session->ask("GET", "/v1/runs/" + std::to_string(run) + "/file", "",
+                     [session, problem, who](const HttpResponse& file) {
+                         if (file.status == 200) online::setRacedRun({file.body, who, 1});
+                         armAndPlay(*session, problem);
+                     });
+    });
+}
+
+void DailyChallenge::Jugar() {
+    if (starting) return;
+    starting = true;
+    std::weak_ptr<int> alive = alive_;
+    startDailyChallenge([this, alive](const std::string& why) {
+        if (alive.expired()) return;
+        starting = false;
+        messageLeft = kMessageSeconds;
+        if (message) message->text = why;
+    });
+}
+
+void DailyChallenge::onFrame() {
+    if (messageLeft <= 0.0f) return;
+    messageLeft -= engine::time::unscaledDeltaTime();
+    if (messageLeft <= 0.0f && message) message->text.clear();
+}
+
+void DailyChallenge::listFields(engine::Fields& f) const {
+    f.add("message", message);
+    f.add("starting", starting);
+}
+
+void DailyChallenge::listOperations(engine::Operations& ops) {
+    ops.add("Jugar", [this] { Jugar(); });
+}
+
+}  // namespace zintaro
