@@ -497,8 +497,8 @@ bool Runner::execute(const Command& c) {
         case Kind::KeyDown: engine::input::queueKeyDown(c.key); return true;
         case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
         case Kind::Type:
-            // Typed into the open text field, as a keyboard would (nothing happens while none is open).
-            engine::text_input::type(c.text);
+            // The open text field's whole text, as a phone's keyboard leaves it (nothing while none is open).
+            engine::text_input::replace(c.text);
             return true;
         case Kind::Press: {
             needScene();

@@ -96,6 +96,10 @@ void NameEntry::send(const std::string& name) {
 
 void NameEntry::onFrame() {
     if (!isOpen() || !opened_) return;
+    // Keys that reach the game while the field is open (a pad, the script; a window's keyboard writes
+    // into the field itself): Enter confirms, the back key gives up.
+    if (engine::input::keyDown(engine::input::Key::Enter)) engine::text_input::finish();
+    if (engine::input::keyDown(engine::input::Key::Escape)) engine::text_input::cancel();
     if (engine::Label* l = field.get()) {
         // While the name is on its way the field is closed and shows what was sent.
         const bool closed = engine::text_input::status() == engine::text_input::Status::Closed;

@@ -230,12 +230,6 @@ void OnlineBoard::CorrerArriba() {
                  });
 }
 
-void OnlineBoard::onFrame() {
-    if (!isOpen()) return;
-    // The back key closes the board.
-    if (engine::input::keyDown(engine::input::Key::Escape)) Cerrar();
-}
-
 void OnlineBoard::listFields(engine::Fields& f) const {
     f.add("panel", panel);
     f.add("tab", tab);

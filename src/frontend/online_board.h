@@ -63,7 +63,6 @@ public:
     void show();
     void openBoard() override { Abrir(); }
 
-    void onFrame() override;
     void listFields(engine::Fields& f) const override;
     void listOperations(engine::Operations& ops) override;
 
