@@ -7,6 +7,7 @@
 #include "frontend/online_board.h"
 #include "frontend/online_notice.h"
 #include "replay/ghost_run.h"
+#include "services/online/online_session.h"
 #include "scenes/scene_ui.h"
 
 namespace zintaro::online_screens {
@@ -131,6 +132,8 @@ void notice(World& w, GameObject& canvas) {
 }  // namespace
 
 void build(World& w) {
+    // Offline the scene carries none of it: the board is then the local games service's own screen.
+    if (!online::OnlineSession::current()) return;
     GameObject& c = canvas(w, "OnlineCanvas");
     c.get<engine::Canvas>()->sortOrder = 50;
     // Only shown: like the ghost, left out of a recorded run's checks (the board and the note are the

@@ -6,7 +6,8 @@
 
 namespace zintaro::online_screens {
 
-// Builds them all, hidden (the note shows itself when it is due); the board's object is "OnlineBoard".
+// Builds them all, hidden (the note shows itself when it is due), when an online service is in use;
+// the board's object is "OnlineBoard".
 void build(engine::World& w);
 
 }  // namespace zintaro::online_screens
