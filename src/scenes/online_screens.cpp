@@ -7,8 +7,8 @@
 #include "frontend/online_board.h"
 #include "frontend/online_notice.h"
 #include "replay/ghost_run.h"
-#include "services/online/online_session.h"
 #include "scenes/scene_ui.h"
+#include "services/online/online_session.h"
 
 namespace zintaro::online_screens {
 
