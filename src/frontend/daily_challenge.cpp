@@ -48,7 +48,7 @@ void startDailyChallenge(std::function<void(const std::string&)> problem) {
             board.is_array() && !board.empty() && board[0].is_object() ? board[0].value("name", "") : "";
         session->ask("GET", "/v1/runs/" + std::to_string(run) + "/file", "",
                      [session, problem, who](const HttpResponse& file) {
-                         if (file.status == 200) online::setRacedRun({file.body, who, 1});
+                         if (file.status == 200) online::setRacedRun({file.body, who, 1, true});
                          armAndPlay(*session, problem);
                      });
     });

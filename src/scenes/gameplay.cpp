@@ -583,7 +583,8 @@ void construirGameplay(World& w) {
     if (watching()) watchingARecording(w, game, pauseButton, display.canvas);
     ball.deflection.ctrl = game;
     // The online board opened from the game-over screen, and the first launch's note.
-    if (!runModes().attract && !watching()) online_screens::build(w);
+    if (!runModes().attract && !watching())
+        if (engine::Label* racing = online_screens::build(w)) ghostRun.racedLabel = *racing;
 }
 
 }  // namespace

@@ -189,15 +189,16 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
 
     button(w, "botonJugar", panel, Vec2(0.5f, 0.30f), Vec2(360.0f, 100.0f), {}, home, "ChangeState", "playGameText",
            "Play", 48.0f, 1);
-    // Today's challenge and the online board, above Play; a line above them says why the challenge
-    // cannot start without the service.
+    // Today's challenge and the online board on either side of Play; a line above them says why the
+    // challenge cannot start without the service.
     DailyChallenge& daily = panel.add<DailyChallenge>();
     daily.message =
-        label(w, "dailyMessage", panel, Vec2(0.5f, 0.515f), {}, "", 24.0f, Color(1.0f, 0.9f, 0.7f, 1.0f), 640.0f);
-    button(w, "botonDiario", panel, Vec2(0.5f, 0.43f), Vec2(330.0f, 74.0f), Vec2(-110.0f, 0.0f), daily, "Jugar",
-           "dailyText", "Today's challenge", 28.0f);
-    button(w, "botonClasificacion", panel, Vec2(0.5f, 0.43f), Vec2(220.0f, 74.0f), Vec2(180.0f, 0.0f),
-           panel.add<BotonesServicioJuegos>(), "MostrarRanking", "rankingText", "Ranking", 28.0f);
+        label(w, "dailyMessage", panel, Vec2(0.5f, 0.385f), {}, "", 24.0f, Color(1.0f, 0.9f, 0.7f, 1.0f), 700.0f);
+    const Vec2 side(200.0f, 100.0f);
+    button(w, "botonDiario", panel, Vec2(0.5f, 0.30f), side, Vec2(-295.0f, 0.0f), daily, "Jugar", "dailyText",
+           "Today's challenge", 26.0f);
+    button(w, "botonClasificacion", panel, Vec2(0.5f, 0.30f), side, Vec2(295.0f, 0.0f),
+           panel.add<BotonesServicioJuegos>(), "MostrarRanking", "rankingText", "Ranking", 26.0f);
     const Vec2 row(250.0f, 76.0f);
     button(w, "botonPersonajes", panel, Vec2(0.5f, 0.17f), row, Vec2(-265.0f, 0.0f), home, "ChangeState",
            "charactersText", "Characters", 28.0f, 2);

@@ -6,6 +6,7 @@
 #include "frontend/name_entry.h"
 #include "frontend/online_board.h"
 #include "frontend/online_notice.h"
+#include "localisation/i18n.h"
 #include "replay/ghost_run.h"
 #include "scenes/scene_ui.h"
 #include "services/online/online_session.h"
@@ -21,7 +22,7 @@ using engine::World;
 using namespace scene_ui;
 
 const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
-const Color kCard{0.08f, 0.13f, 0.24f, 0.97f};
+const Color kCard{0.08f, 0.13f, 0.24f, 1.0f};
 const Color kTitle{1.0f, 0.86f, 0.2f, 1.0f};
 const Color kField{0.02f, 0.05f, 0.1f, 1.0f};
 const Color kRefusal{1.0f, 0.55f, 0.45f, 1.0f};
@@ -84,7 +85,10 @@ void board(World& w, GameObject& canvas, NameEntry& nameEntry) {
     b.raceButton = button(w, "boardRaceButton", c, Vec2(0.5f, 0.0f), Vec2(360.0f, 76.0f), Vec2(-150.0f, 62.0f), b,
                           "CorrerArriba", "raceAboveText", "Race the one above", 24.0f);
     // The caption names the entry raced: the board sets it once it knows the entry.
-    if (engine::Label* caption = b.raceButton->object().getInChildren<engine::Label>()) b.raceText = *caption;
+    if (engine::Label* caption = b.raceButton->object().getInChildren<engine::Label>()) {
+        caption->object().removeComponent<I18N>();
+        b.raceText = *caption;
+    }
     b.raceButton->object().setActive(false);
     button(w, "boardCloseButton", c, Vec2(0.5f, 0.0f), Vec2(220.0f, 76.0f), Vec2(200.0f, 62.0f), b, "Cerrar",
            "boardCloseText", "Close", 28.0f);
@@ -131,9 +135,9 @@ void notice(World& w, GameObject& canvas) {
 
 }  // namespace
 
-void build(World& w) {
+engine::Label* build(World& w) {
     // Offline the scene carries none of it: the board is then the local games service's own screen.
-    if (!online::OnlineSession::current()) return;
+    if (!online::OnlineSession::current()) return nullptr;
     GameObject& c = canvas(w, "OnlineCanvas");
     c.get<engine::Canvas>()->sortOrder = 50;
     // Only shown: like the ghost, left out of a recorded run's checks (the board and the note are the
@@ -141,7 +145,11 @@ void build(World& w) {
     c.setTag(GhostRun::kTag);
     NameEntry& n = nameEntry(w, c);
     board(w, c, n);
+    // Under the distance, while a board entry's ghost is raced.
+    engine::Label& racing =
+        label(w, "ghostRaceLabel", c, Vec2(0.5f, 1.0f), Vec2(0.0f, -205.0f), "", 26.0f, kTitle, 640.0f);
     notice(w, c);
+    return &racing;
 }
 
 }  // namespace zintaro::online_screens

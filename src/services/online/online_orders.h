@@ -14,6 +14,7 @@ struct RacedRun {
     std::string bytes;  // the run's file
     std::string who;    // the entry's display name, shown beside the ghost
     int rank = 0;
+    bool daily = false;  // today's best, raced in today's challenge
 };
 void setRacedRun(RacedRun run);
 // The run to race, taken once (the run scene that races it takes it).
