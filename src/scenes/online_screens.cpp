@@ -44,25 +44,27 @@ GameObject& card(World& w, const char* name, GameObject& canvas, Vec2 size, Game
 
 void board(World& w, GameObject& canvas, NameEntry& nameEntry) {
     GameObject* layer = nullptr;
-    GameObject& c = card(w, "onlineBoardPanel", canvas, Vec2(720.0f, 760.0f), layer);
+    GameObject& c = card(w, "onlineBoardPanel", canvas, Vec2(720.0f, 790.0f), layer);
+    // Upright, a phone has room for a taller card.
+    placeInPortrait(*c.get<engine::Image>(), Vec2(0.5f), Vec2(0.5f), {}, Vec2(780.0f, 1000.0f));
     OnlineBoard& b = w.create(names::kOnlineBoard, &canvas).add<OnlineBoard>();
     b.panel = *layer;
     b.nameEntry = nameEntry;
     nameEntry.board = b;
 
-    fixedText(w, "boardTitleText", c, Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), "Online board", 44.0f, kTitle);
+    fixedText(w, "boardTitleText", c, Vec2(0.5f, 1.0f), Vec2(0.0f, -44.0f), "Online board", 42.0f, kTitle);
     const char* keys[] = {"boardAllText", "boardTodayText", "boardWeekText"};
     const char* english[] = {"All time", "Today", "This week"};
     for (int i = 0; i < 3; ++i) {
         engine::Button& tab = button(w, (std::string("boardTab") + std::to_string(i)).c_str(), c, Vec2(0.5f, 1.0f),
-                                     Vec2(210.0f, 60.0f), Vec2(-225.0f + 225.0f * static_cast<float>(i), -118.0f), b,
+                                     Vec2(210.0f, 70.0f), Vec2(-225.0f + 225.0f * static_cast<float>(i), -124.0f), b,
                                      "Pestana", keys[i], english[i], 26.0f, i);
         b.tabs[i] = *tab.object().get<engine::Image>();
     }
     for (int i = 0; i < OnlineBoard::kRows; ++i) {
-        const float y = -182.0f - 42.0f * static_cast<float>(i);
+        const float y = -202.0f - 40.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
-        engine::Image& band = image(w, ("boardBand" + n).c_str(), c, Vec2(0.5f, 1.0f), Vec2(640.0f, 38.0f),
+        engine::Image& band = image(w, ("boardBand" + n).c_str(), c, Vec2(0.5f, 1.0f), Vec2(640.0f, 36.0f),
                                     Vec2(0.0f, y), Color(1.0f, 1.0f, 1.0f, 0.06f));
         band.cornerRadius = 10.0f;
         band.object().setActive(false);
@@ -79,9 +81,9 @@ void board(World& w, GameObject& canvas, NameEntry& nameEntry) {
         row.metres->align = engine::Label::Align::Right;
         b.rows.push_back(row);
     }
-    b.message = label(w, "boardMessage", c, Vec2(0.5f, 0.0f), Vec2(0.0f, 145.0f), "", 26.0f, kQuiet, 640.0f);
+    b.message = label(w, "boardMessage", c, Vec2(0.5f, 0.0f), Vec2(0.0f, 135.0f), "", 26.0f, kQuiet, 640.0f);
     b.message->object().get<engine::UIRect>()->size.y = 70.0f;
-    b.yourRank = label(w, "boardYourRank", c, Vec2(0.5f, 0.0f), Vec2(0.0f, 145.0f), "", 28.0f, kTitle, 640.0f);
+    b.yourRank = label(w, "boardYourRank", c, Vec2(0.5f, 0.0f), Vec2(0.0f, 135.0f), "", 28.0f, kTitle, 640.0f);
     b.raceButton = button(w, "boardRaceButton", c, Vec2(0.5f, 0.0f), Vec2(360.0f, 76.0f), Vec2(-150.0f, 62.0f), b,
                           "CorrerArriba", "raceAboveText", "Race the one above", 24.0f);
     // The caption names the entry raced: the board sets it once it knows the entry.
