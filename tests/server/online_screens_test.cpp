@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game_process.h"
@@ -211,6 +212,31 @@ TEST_F(OnlineScreens, TodaysChallengePlaysTheDaysSeedRacesTheDaysBestAndLandsOnT
     ASSERT_TRUE(played);
     EXPECT_EQ(played->seed, daily["seed"].get<std::uint32_t>());
     EXPECT_EQ(server.get("/v1/boards/daily").json()["entries"].size(), 2u);
+}
+
+TEST_F(OnlineScreens, TheCommandLineRacesOrWatchesABoardEntrysRunByItsId) {
+    const std::vector<int> metres = others({{"Ana Lía", 900}});
+    const json top = server.get("/v1/boards/all").json();
+    ASSERT_EQ(top["entries"].size(), 1u);
+    const std::string run = std::to_string(top["entries"][0]["run"].get<std::int64_t>());
+    struct Case {
+        const char* option;
+        std::function<bool(const json&)> there;
+    };
+    const Case cases[] = {
+        {"--race", [&](const json& d) { return field(ghost(d), "metresRaced") == metres[0]; }},
+        {"--watch", [](const json& d) { return componentOf(d, "VerRepeticion", "WatchRun").is_object(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        GameProcess game;
+        ASSERT_TRUE(game.start(options({c.option, run})));
+        game.send("set onlineNotice 1\nset tutorial 3\n");
+        const json d = game.dumpUntil(c.there, 20);
+        EXPECT_TRUE(c.there(d));
+        EXPECT_EQ(d.value("scene", ""), "gameplay");
+        EXPECT_EQ(game.quit(), 0);
+    }
 }
 
 TEST_F(OnlineScreens, WithoutTheServerTodaysChallengeSaysItNeedsItAndTheGamePlaysOn) {
