@@ -23,8 +23,11 @@ std::string refusalText(const std::string& why) {
 }
 }  // namespace
 
-std::string nameRefusal(int status, const std::string& error) {
-    if (status == 409) return "taken";
+std::string nameRefusal(int status, const std::string& reason, const std::string& error) {
+    if (status == 409 || reason == "taken") return "taken";
+    if (reason == "length" || reason == "not_allowed") return reason;
+    if (!reason.empty()) return "characters";
+    // A service of before the reasons: its words.
     if (error.find("3 to 16") != std::string::npos) return "length";
     if (error.find("not allowed") != std::string::npos) return "not_allowed";
     return "characters";
@@ -90,7 +93,10 @@ void NameEntry::send(const std::string& name) {
         }
         if (!r.answered() || r.status >= 500 || r.status == 429) return refuse("offline");
         const nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
-        refuse(nameRefusal(r.status, doc.is_object() ? doc.value("error", std::string()) : std::string()));
+        const auto text = [&doc](const char* k) {
+            return doc.is_object() ? doc.value(k, std::string()) : std::string();
+        };
+        refuse(nameRefusal(r.status, text("reason"), text("error")));
     });
 }
 

@@ -48,7 +48,8 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Why the service refused a name, from its answer: "taken", "length", "characters", "not_allowed".
-std::string nameRefusal(int status, const std::string& error);
+// Why the service refused a name, from its answer (its reason, or its words): "taken", "length",
+// "characters", "not_allowed".
+std::string nameRefusal(int status, const std::string& reason, const std::string& error);
 
 }  // namespace zintaro
