@@ -6,6 +6,7 @@
 
 #include "common/stored_keys.h"
 #include "frontend/online_board.h"
+#include "services/online/online_json.h"
 #include "services/online/online_orders.h"
 #include "services/online/online_session.h"
 
@@ -39,13 +40,11 @@ void startDailyChallenge(std::function<void(const std::string&)> problem) {
     session->ask("GET", "/v1/daily", "", [session, problem](const HttpResponse& r) {
         const json doc = json::parse(r.body, nullptr, false);
         if (r.status != 200 || !doc.is_object()) return problem(unreachable());
-        const json best = doc.value("best", json());
-        if (!best.is_object() || !best.contains("run")) return armAndPlay(*session, problem);
+        const std::int64_t run = online::jsonInteger(online::jsonField(doc, "best"), "run");
+        if (run <= 0) return armAndPlay(*session, problem);
         // The day's best so far is the ghost to race; without its file the challenge is played all the same.
-        const std::int64_t run = best.value("run", std::int64_t{0});
-        const json board = doc.value("board", json::array());
-        const std::string who =
-            board.is_array() && !board.empty() && board[0].is_object() ? board[0].value("name", "") : "";
+        const json& board = online::jsonField(doc, "board");
+        const std::string who = board.is_array() && !board.empty() ? online::jsonText(board[0], "name") : "";
         session->ask("GET", "/v1/runs/" + std::to_string(run) + "/file", "",
                      [session, problem, who](const HttpResponse& file) {
                          if (file.status == 200) online::setRacedRun({file.body, who, 1, true});

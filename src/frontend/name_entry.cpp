@@ -6,6 +6,7 @@
 
 #include "common/stored_keys.h"
 #include "frontend/online_board.h"
+#include "services/online/online_json.h"
 #include "services/online/online_session.h"
 
 namespace zintaro {
@@ -93,10 +94,7 @@ void NameEntry::send(const std::string& name) {
         }
         if (!r.answered() || r.status >= 500 || r.status == 429) return refuse("offline");
         const nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
-        const auto text = [&doc](const char* k) {
-            return doc.is_object() ? doc.value(k, std::string()) : std::string();
-        };
-        refuse(nameRefusal(r.status, text("reason"), text("error")));
+        refuse(nameRefusal(r.status, online::jsonText(doc, "reason"), online::jsonText(doc, "error")));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "common/stored_keys.h"
 #include "frontend/name_entry.h"
 #include "localisation/i18n_dictionary.h"
+#include "services/online/online_json.h"
 #include "services/online/online_orders.h"
 #include "services/online/online_session.h"
 #include "services/online/online_status.h"
@@ -33,13 +34,16 @@ struct Entry {
     std::int64_t run = 0;
 };
 
+int integer(const json& doc, const char* key) { return static_cast<int>(online::jsonInteger(doc, key)); }
+
 std::vector<Entry> entriesOf(const json& doc) {
     std::vector<Entry> out;
-    if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) return out;
-    for (const json& e : doc["entries"]) {
-        if (!e.is_object()) continue;
-        out.push_back({e.value("rank", 0), e.value("name", std::string()), e.value("metres", 0),
-                       e.value("run", std::int64_t{0})});
+    const json& entries = online::jsonField(doc, "entries");
+    if (!entries.is_array()) return out;
+    for (const json& e : entries) {
+        const Entry entry{integer(e, "rank"), online::jsonText(e, "name"), integer(e, "metres"),
+                          online::jsonInteger(e, "run")};
+        if (entry.rank > 0) out.push_back(entry);
     }
     return out;
 }
@@ -143,9 +147,8 @@ void OnlineBoard::showBoard(const std::string& topBody, const std::string& aroun
     const json top = json::parse(topBody, nullptr, false);
     const json around = json::parse(aroundBody, nullptr, false);
     state = "shown";
-    boardSize = top.is_object() ? top.value("size", 0) : 0;
-    const json me = top.is_object() && top.contains("me") ? top["me"] : json();
-    ownRank = me.is_object() ? me.value("rank", 0) : 0;
+    boardSize = integer(top, "size");
+    ownRank = integer(online::jsonField(top, "me"), "rank");
 
     // The top, then (when they do not follow on) the entries about the player's, a row of dots between.
     std::vector<Entry> shown = entriesOf(top);

@@ -15,6 +15,7 @@
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_support.h"
 #include "services/online/online_deletion.h"
+#include "services/online/online_json.h"
 #include "services/online/online_kits.h"
 #include "services/online/online_run_seed.h"
 #include "services/online/online_status.h"
@@ -302,8 +303,7 @@ void OnlineSession::checkInstall() {
         if (r.status == 200) {
             checked_ = true;
             signedIn_ = true;
-            const json doc = parsed(r);
-            if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name_ = doc["name"];
+            name_ = jsonText(parsed(r), "name");
             answerSignIns(true);
             return;
         }
@@ -537,10 +537,7 @@ void OnlineSession::sendAsk() {
     asks_.pop_front();
     const bool naming = a.method == "PUT" && a.path == "/v1/me/name";
     request(a.method, a.path, a.body, [this, naming, done = std::move(a.done)](const HttpResponse& r) {
-        if (naming && r.status == 200) {
-            const json doc = parsed(r);
-            if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name_ = doc["name"];
-        }
+        if (naming && r.status == 200) name_ = jsonText(parsed(r), "name");
         // A player waiting is answered at once; a service away is tried again by the next ask.
         if (!r.answered()) backOff(r);
         if (done) done(r);
@@ -550,10 +547,12 @@ void OnlineSession::sendAsk() {
 void OnlineSession::startDaily(std::function<void(bool)> done) {
     ask("POST", "/v1/runs/start", R"({"daily":true})", [this, done = std::move(done)](const HttpResponse& r) {
         const json doc = parsed(r);
-        const bool ok = r.status == 201 && doc.is_object() && doc.contains("run_token") && doc.contains("seed");
+        const std::string token = jsonText(doc, "run_token");
+        const std::int64_t seed = jsonInteger(doc, "seed", -1);
+        const bool ok = r.status == 201 && !token.empty() && seed >= 0 && seed <= 0xFFFFFFFFll;
         if (ok) {
             // First in line: the next run plays the day's seed and is sent with its token.
-            tickets_.push_front({doc.value("run_token", ""), doc.value("seed", std::uint32_t{0}), now()});
+            tickets_.push_front({token, static_cast<std::uint32_t>(seed), now()});
             saveQueue();
             armNextRunSeed();
             engine::log::info("online: today's challenge is armed for the next run");
