@@ -65,7 +65,8 @@ for p in "${players[@]}"; do
   rm -rf "$game"
   "$build/zintaro" --headless --scene gameplay --seed "$seed" --autopilot --data-dir "$game" --frames "$frames" \
     > /dev/null 2>&1
-  runs+=("$token $ticket $(ls "$game"/runs/*.zrun | head -n 1)")
+  files=("$game"/runs/*.zrun)
+  runs+=("$token $ticket ${files[0]}")
 done
 stop
 serve again "$port" --clock-offset 300
