@@ -37,6 +37,8 @@ void startDailyChallenge(std::function<void(const std::string&)> problem) {
         engine::log::info("online: today's challenge needs the online service; the game plays on");
         return problem(onlineText("dailyNeedsServerText", "Today's challenge needs the game's server"));
     }
+    if (engine::settings::getInt(keys::kOnlineOff) == 1)
+        return problem(onlineText("onlineSwitchedOffText", "Online is switched off in the settings"));
     session->ask("GET", "/v1/daily", "", [session, problem](const HttpResponse& r) {
         const json doc = json::parse(r.body, nullptr, false);
         if (r.status != 200 || !doc.is_object()) return problem(unreachable());

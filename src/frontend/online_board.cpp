@@ -120,6 +120,10 @@ void OnlineBoard::fetch() {
         state = "offline";
         return showMessage(onlineText("boardNeedsServerText", "The online board needs the game's server"));
     }
+    if (engine::settings::getInt(keys::kOnlineOff) == 1) {
+        state = "off";
+        return showMessage(onlineText("onlineSwitchedOffText", "Online is switched off in the settings"));
+    }
     loading = true;
     state.clear();
     showMessage(onlineText("boardLoadingText", "Loading the board…"));

@@ -49,7 +49,7 @@ public:
     std::int64_t aboveRun = 0;
     std::string aboveName;
     int aboveRank = 0;
-    // The last answer's state: "", "shown", "offline".
+    // The last answer's state: "", "shown", "offline", "off" (switched off in the settings).
     std::string state;
 
     bool isOpen() const;

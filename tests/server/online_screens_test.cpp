@@ -239,21 +239,28 @@ TEST_F(OnlineScreens, TheCommandLineRacesOrWatchesABoardEntrysRunByItsId) {
     }
 }
 
-TEST_F(OnlineScreens, WithoutTheServerTodaysChallengeSaysItNeedsItAndTheGamePlaysOn) {
+TEST_F(OnlineScreens, WithoutTheServerTodaysChallengeSaysWhyAndTheGamePlaysOn) {
     struct Case {
-        bool server;
+        bool server;       // configured
+        bool switchedOff;  // Online off in the settings
+        bool away;         // configured, but not running
         const char* message;
     };
-    for (const Case c : {Case{false, "Today's challenge needs the game's server"},
-                         Case{true, "Today's challenge needs the game's server, which cannot be reached now"}}) {
-        SCOPED_TRACE(c.server);
-        const unsigned short port = server.port();
-        if (c.server) server.stop();  // configured, but away
+    const Case cases[] = {
+        {false, false, false, "Today's challenge needs the game's server"},
+        {true, true, false, "Online is switched off in the settings"},
+        {true, false, true, "Today's challenge needs the game's server, which cannot be reached now"},
+    };
+    const unsigned short port = server.port();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.away) server.stop();
         GameProcess game;
         std::vector<std::string> o = {"--scene", "inicio", "--data-dir", data.string()};
         if (c.server) o.insert(o.end(), {"--server", "http://127.0.0.1:" + std::to_string(port)});
         ASSERT_TRUE(game.start(o));
-        game.send("set onlineNotice 1\nwait 30\npress botonDiario\n");
+        game.send(std::string("set onlineNotice 1\nset onlineOff ") + (c.switchedOff ? "1" : "0") +
+                  "\nwait 30\npress botonDiario\n");
         const std::string want = c.message;
         const json d = game.dumpUntil([&](const json& x) { return text(x, "dailyMessage") == want; }, 10);
         EXPECT_EQ(text(d, "dailyMessage"), want);
