@@ -99,6 +99,8 @@ void board(World& w, GameObject& canvas, NameEntry& nameEntry) {
 NameEntry& nameEntry(World& w, GameObject& canvas) {
     GameObject* layer = nullptr;
     GameObject& c = card(w, "nameEntryPanel", canvas, Vec2(660.0f, 440.0f), layer);
+    // Upright, in the upper part of the screen: a phone's keyboard comes up over the lower.
+    placeInPortrait(*c.get<engine::Image>(), Vec2(0.5f, 0.7f), Vec2(0.5f), {});
     NameEntry& n = w.create("NameEntry", &canvas).add<NameEntry>();
     n.panel = *layer;
     fixedText(w, "nameTitleText", c, Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), "Your name on the board", 38.0f, kTitle);
