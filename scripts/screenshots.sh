@@ -39,8 +39,13 @@ if [[ ${1:-} == --inside ]]; then
     390x844) player=Jonas ;; 1080x2400) player=Yuki ;; *) player=Player${width} ;;
   esac
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap 'bash scripts/gallery_server.sh stop "$work/server"; rm -rf "$work"' EXIT
   mkdir -p "$out/$size"
+  # Called on its own (scripts/screens_move.sh), it serves its online shots itself.
+  if [[ -z ${ZINTARO_GALLERY_SERVER:-} ]] && grep -qs -- '@SERVER' "$gallery"/[0-9]*.txt; then
+    ZINTARO_GALLERY_SERVER=$(bash scripts/gallery_server.sh start "$work/server")
+    export ZINTARO_GALLERY_SERVER
+  fi
 
   # The shot's script as the game reads it: "@taps N" replaced by the run's taps of its first N frames,
   # LEFT and RIGHT by the middle of that half of this screen.

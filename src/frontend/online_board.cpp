@@ -3,6 +3,7 @@
 #include "frontend/online_board.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "common/stored_keys.h"
@@ -235,6 +236,19 @@ void OnlineBoard::CorrerArriba() {
                      engine::settings::setInt(keys::kAlreadyAddedMeters, 0);
                      engine::scene::load("gameplay");
                  });
+}
+
+void OnlineBoard::onFrame() {
+    if (!isOpen() || ownRow < 0 || ownRow >= static_cast<int>(rows.size())) return;
+    engine::Image* band = rows[static_cast<std::size_t>(ownRow)].band.get();
+    if (!band) return;
+    if (engine::settings::getInt(keys::kReducedMotion) == 1) {
+        band->color = kOwnBand;
+        return;
+    }
+    glow_ += engine::time::unscaledDeltaTime();
+    band->color = kOwnBand;
+    band->color.a = 0.8f + 0.2f * std::sin(glow_ * 2.5f);
 }
 
 void OnlineBoard::listFields(engine::Fields& f) const {

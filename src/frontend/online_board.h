@@ -63,6 +63,9 @@ public:
     void show();
     void openBoard() override { Abrir(); }
 
+    // The player's own row glows softly (steady with reduced motion).
+    void onFrame() override;
+
     void listFields(engine::Fields& f) const override;
     void listOperations(engine::Operations& ops) override;
 
@@ -71,6 +74,7 @@ private:
     void showBoard(const std::string& topBody, const std::string& aroundBody);
     void showMessage(const std::string& text);
     void clearRows();
+    float glow_ = 0.0f;
     int request_ = 0;  // answers of an older request (another tab) are dropped
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
