@@ -32,9 +32,20 @@ if [[ ${1:-} == --inside ]]; then
   left=$((width / 4))
   right=$((width * 3 / 4))
   middle=$((height / 2))
+  # The name an online shot gives its player: one a size, since the shots of every size share the
+  # gallery's server and a name is one player's.
+  case $size in
+    1280x720) player=Corredora ;; 800x600) player=Matías ;; 720x1280) player=Lucía ;;
+    390x844) player=Jonas ;; 1080x2400) player=Yuki ;; *) player=Player${width} ;;
+  esac
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap 'bash scripts/gallery_server.sh stop "$work/server"; rm -rf "$work"' EXIT
   mkdir -p "$out/$size"
+  # Called on its own (scripts/screens_move.sh), it serves its online shots itself.
+  if [[ -z ${ZINTARO_GALLERY_SERVER:-} ]] && grep -qs -- '@SERVER' "$gallery"/[0-9]*.txt; then
+    ZINTARO_GALLERY_SERVER=$(bash scripts/gallery_server.sh start "$work/server")
+    export ZINTARO_GALLERY_SERVER
+  fi
 
   # The shot's script as the game reads it: "@taps N" replaced by the run's taps of its first N frames,
   # LEFT and RIGHT by the middle of that half of this screen.
@@ -50,13 +61,22 @@ if [[ ${1:-} == --inside ]]; then
       else
         printf '%s\n' "$line"
       fi
-    done < "$1" | sed -e "s/^tap LEFT$/tap $left $middle/" -e "s/^tap RIGHT$/tap $right $middle/"
+    done < "$1" | sed -e "s/^tap LEFT$/tap $left $middle/" -e "s/^tap RIGHT$/tap $right $middle/" \
+      -e "s/@PLAYER/$player/"
   }
 
   shoot() {
     local shot=$1 name args frames script started=$SECONDS
     name=$(basename "$shot" .txt)
     args="$(sed -n 's/^# args: //p' "$shot") $extra_args"
+    # "--server @SERVER": the gallery's own server (scripts/gallery_server.sh) in the window; the counting
+    # pass runs offline, so that the server's boards get only the shot's own runs (its scripts press
+    # nothing that is only there online).
+    local count_args=${args//--server @SERVER/}
+    if [[ $args == *@SERVER* ]]; then
+      [[ -n ${ZINTARO_GALLERY_SERVER:-} ]] || { echo "screenshots: $size $name: no gallery server" >&2; return 1; }
+      args=${args//@SERVER/$ZINTARO_GALLERY_SERVER}
+    fi
     script=$work/$name.txt
     expand "$shot" > "$script"
     local script_args=()
@@ -64,7 +84,7 @@ if [[ ${1:-} == --inside ]]; then
     # The first pass counts the frames (the trace's last line is the closing dump's).
     frames=$( { cat "$script"; echo dump; } > "$script.count"
       # shellcheck disable=SC2086
-      timeout 300 "$build/zintaro" --headless --seed 1 --screen "$size" --data-dir "$work/$name-count" $args \
+      timeout 300 "$build/zintaro" --headless --seed 1 --screen "$size" --data-dir "$work/$name-count" $count_args \
         --script "$script.count" --trace - 2> /dev/null | tail -n 1 | tee "$work/$name.trace" |
         sed -n 's/^{"frame":\([0-9]*\),.*/\1/p')
     if [[ $args == *--frames* ]]; then frames=0; fi
@@ -81,7 +101,9 @@ if [[ ${1:-} == --inside ]]; then
         return 1
       fi
     done < <(sed -n 's/^# expect: //p' "$shot")
-    # "# drawn: N": a shot that shows a movement under way draws the frames it takes.
+    # "# drawn: N": the shot's last N frames are drawn and paced to real time, for a shot that shows a
+    # movement under way, or an online shot that waits for its server (a run is ranked no sooner than
+    # its own length after its run token).
     local drawn
     drawn=$(sed -n 's/^# drawn: //p' "$shot")
     drawn=${drawn:-$drawn_frames}
@@ -115,6 +137,13 @@ fi
 command -v xvfb-run > /dev/null || { echo "screenshots: xvfb-run is missing (bash scripts/setup.sh --packages)" >&2; exit 1; }
 # One shot at a time per size: Mesa's software renderer already spreads each over every core.
 export ZINTARO_GALLERY_JOBS=${ZINTARO_GALLERY_JOBS:-1}
+# The online shots' server, on loopback, with a few players on its boards; stopped at the end.
+if grep -qs -- '@SERVER' "$gallery"/[0-9]*.txt; then
+  server_folder=$(mktemp -d)
+  trap 'bash scripts/gallery_server.sh stop "$server_folder"; rm -rf "$server_folder"' EXIT
+  ZINTARO_GALLERY_SERVER=$(bash scripts/gallery_server.sh start "$server_folder")
+  export ZINTARO_GALLERY_SERVER
+fi
 pids=()
 for size in "${sizes[@]}"; do
   xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" --inside "$size" "$@" &

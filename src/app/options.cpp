@@ -61,6 +61,9 @@ const char* usageText() {
            "  --autopilot         the autopilot plays every run, from a run unless --scene says otherwise\n"
            "  --replay FILE       plays a recorded run back and checks it step by step\n"
            "  --server URL        the online games service (default $ZINTARO_SERVER, else the setting)\n"
+           "  --daily             plays today's challenge of the online service\n"
+           "  --race ENTRY_ID     races the ghost of the run of that entry of an online board\n"
+           "  --watch ENTRY_ID    watches the run of that entry of an online board\n"
            "  --help, --version\n"
            "  OPTION=VALUE is OPTION VALUE in one word; -- ends the options\n"
            "exit status: 0 a normal end, 1 a failure (no display: --headless runs without one),\n"
@@ -157,13 +160,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--server needs an address like http://127.0.0.1:8090");
             if (!o.server.starts_with("http://") && !o.server.starts_with("https://"))
                 return fail("--server takes an http:// or https:// address, not \"" + o.server + "\"");
+        } else if (a == "--daily") {
+            o.daily = true;
+        } else if (a == "--race" || a == "--watch") {
+            if (!value(v)) return fail(a + " needs a board entry's run id");
+            std::int64_t n = 0;
+            if (!parseInt64(v, n) || n < 1)
+                return fail(a + " takes a board entry's run id (1 or more), not \"" + v + "\"");
+            (a == "--race" ? o.race : o.watch) = n;
         } else {
             return fail("unknown option \"" + a + "\"");
         }
     }
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; drop --headless");
     // The autopilot alone is there to watch a run: it starts on one rather than on the menus.
-    if (o.autopilot && !sceneGiven) o.scene = "gameplay";
+    const int orders = (o.daily ? 1 : 0) + (o.race ? 1 : 0) + (o.watch ? 1 : 0);
+    if (orders > 1) return fail("--daily, --race and --watch each open the game into one thing: give one");
+    if (o.autopilot && !sceneGiven && orders == 0) o.scene = "gameplay";
     return r;
 }
 

@@ -28,6 +28,11 @@ struct Options {
     bool autopilot = false;
     std::string replay;  // empty: none
     std::string server;  // empty: ZINTARO_SERVER, else the stored setting, else none
+    // Opened straight into from the home screen, with the online service: today's challenge, or a
+    // board entry's run (its id) raced or watched.
+    bool daily = false;
+    std::optional<std::int64_t> race;
+    std::optional<std::int64_t> watch;
     bool help = false;
     bool version = false;
 };

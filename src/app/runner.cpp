@@ -28,6 +28,7 @@
 #include "replay/run_modes.h"
 #include "replay/run_store.h"
 #include "services/online/online_config.h"
+#include "services/online/online_orders.h"
 
 namespace zintaro::app {
 
@@ -163,8 +164,20 @@ double Runner::eventDeadline() const {
 
 void Runner::startOnline(const std::filesystem::path& dataDir) {
     const std::string server = online::configuredServer(options_.server, defaultServer_);
-    if (server.empty()) return;
+    if (server.empty()) {
+        if (options_.daily || options_.race || options_.watch)
+            engine::log::info(
+                "online: --daily, --race and --watch need the online service (--server); the game plays on");
+        return;
+    }
     online_ = std::make_unique<online::OnlineSession>(*world_, server, dataDir);
+    {
+        using Kind = online::LaunchOrder::Kind;
+        const engine::World::Entered here(*world_);
+        if (options_.daily) online::setLaunchOrder({Kind::Daily, 0});
+        if (options_.race) online::setLaunchOrder({Kind::Race, *options_.race});
+        if (options_.watch) online::setLaunchOrder({Kind::Watch, *options_.watch});
+    }
     tape_.onRunKept([this](const RunRecord& run, const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream bytes;
@@ -498,6 +511,10 @@ bool Runner::execute(const Command& c) {
         case Kind::Key: engine::input::queueKeyPress(c.key); return true;
         case Kind::KeyDown: engine::input::queueKeyDown(c.key); return true;
         case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
+        case Kind::Type:
+            // The open text field's whole text, as a phone's keyboard leaves it (nothing while none is open).
+            engine::text_input::replace(c.text);
+            return true;
         case Kind::Press: {
             needScene();
             // A button in a closed folding panel (the game-over screen's "More") is pressed as the player

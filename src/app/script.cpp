@@ -76,6 +76,7 @@ enum class Arg {
     Type,           // a component type: text
     Operation,      // operation
     OptionalInt32,  // an integer argument, or none: argument
+    Text,           // one word or a quoted text: text
 };
 
 const char* placeholder(Arg a) {
@@ -93,6 +94,7 @@ const char* placeholder(Arg a) {
         case Arg::Type: return "TYPE";
         case Arg::Operation: return "OP";
         case Arg::OptionalInt32: return "[INT]";
+        case Arg::Text: return "TEXT";
     }
     return "?";
 }
@@ -119,6 +121,7 @@ const std::vector<Verb>& verbs() {
         {"key", K::Key, {Arg::KeyName}, "a key name"},
         {"key-down", K::KeyDown, {Arg::KeyName}, "a key name"},
         {"key-up", K::KeyUp, {Arg::KeyName}, "a key name"},
+        {"type", K::Type, {Arg::Text}, "a word or a \"quoted text\""},
         {"press", K::Press, {Arg::ObjectName}, "an object name"},
         {"call",
          K::Call,
@@ -202,7 +205,8 @@ ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
             case Arg::Key:
             case Arg::SceneName:
             case Arg::Object: c.name = word; break;
-            case Arg::Type: c.text = word; break;
+            case Arg::Type:
+            case Arg::Text: c.text = word; break;
             case Arg::Operation: c.operation = word; break;
             case Arg::Int32:
                 if (!toInt64(word, n) || !inInt32(n))

@@ -25,6 +25,7 @@ struct Command {
         Key,
         KeyDown,
         KeyUp,
+        Type,
         Press,
         Call,
         Pause,

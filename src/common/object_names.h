@@ -27,5 +27,7 @@ inline constexpr const char* kMusicaDeFondoCopia = "Musica de fondo(Clone)";
 // The carried-run-state's template, and its copy.
 inline constexpr const char* kNoSeDestruye = "No se destruye";
 inline constexpr const char* kNoSeDestruyeCopia = "No se destruye(Clone)";
+// The online board's screen, in the scenes that open it (common/board_screen.h).
+inline constexpr const char* kOnlineBoard = "OnlineBoard";
 
 }  // namespace zintaro::names

@@ -71,5 +71,9 @@ inline constexpr std::string_view kGhostOff = "ghostOff";
 inline constexpr std::string_view kOnlineOff = "onlineOff";
 // 1: no buzz on a fall (it buzzes while the key was never written, unless reduced motion is on).
 inline constexpr std::string_view kVibrationOff = "vibrationOff";
+// 1: the player has read the first launch's note of what the online service is sent (nothing is sent before).
+inline constexpr std::string_view kOnlineNotice = "onlineNotice";
+// 1: the display name was asked for once (given or not); the online board does not ask again.
+inline constexpr std::string_view kOnlineNameAsked = "onlineNameAsked";
 
 }  // namespace zintaro::keys

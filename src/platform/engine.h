@@ -20,4 +20,5 @@
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/folding_panel.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/ui.h"

@@ -7,10 +7,12 @@
 
 #include "characters/roster_models.h"
 #include "common/datos_partida.h"
+#include "localisation/i18n_dictionary.h"
 #include "play/animator_controllers.h"
 #include "play/formation.h"
 #include "replay/run_store.h"
 #include "run/controlador_juego.h"
+#include "services/online/online_orders.h"
 
 namespace zintaro {
 
@@ -47,6 +49,15 @@ std::optional<RunRecord> runToRace() {
     }
     return best;
 }
+// "Racing Ana" or, for today's challenge, "Today's challenge: racing Ana".
+std::string racingLine(const online::RacedRun& run) {
+    const char* key = run.daily ? "racingDailyText" : "racingText";
+    std::string line =
+        I18NDictionary::Get(key).value_or(run.daily ? "Today's challenge: racing {name}" : "Racing {name}");
+    const std::string who = run.who.empty() ? "#" + std::to_string(std::max(run.rank, 1)) : run.who;
+    if (const std::size_t at = line.find("{name}"); at != std::string::npos) line.replace(at, 6, who);
+    return line;
+}
 }  // namespace
 
 void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
@@ -60,7 +71,18 @@ void GhostRun::dress(engine::GameObject& figureObject, int rosterId) {
 
 void GhostRun::onStart() {
     std::optional<RunRecord> run;
-    if (engine::settings::getInt(kGhostOffKey) != 1) run = runToRace();
+    // A board entry's run the player chose to race comes first, even with the ghost of the best switched off.
+    if (std::optional<online::RacedRun> chosen = online::takeRacedRun()) {
+        ParsedRun parsed = unpack(chosen->bytes, ZINTARO_VERSION);
+        if (parsed.run && !parsed.run->inputs.empty()) {
+            run = std::move(parsed.run);
+            racedName = chosen->who;
+            if (engine::Label* line = racedLabel.get()) line->text = racingLine(*chosen);
+        } else {
+            engine::log::info("online: the board's run cannot be raced (" + parsed.error + ")");
+        }
+    }
+    if (!run && engine::settings::getInt(kGhostOffKey) != 1) run = runToRace();
     if (!run) {
         object().setActive(false);
         return;
@@ -83,6 +105,9 @@ void GhostRun::onFrame() {
     } else if (engine::time::deltaTime() > 0.0f) {
         ++ghostFrame;
     }
+    // The line naming the raced run goes with the run's end, before the game-over screen.
+    if (!j->unaVez)
+        if (engine::Label* line = racedLabel.get(); line && !line->text.empty()) line->text.clear();
     const float dt = engine::time::deltaTime();
     if (!fallen) {
         while (nextInput_ < raced_.inputs.size() && raced_.inputs[nextInput_].frame <= ghostFrame)
@@ -113,6 +138,8 @@ void GhostRun::listFields(engine::Fields& f) const {
     f.add("metresRaced", metresRaced);
     f.add("ghostFrame", static_cast<int>(ghostFrame));
     f.add("fallen", fallen);
+    f.add("racedName", racedName);
+    f.add("racedLabel", racedLabel);
 }
 
 }  // namespace zintaro

@@ -26,6 +26,10 @@ public:
     int metresRaced = 0;
     std::int64_t ghostFrame = 0;
     bool fallen = false;
+    // The board entry's name when the ghost is a run of the online board, else empty.
+    std::string racedName;
+    // Says whose run is raced (a board entry's, today's best); optional.
+    engine::Ref<engine::Label> racedLabel;
 
     void onStart() override;
     void onFrame() override;

@@ -27,6 +27,7 @@
 #include "run/warm_up.h"
 #include "scenes/attract_overlay.h"
 #include "scenes/end_screens.h"
+#include "scenes/online_screens.h"
 #include "scenes/pitch_parts.h"
 #include "scenes/scene_ui.h"
 #include "scenes/stadium.h"
@@ -462,6 +463,9 @@ void construirGameplay(World& w) {
     // A recording watched again: last of all, so its seed follows the run controller's.
     if (watching()) watchingARecording(w, game, pauseButton, display.canvas);
     ball.deflection.ctrl = game;
+    // The online board opened from the game-over screen, and the first launch's note.
+    if (!runModes().attract && !watching())
+        if (engine::Label* racing = online_screens::build(w)) ghostRun.racedLabel = *racing;
 }
 
 }  // namespace

@@ -8,17 +8,21 @@
 #include "characters/seleccionar.h"
 #include "common/object_names.h"
 #include "frontend/control_first_time.h"
+#include "frontend/daily_challenge.h"
 #include "frontend/equals_text.h"
 #include "frontend/home_camera_sway.h"
 #include "frontend/home_controller.h"
 #include "frontend/inicio.h"
 #include "platform/kits/mediation_kit.h"
 #include "replay/attract_mode.h"
+#include "replay/online_launch.h"
 #include "scenes/erase_confirmation.h"
 #include "scenes/gameplay.h"
+#include "scenes/online_screens.h"
 #include "scenes/scene_ui.h"
 #include "scenes/settings_menu.h"
 #include "scenes/stadium.h"
+#include "services/games_service_buttons.h"
 
 namespace zintaro {
 
@@ -185,6 +189,16 @@ GameObject& homeMenu(World& w, GameObject& canvas, HomeController& home, Inicio&
 
     button(w, "botonJugar", panel, Vec2(0.5f, 0.30f), Vec2(360.0f, 100.0f), {}, home, "ChangeState", "playGameText",
            "Play", 48.0f, 1);
+    // Today's challenge and the online board on either side of Play; a line above them says why the
+    // challenge cannot start without the service.
+    DailyChallenge& daily = panel.add<DailyChallenge>();
+    daily.message =
+        label(w, "dailyMessage", panel, Vec2(0.5f, 0.385f), {}, "", 24.0f, Color(1.0f, 0.9f, 0.7f, 1.0f), 700.0f);
+    const Vec2 side(200.0f, 100.0f);
+    button(w, "botonDiario", panel, Vec2(0.5f, 0.30f), side, Vec2(-295.0f, 0.0f), daily, "Jugar", "dailyText",
+           "Today's challenge", 26.0f);
+    button(w, "botonClasificacion", panel, Vec2(0.5f, 0.30f), side, Vec2(295.0f, 0.0f),
+           panel.add<BotonesServicioJuegos>(), "MostrarRanking", "rankingText", "Ranking", 26.0f);
     const Vec2 row(250.0f, 76.0f);
     button(w, "botonPersonajes", panel, Vec2(0.5f, 0.17f), row, Vec2(-265.0f, 0.0f), home, "ChangeState",
            "charactersText", "Characters", 28.0f, 2);
@@ -234,6 +248,10 @@ void construirInicio(World& w) {
 
     // Left alone for a while, the home screen plays a run for show.
     w.create("TemporizadorExhibicion").add<AttractTimer>().home = home;
+
+    // The online screens, and what the command line asked to open straight into.
+    online_screens::build(w);
+    w.create("OnlineLaunch").add<OnlineLaunch>();
 }
 
 }  // namespace

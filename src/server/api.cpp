@@ -401,8 +401,9 @@ Response Api::route(Call& call) {
         if (!body.error.empty()) return refuse(400, body.error);
         const std::string name = body.value["name"];
         const NameCheck check = checkDisplayName(name);
-        if (!check.error.empty()) return refuse(400, check.error);
-        if (!store_.setName(me, name, check.key)) return refuse(409, "this name is taken");
+        if (!check.error.empty()) return answer(400, {{"error", check.error}, {"reason", check.reason}});
+        if (!store_.setName(me, name, check.key))
+            return answer(409, {{"error", "this name is taken"}, {"reason", "taken"}});
         return answer(200, {{"name", name}});
     }
     if (p.size() == 3 && p[1] == "me" && p[2] == "runs") {

@@ -68,12 +68,14 @@ NameCheck checkDisplayName(std::string_view name) {
         const char32_t c = next(name, i);
         if (c == 0) {
             out.error = "the name is not valid UTF-8 text";
+            out.reason = "encoding";
             return out;
         }
         chars.push_back(c);
     }
     if (chars.size() < kShortest || chars.size() > kLongest) {
         out.error = "a name has 3 to 16 characters";
+        out.reason = "length";
         return out;
     }
     std::string folded;    // the key
@@ -86,10 +88,12 @@ NameCheck checkDisplayName(std::string_view name) {
         const bool separator = c == ' ' || c == '-' || c == '_' || c == '.';
         if (!letterOrDigit && !separator) {
             out.error = "a name holds only letters, digits, spaces and - _ .";
+            out.reason = "characters";
             return out;
         }
         if (c == ' ' && (i == 0 || i + 1 == chars.size() || chars[i - 1] == ' ')) {
             out.error = "a name has no space at either end and never two together";
+            out.reason = "spaces";
             return out;
         }
         append(folded, lower(c));
@@ -107,6 +111,7 @@ NameCheck checkDisplayName(std::string_view name) {
         for (const auto& word : words) found = found || word == refused;
         if (found) {
             out.error = "this name is not allowed";
+            out.reason = "not_allowed";
             return out;
         }
     }

@@ -10,6 +10,9 @@ namespace zintaro::server {
 struct NameCheck {
     std::string key;    // the name folded to lower case, what makes two names the same
     std::string error;  // empty when the name is allowed
+    // Why, as a word a game can put in its player's language: "encoding", "length", "characters",
+    // "spaces" or "not_allowed".
+    std::string reason;
 };
 
 NameCheck checkDisplayName(std::string_view name);

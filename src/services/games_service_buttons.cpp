@@ -1,7 +1,9 @@
 // Opening the games service's screens from the run.
 #include "services/games_service_buttons.h"
 
+#include "platform/kits/games_kit.h"
 #include "services/autenticacion.h"
+#include "services/online/online_session.h"
 
 namespace zintaro {
 
@@ -18,6 +20,8 @@ void BotonesServicioJuegos::mostrarLogros() {
 }
 
 void BotonesServicioJuegos::MostrarRanking() {
+    // The online board is the game's own screen and needs no sign-in of the launch scene's service.
+    if (online::OnlineSession::current()) return engine::kits::games().showLeaderboard();
     if (Autenticacion* a = servicio()) a->MostrarRanking();
 }
 

@@ -117,6 +117,10 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--data-dir", "--lang", "Spanish"}, "--data-dir needs a folder"},
         {{"--server"}, "--server needs an address like http://127.0.0.1:8090"},
         {{"--server", "ftp://example.org"}, "--server takes an http:// or https:// address, not \"ftp://example.org\""},
+        {{"--race"}, "--race needs a board entry's run id"},
+        {{"--watch", "0"}, "--watch takes a board entry's run id (1 or more), not \"0\""},
+        {{"--race", "7x"}, "--race takes a board entry's run id (1 or more), not \"7x\""},
+        {{"--daily", "--race", "3"}, "--daily, --race and --watch each open the game into one thing: give one"},
         // Written with an equals sign, the value is checked as any other; a switch takes none.
         {{"--seed=x"}, "--seed takes a whole number from 0 to 4294967295, not \"x\""},
         {{"--scene="}, "--scene needs a scene name"},
@@ -151,6 +155,12 @@ TEST(Options, TheAutopilotAloneStartsOnARun) {
     EXPECT_EQ(parseOptions({"--autopilot"}).options.scene, "gameplay");
     EXPECT_EQ(parseOptions({"--autopilot", "--scene", "inicio"}).options.scene, "inicio");
     EXPECT_EQ(parseOptions({"--scene=logo", "--autopilot"}).options.scene, "logo") << "a scene asked for stays";
+    // Today's challenge and a board entry's run open from the home screen, the autopilot playing them.
+    EXPECT_EQ(parseOptions({"--autopilot", "--daily"}).options.scene, "logo");
+    const Options race = parseOptions({"--autopilot", "--race=12"}).options;
+    EXPECT_EQ(race.scene, "logo");
+    EXPECT_EQ(race.race, 12);
+    EXPECT_EQ(parseOptions({"--watch", "5"}).options.watch, 5);
 }
 
 TEST(Options, ValuesAfterAnEqualsSignAndTheEndOfTheOptions) {

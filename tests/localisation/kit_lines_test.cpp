@@ -67,7 +67,7 @@ TEST_F(KitLines, WithoutTheGamesWordsTheScreenKeepsItsEnglish) {
     // A dictionary without the line (none loaded here) answers nothing: the English stays.
     I18NDictionary::dicTranslator.reset();
     table.kitLines = zintaro::kitLineInPlayersLanguage;
-    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::NoScores), "No scores yet");
+    EXPECT_EQ(engine::presentation::kitLine(table, KitLine::NoScores), "No scores yet: be the first on the board");
 }
 
 // The achievements' titles on the local games service's screen, in the player's language, with the

@@ -59,23 +59,28 @@ TEST_F(ApiTest, DisplayNamesAreCheckedAndUniqueWhateverTheirCase) {
     EXPECT_EQ(server.get("/v1/me", ana).json()["name"], "Ana Lía");
     const Reply taken = server.put("/v1/me/name", R"({"name":"ana lía"})", other);
     EXPECT_EQ(taken.status, 409) << taken.body;
+    EXPECT_EQ(taken.json().value("reason", ""), "taken");
+    // A refused name's reason is a word the game puts in its player's language.
     struct Case {
         const char* body;
         const char* says;
+        const char* reason;
     };
     const Case refused[] = {
-        {R"({"name":"Al"})", "3 to 16"},
-        {R"({"name":"zintaro"})", "not allowed"},
-        {R"({"name":"a/b/c"})", "only letters"},
-        {R"({"name":"Bea","colour":"red"})", "unknown field \"colour\""},
-        {R"({"name":12})", "field \"name\" must be a string"},
-        {R"({})", "missing field \"name\""},
-        {"name=Bea", "not JSON"},
+        {R"({"name":"Al"})", "3 to 16", "length"},
+        {R"({"name":"zintaro"})", "not allowed", "not_allowed"},
+        {R"({"name":"a/b/c"})", "only letters", "characters"},
+        {R"({"name":"Bea  Luz"})", "never two together", "spaces"},
+        {R"({"name":"Bea","colour":"red"})", "unknown field \"colour\"", ""},
+        {R"({"name":12})", "field \"name\" must be a string", ""},
+        {R"({})", "missing field \"name\"", ""},
+        {"name=Bea", "not JSON", ""},
     };
     for (const Case& c : refused) {
         const Reply r = server.put("/v1/me/name", c.body, other);
         EXPECT_EQ(r.status, 400) << c.body;
         EXPECT_NE(r.json().value("error", "").find(c.says), std::string::npos) << c.body << " -> " << r.body;
+        EXPECT_EQ(r.json().value("reason", ""), c.reason) << c.body;
     }
     // The install keeps its name across a restart, and may take it again in another case.
     server.stop();

@@ -38,9 +38,15 @@ protected:
         if (autopilot) o.push_back("--autopilot");
         return o;
     }
+    // Launches the game with the first launch's note read, so that it may send from the start.
+    bool launch(GameProcess& game, bool autopilot = true) const {
+        if (!game.start(options(autopilot))) return false;
+        game.send("set onlineNotice 1\n");
+        return true;
+    }
     // Launches the game, waits for its run tokens, then plays a run of `frames` frames and leaves it.
     void playARun(GameProcess& game, int frames) {
-        ASSERT_TRUE(game.start(options()));
+        ASSERT_TRUE(launch(game));
         ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1))
             << "the game got no run token";
         game.send("load gameplay\nwait " + std::to_string(frames) + "\nkey escape\nwait 2\n");
@@ -56,7 +62,7 @@ bool verified(const json& d) { return status(d).is_object() && status(d).value("
 
 TEST_F(OnlineGame, ARunIsSentWhenItEndsAndItsVerifiedRankIsShown) {
     GameProcess game;
-    ASSERT_TRUE(game.start(options(false)));
+    ASSERT_TRUE(launch(game, false));
     // Past the tutorial's redirect of short runs; one tap starts the run, the defenders end it.
     game.send("set tutorial 3\n");
     ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
@@ -105,7 +111,7 @@ TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayOutlivesAKillIsSentAtTheNextLaun
     EXPECT_EQ(server.get("/v1/me/runs", install).json()["runs"].size(), 0u) << "nothing reached the server yet";
     {
         GameProcess game;
-        ASSERT_TRUE(game.start(options()));
+        ASSERT_TRUE(launch(game));
         const json dump = game.dumpUntil(verified, 40);
         ASSERT_TRUE(verified(dump)) << status(dump).dump();
         EXPECT_EQ(status(dump)["queuedRuns"], 0);
@@ -114,7 +120,7 @@ TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayOutlivesAKillIsSentAtTheNextLaun
     {
         // A third launch sends nothing again.
         GameProcess game;
-        ASSERT_TRUE(game.start(options()));
+        ASSERT_TRUE(launch(game));
         game.dumpUntil([](const json& d) { return holds(d, "runTokens", 3); }, 10);
         EXPECT_EQ(game.quit(), 0);
     }
@@ -124,7 +130,7 @@ TEST_F(OnlineGame, ARunEndedWhileTheServerIsAwayOutlivesAKillIsSentAtTheNextLaun
 
 TEST_F(OnlineGame, SwitchedOffInTheSettingsTheGameSendsNothingAtAll) {
     GameProcess game;
-    ASSERT_TRUE(game.start(options(false)));
+    ASSERT_TRUE(launch(game, false));
     game.send("set onlineOff 1\nset tutorial 3\nwait 60\nload gameplay\nwait 5\ntap 100 300\nwait 1500\n");
     // A couple of seconds of the game-over screen, time enough for the requests it would make.
     const json dump = game.dumpUntil([](const json&) { return false; }, 2.5);
@@ -141,7 +147,7 @@ TEST_F(OnlineGame, SwitchedOffInTheSettingsTheGameSendsNothingAtAll) {
 
 TEST_F(OnlineGame, ARunLeftByQuittingIsQueuedAsTheGameEnds) {
     GameProcess game;
-    ASSERT_TRUE(game.start(options(false)));
+    ASSERT_TRUE(launch(game, false));
     game.send("set tutorial 3\n");
     ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
     server.stop();
@@ -157,7 +163,7 @@ TEST_F(OnlineGame, ARunLeftByQuittingIsQueuedAsTheGameEnds) {
 
 TEST_F(OnlineGame, DeletingTheOnlineDataTakesASecondPressThenTheServiceForgetsTheInstall) {
     GameProcess game;
-    ASSERT_TRUE(game.start(options(false)));
+    ASSERT_TRUE(launch(game, false));
     ASSERT_TRUE(holds(game.dumpUntil([](const json& d) { return holds(d, "runTokens", 1); }, 20), "runTokens", 1));
     const std::string install = token();
     ASSERT_EQ(server.get("/v1/me", install).status, 200);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -197,6 +198,34 @@ TEST_F(WindowBackendTest, ArrowsAndLettersTapTheirHalfAndStillArriveAsKeys) {
     frame();
     EXPECT_TRUE(engine::input::keyDown(engine::input::Key::Escape));
     EXPECT_EQ(engine::input::touchCount(), 0) << "the back key is no tap";
+}
+
+TEST_F(WindowBackendTest, WhileATextFieldIsOpenTypingIsTheFieldsAndNoLetterReachesTheGame) {
+    namespace text_input = engine::text_input;
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no text is taken while no field is open";
+    text_input::begin("Name", 16);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Dí");
+    push(typed);
+    push(key(SDL_KEYDOWN, SDLK_d));  // the letter's key comes too: the field's, not the game's
+    frame();
+    EXPECT_FALSE(engine::input::keyDown(engine::input::Key::D));
+    EXPECT_EQ(engine::input::touchCount(), 0) << "no tap of the right half";
+    push(key(SDL_KEYUP, SDLK_d));
+    push(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    frame();
+    EXPECT_EQ(text_input::text(), "D");
+    push(key(SDL_KEYDOWN, SDLK_RETURN));
+    frame();
+    EXPECT_TRUE(text_input::finished());
+    EXPECT_FALSE(engine::input::keyDown(engine::input::Key::Enter)) << "Enter was the field's";
+    text_input::end();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    push(key(SDL_KEYDOWN, SDLK_d));
+    frame();
+    EXPECT_TRUE(engine::input::keyDown(engine::input::Key::D)) << "the field closed, the letters are the game's again";
 }
 
 TEST_F(WindowBackendTest, LosingFocusPausesAndRegainingItResumes) {

@@ -70,7 +70,7 @@ std::string english(const Table& table, KitLine line) {
         case KitLine::LeaderboardTitle: return "Leaderboard";
         case KitLine::TopScores: return "Top scores";
         case KitLine::SignedInAs: return "Top scores \u2014 signed in as {0}";
-        case KitLine::NoScores: return "No scores yet";
+        case KitLine::NoScores: return "No scores yet: be the first on the board";
         case KitLine::RewardIn: return "Reward in {0}\u2026";
         case KitLine::RewardEarned: return "Reward earned";
         case KitLine::ClosesIn: return "Closes in {0}\u2026";

@@ -98,7 +98,7 @@ enum class KitLine {
     LeaderboardTitle,   // "Leaderboard"
     TopScores,          // "Top scores"
     SignedInAs,         // "Top scores — signed in as {0}"
-    NoScores,           // "No scores yet"
+    NoScores,           // "No scores yet: be the first on the board"
     RewardIn,           // "Reward in {0}…"
     RewardEarned,       // "Reward earned"
     ClosesIn,           // "Closes in {0}…"

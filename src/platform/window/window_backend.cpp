@@ -167,6 +167,12 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     keepLastFrame_ = settings.keepLastFrame;
 #endif
     pinSceneScale(settings.sceneScale);
+#ifndef __EMSCRIPTEN__
+    // SDL takes text from the start; the game wants it only while one of its fields is open. The
+    // browser's page feeds its fields itself.
+    SDL_StopTextInput();
+    text_input::installBackend(&textInput_);
+#endif
     updateSize();
     if (keepLastFrame_) ensureFramebuffer();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -189,8 +195,14 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     return true;
 }
 
+void WindowBackend::SdlTextInput::opened(std::string_view, int) { SDL_StartTextInput(); }
+void WindowBackend::SdlTextInput::closed() { SDL_StopTextInput(); }
+
 WindowBackend::~WindowBackend() {
     warmUp_.reset();
+#ifndef __EMSCRIPTEN__
+    text_input::installBackend(nullptr);
+#endif
     device::setVibrator({});
     audio_.reset();
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);

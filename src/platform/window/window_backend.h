@@ -26,6 +26,7 @@
 #include "platform/render/backend.h"
 #include "platform/render/scene_scale.h"
 #include "platform/ui/button_presses.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/driver_warm_up.h"
@@ -148,6 +149,13 @@ private:
     std::unique_ptr<audio::OpeningBackend> audio_;
     // A first launch's warm-up of the GL driver, until its threads end.
     std::unique_ptr<DriverWarmUp> warmUp_;
+    // SDL's text input, taken only while the game has a text field open (typed letters are then the
+    // field's, not the game's keys).
+    struct SdlTextInput final : text_input::Backend {
+        void opened(std::string_view placeholder, int maxLength) override;
+        void closed() override;
+    };
+    SdlTextInput textInput_;
 
     // Pointer state: the button a press began on (the release clicks it), the mouse as touch 0.
     ButtonPresses buttonPresses_;  // the mouse is pointer -1

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/presentation.h"
+#include "platform/ui/text_input.h"
 #include "platform/window/window_backend.h"
 
 namespace engine {
@@ -41,6 +42,19 @@ bool keyFor(SDL_Keycode code, input::Key& key) {
         case SDLK_p:
         case SDLK_PAUSE: key = input::Key::Pause; return true;
         default: return false;
+    }
+}
+
+// While a text field is open, the keys that write or edit text are the field's: letters and the
+// space come as SDL's text events, Backspace erases, Enter finishes and Escape gives up. True when taken.
+bool typedKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE: text_input::erase(); return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: text_input::finish(); return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: text_input::cancel(); return true;
+        default: return code >= SDLK_SPACE && code < SDLK_DELETE;
     }
 }
 
@@ -196,6 +210,7 @@ void WindowBackend::keyDown(World& world, const SDL_KeyboardEvent& event) {
         }
     }
 #endif
+    if (text_input::typing() && typedKey(code)) return;
     input::Key key;
     if (!keyFor(code, key)) return;
     // A kit's screen takes the keys first: the back key closes it and is not the game's too.
@@ -276,6 +291,7 @@ bool WindowBackend::pollEvents(World& world, double until) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: pointerEvent(event); break;
             case SDL_KEYDOWN: keyDown(world, event.key); break;
+            case SDL_TEXTINPUT: text_input::type(event.text.text); break;
             case SDL_KEYUP: keyUp(event.key); break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:

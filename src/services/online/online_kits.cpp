@@ -1,6 +1,9 @@
 // The online kits' calls: the local kit's behaviour, and the session told what the service should know.
 #include "services/online/online_kits.h"
 
+#include "common/board_screen.h"
+#include "common/object_names.h"
+#include "platform/engine.h"
 #include "platform/kits/kit_config.h"
 #include "services/online/online_session.h"
 
@@ -27,6 +30,12 @@ void OnlineGames::reportProgress(std::string_view id, double percent, std::funct
         if (ids[i] == id && slot >= kFirstReportedSlot && session_.signedIn()) session_.queueAchievement(slot, percent);
     }
     local_.reportProgress(id, percent, std::move(done));
+}
+
+void OnlineGames::showLeaderboard() {
+    if (engine::GameObject* o = engine::World::current().find(names::kOnlineBoard))
+        if (BoardScreen* screen = o->get<BoardScreen>()) return screen->openBoard();
+    local_.showLeaderboard();
 }
 
 void OnlineAttribution::trackAppLaunch() {

@@ -28,7 +28,8 @@ public:
         local_.reportScore(score, leaderboard);
     }
     void showAchievements() override { local_.showAchievements(); }
-    void showLeaderboard() override { local_.showLeaderboard(); }
+    // The game's own board screen when the scene has one, else the local kit's.
+    void showLeaderboard() override;
     engine::kits::GamesScreen openScreen() const override { return local_.openScreen(); }
     void closeScreen() override { local_.closeScreen(); }
     std::vector<engine::kits::AchievementProgress> achievements() const override { return local_.achievements(); }

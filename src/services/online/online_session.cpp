@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "common/stored_keys.h"
+#include "platform/core/world_state.h"
 #include "platform/engine.h"
 #include "platform/kits/analytics_kit.h"
 #include "platform/kits/attribution_kit.h"
 #include "platform/kits/games_kit.h"
 #include "platform/kits/kit_support.h"
 #include "services/online/online_deletion.h"
+#include "services/online/online_json.h"
 #include "services/online/online_kits.h"
 #include "services/online/online_run_seed.h"
 #include "services/online/online_status.h"
@@ -72,7 +74,16 @@ json parsed(const HttpResponse& r) { return json::parse(r.body, nullptr, false);
 // A refusal the service will give again, whatever the time: sending again would not help.
 bool refusedForGood(const HttpResponse& r) { return r.status >= 400 && r.status < 500 && r.status != 429; }
 
+struct CurrentSession : engine::WorldState::Part {
+    OnlineSession* session = nullptr;
+};
+const engine::WorldState::Registration<CurrentSession> kCurrentSessionPart;
+
 }  // namespace
+
+OnlineSession* OnlineSession::current() { return engine::WorldState::current().part<CurrentSession>().session; }
+
+bool OnlineSession::noticeRead() { return engine::settings::getInt(zintaro::keys::kOnlineNotice) == 1; }
 
 OnlineSession::OnlineSession(engine::World& world, std::string server, std::filesystem::path dataDir)
     : world_(world),
@@ -86,6 +97,7 @@ OnlineSession::OnlineSession(engine::World& world, std::string server, std::file
     engine::kits::installGames(games_.get());
     engine::kits::installAttribution(attribution_.get());
     engine::kits::installAnalytics(analytics_.get());
+    engine::WorldState::current().part<CurrentSession>().session = this;
     load();
     engine::log::info("online: the games service is " + server_);
 }
@@ -93,6 +105,7 @@ OnlineSession::OnlineSession(engine::World& world, std::string server, std::file
 OnlineSession::~OnlineSession() {
     http_.reset();
     const engine::World::Entered here(world_);
+    engine::WorldState::current().part<CurrentSession>().session = nullptr;
     setNextRunSeed(std::nullopt);
     engine::kits::installGames(nullptr);
     engine::kits::installAttribution(nullptr);
@@ -169,6 +182,7 @@ void OnlineSession::publish() {
     s.offline = unreachable_;
     s.queuedRuns = static_cast<int>(runs_.size());
     s.runTokens = static_cast<int>(tickets_.size());
+    s.name = name_;
 }
 
 void OnlineSession::armNextRunSeed() {
@@ -247,11 +261,19 @@ void OnlineSession::tick(bool runUnderWay) {
         failures_ = 0;
         nextAttempt_ = Clock::now();
     }
+    // A player waiting on a service that is away, or that refuses this install, is told so at once.
+    if (!asks_.empty() && (unreachable_ || (checked_ && !signedIn_))) failAsks();
     if (runUnderWay || !due()) return;
     if (deletionPending_) return deleteEverything();
+    // Nothing goes before the player has read what is sent.
+    if (!noticeRead()) {
+        nextAttempt_ = Clock::now() + std::chrono::milliseconds(250);
+        return;
+    }
     if (token_.empty()) return registerInstall();
     if (!checked_) return checkInstall();
     if (!signedIn_) return;
+    if (!asks_.empty()) return sendAsk();
     const double at = now();
     for (QueuedRun& run : runs_) {
         if (run.id == 0 && at >= run.notBefore) return sendRun(run);
@@ -287,6 +309,7 @@ void OnlineSession::checkInstall() {
         if (r.status == 200) {
             checked_ = true;
             signedIn_ = true;
+            name_ = jsonText(parsed(r), "name");
             answerSignIns(true);
             return;
         }
@@ -495,6 +518,53 @@ void OnlineSession::forgetInstall() {
     s.rankToday = s.rankWeek = s.rankAll = s.lastMetres = 0;
     engine::log::info("online: everything the service held for this install is deleted");
     publish();
+}
+
+void OnlineSession::ask(std::string method, std::string path, std::string body,
+                        std::function<void(const HttpResponse&)> done) {
+    if (switchedOff() || !noticeRead()) {
+        engine::kits::answerLater(1, alive_, [done = std::move(done)] {
+            if (done) done(HttpResponse{});
+        });
+        return;
+    }
+    asks_.push_back({std::move(method), std::move(path), std::move(body), std::move(done)});
+}
+
+void OnlineSession::failAsks() {
+    std::deque<Ask> waiting;
+    waiting.swap(asks_);
+    for (Ask& a : waiting)
+        if (a.done) a.done(HttpResponse{});
+}
+
+void OnlineSession::sendAsk() {
+    Ask a = std::move(asks_.front());
+    asks_.pop_front();
+    const bool naming = a.method == "PUT" && a.path == "/v1/me/name";
+    request(a.method, a.path, a.body, [this, naming, done = std::move(a.done)](const HttpResponse& r) {
+        if (naming && r.status == 200) name_ = jsonText(parsed(r), "name");
+        // A player waiting is answered at once; a service away is tried again by the next ask.
+        if (!r.answered()) backOff(r);
+        if (done) done(r);
+    });
+}
+
+void OnlineSession::startDaily(std::function<void(bool)> done) {
+    ask("POST", "/v1/runs/start", R"({"daily":true})", [this, done = std::move(done)](const HttpResponse& r) {
+        const json doc = parsed(r);
+        const std::string token = jsonText(doc, "run_token");
+        const std::int64_t seed = jsonInteger(doc, "seed", -1);
+        const bool ok = r.status == 201 && !token.empty() && seed >= 0 && seed <= 0xFFFFFFFFll;
+        if (ok) {
+            // First in line: the next run plays the day's seed and is sent with its token.
+            tickets_.push_front({token, static_cast<std::uint32_t>(seed), now()});
+            saveQueue();
+            armNextRunSeed();
+            engine::log::info("online: today's challenge is armed for the next run");
+        }
+        if (done) done(ok);
+    });
 }
 
 void OnlineSession::queueEvent(std::string name, std::string value) {

@@ -45,6 +45,21 @@ public:
     // An analytics or attribution event, sent once when the service can be reached.
     void queueEvent(std::string name, std::string value);
 
+    // A request the player is waiting for (a board, a name, a run's file, today's challenge): sent before
+    // the queue's own once this install is known to the service; `done` runs between frames. While the
+    // service is switched off, or before the player has read the first launch's note, it is answered at
+    // once as unanswered (status 0).
+    void ask(std::string method, std::string path, std::string body,
+             std::function<void(const engine::network::HttpResponse&)> done);
+    // Today's challenge: a run token of the day's seed, armed for the next run. `done(false)` when the
+    // service cannot give one.
+    void startDaily(std::function<void(bool)> done);
+    // The player has read the note of what is sent (or there is none to read): requests may go.
+    static bool noticeRead();
+
+    // The session beside the world running on this thread, or null (no service configured).
+    static OnlineSession* current();
+
     const std::string& server() const { return server_; }
     // Files in the data folder (owner-only): the install's token, and the queue.
     static constexpr const char* kInstallFile = "online_install.json";
@@ -70,6 +85,10 @@ private:
     struct Event {
         std::string name, value;
     };
+    struct Ask {
+        std::string method, path, body;
+        std::function<void(const engine::network::HttpResponse&)> done;
+    };
 
     void load();
     void saveInstall();
@@ -90,6 +109,8 @@ private:
     void sendAchievement(int slot, double percent);
     void fetchTicket();
     void sendEvent();
+    void sendAsk();
+    void failAsks();
     void deleteEverything();
     void forgetInstall();
 
@@ -103,6 +124,7 @@ private:
 
     std::string token_;  // the install's secret: never logged, traced or shown
     std::int64_t install_ = 0;
+    std::string name_;      // the display name the service holds for this install
     bool checked_ = false;  // the service has answered for this token in this launch
     bool signedIn_ = false;
     bool inFlight_ = false;
@@ -118,6 +140,7 @@ private:
     std::deque<QueuedRun> runs_;
     std::vector<std::pair<int, double>> achievements_;
     std::deque<Event> events_;
+    std::deque<Ask> asks_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -14,6 +14,7 @@ void OnlineStatus::listFields(engine::Fields& f) const {
     f.add("rankWeek", rankWeek);
     f.add("rankAll", rankAll);
     f.add("verdict", verdict);
+    f.add("name", name);
 }
 
 OnlineStatus* findOnlineStatus() {

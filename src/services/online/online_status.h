@@ -32,6 +32,8 @@ public:
     int rankAll = 0;
     // The service's verdict on a refused run (drifted, too_soon, ...).
     std::string verdict;
+    // The display name the service holds for this install ("" until the player gives one).
+    std::string name;
 
     void listFields(engine::Fields& f) const override;
 };
