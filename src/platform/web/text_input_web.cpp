@@ -1,18 +1,13 @@
 // The page's text field: an unseen HTML <input> that has the focus while the game's text input is open
 // (the game draws the field), so that a phone's keyboard opens; what the player types there is handed to
 // the text input as it changes, Enter finishes it, Escape cancels it.
-#include "platform/web/page_text_input.h"
-
-// The engine's text input comes with the name entry; a build without it has nothing to install (the
-// build defines ZINTARO_TEXT_INPUT when src/platform/ui/text_input.h is there).
-#if defined(ZINTARO_TEXT_INPUT) && ZINTARO_TEXT_INPUT
-
 #include <emscripten.h>
 
 #include <string>
 #include <string_view>
 
 #include "platform/ui/text_input.h"
+#include "platform/web/page_text_input.h"
 
 // The JavaScript below is kept out of the formatter's hands: it would take === for == and =.
 // clang-format off
@@ -108,13 +103,3 @@ EMSCRIPTEN_KEEPALIVE void zintaro_text_field(int what, const char* text) {
 }
 
 }  // extern "C"
-
-#else
-
-namespace engine::web {
-
-void installPageTextInput() {}
-
-}  // namespace engine::web
-
-#endif
