@@ -119,7 +119,7 @@ TEST_F(StopSignalsTest, EachStopSignalEndsTheGameAsAQuitDoesAndKeepsTheRunUnderW
         EXPECT_EQ(waitFor(pid), 128 + c.signal);
         ::close(script);
         ::close(trace);
-        EXPECT_EQ(runsIn(data), 2u) << "the run under way is recorded";
+        EXPECT_EQ(runsIn(data), 2u) << "the run under way is recorded; the game said:\n" << slurp(dir / "err.txt");
         engine::settings::open(data);
         // The total is the first run's: a run under way reaches it at its game-over screen, as after a quit.
         EXPECT_EQ(engine::settings::getInt("metrosTotales"), 40);
