@@ -304,7 +304,16 @@ bool Runner::openBackend() {
     return true;
 }
 
+void Runner::stepFocus() {
+    if (!engine::ui_focus::wantsLayout()) return;
+    const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
+                              static_cast<float>(engine::input::screenHeight()));
+    engine::ui_layout::build(*world_, screen, focusLayout_, engine::input::screenDensity());
+    engine::ui_focus::step(focusLayout_);
+}
+
 void Runner::drawThroughBackend() {
+    world_->setInputHook([this] { stepFocus(); });
     world_->setRenderHook([this] {
         if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
@@ -410,7 +419,11 @@ bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
     const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
                               static_cast<float>(engine::input::screenHeight()));
     engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity());
-    return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y));
+    if (!scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y)))
+        return false;
+    // A touch on a button hides the keys' focus ring, as a finger's in a window does.
+    engine::ui_focus::pointerUsed();
+    return true;
 }
 
 void Runner::liftButton(int finger, engine::Vec2 topLeftPixel) {
@@ -483,6 +496,7 @@ bool Runner::execute(const Command& c) {
         case Kind::Key: engine::input::queueKeyPress(c.key); return true;
         case Kind::KeyDown: engine::input::queueKeyDown(c.key); return true;
         case Kind::KeyUp: engine::input::queueKeyUp(c.key); return true;
+        case Kind::Pad: engine::input::queuePadPress(c.pad); return true;
         case Kind::Press: {
             needScene();
             engine::GameObject* o = world_->find(c.name);

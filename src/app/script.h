@@ -25,6 +25,7 @@ struct Command {
         Key,
         KeyDown,
         KeyUp,
+        Pad,
         Press,
         Call,
         Pause,
@@ -42,6 +43,7 @@ struct Command {
     std::optional<int> argument;
     float x = 0.0f, y = 0.0f;
     engine::input::Key key = engine::input::Key::Escape;
+    engine::input::PadButton pad = engine::input::PadButton::A;
 };
 
 struct ParsedLine {

@@ -5,6 +5,7 @@
 
 #include "common/object_names.h"
 #include "common/stored_keys.h"
+#include "frontend/home_controller.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
 #include "services/social_activation.h"
@@ -57,6 +58,8 @@ void Inicio::onFrame() {
         eraseConfirmation->Cancel();
     else if (ajustes && ajustes->isOpen())
         ajustes->Cerrar();
+    else if (HomeController* home = engine::scene::findComponent<HomeController>(); home && home->backFromSelection())
+        return;  // back from the selection to the home menu, not out of the game
     else
         salir();
 }

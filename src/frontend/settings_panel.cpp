@@ -39,6 +39,9 @@ void SettingsPanel::Abrir() {
     for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
     panel->setActive(true);
     if (menu) menu->setActive(false);
+    // A key press now starts on the first switch, at the top.
+    if (engine::Image* first = switches.front().face.get())
+        if (engine::Button* b = first->object().get<engine::Button>()) engine::ui_focus::focus(*b);
 }
 
 void SettingsPanel::Cerrar() {

@@ -20,3 +20,4 @@
 #include "platform/storage/resources.h"
 #include "platform/storage/settings.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_focus.h"

@@ -325,6 +325,7 @@ void World::postFromAnyThread(std::function<void()> call) {
 void World::runFrame(double frameSeconds) {
     const Entered here(*this);
     input::loop::applyQueued();
+    if (inputHook_) inputHook_();
     time::loop::beginFrame(frameSeconds, paused_);
     if (hasIncoming_.load(std::memory_order_acquire)) {
         const std::lock_guard<std::mutex> hold(incomingLock_);

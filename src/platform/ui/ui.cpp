@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/trace.h"
 
 namespace engine {
 
@@ -40,6 +41,11 @@ void Button::bind(Component& target, std::string operation, std::optional<int> a
 
 bool Button::click() {
     if (!isLive() || !interactable) return false;
+    if (trace::enabled()) {
+        trace::Event e("button");
+        e["object"] = object().name();
+        trace::emit(e);
+    }
     Component* target = target_.get();
     if (!target) return true;  // a button bound to nothing (or to a component that is gone) does nothing
     Operations ops;

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/device/device.h"
 #include "platform/storage/png.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/window/program_cache.h"
 #include "platform/window/screen_density.h"
 #include "platform/window/sdl_audio.h"
@@ -251,7 +252,8 @@ void WindowBackend::render(World& world) {
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();
     const Button* hovered = mousePixel_.x >= 0.0f && !overlaid ? ui_layout::buttonAt(layout_, mouse) : nullptr;
-    ui_->draw(layout_, width_, height_, hovered, buttonPresses_.pressed());
+    const Button* focused = ui_focus::ringShown() && !overlaid ? ui_focus::focused() : nullptr;
+    ui_->draw(layout_, width_, height_, hovered, buttonPresses_.pressed(), focused);
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
