@@ -325,7 +325,6 @@ void World::postFromAnyThread(std::function<void()> call) {
 void World::runFrame(double frameSeconds) {
     const Entered here(*this);
     input::loop::applyQueued();
-    if (inputHook_) inputHook_();
     time::loop::beginFrame(frameSeconds, paused_);
     if (hasIncoming_.load(std::memory_order_acquire)) {
         const std::lock_guard<std::mutex> hold(incomingLock_);
@@ -339,6 +338,7 @@ void World::runFrame(double frameSeconds) {
         running_.clear();
     }
     startPending();
+    if (inputHook_) inputHook_();
     for (int taken = 0; time::loop::takeFixedStep(); ++taken) {
         if (taken == time::kMostStepsPerFrame) {
             time::loop::forgiveOwedSteps();

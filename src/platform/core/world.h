@@ -128,8 +128,8 @@ public:
     void setPhysics(std::unique_ptr<FixedStepSystem> physics);
     FixedStepSystem* physics() const { return physics_.get(); }
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
-    // Called once the frame's input is applied, before anything of the frame runs (the keys' focus on
-    // the interface).
+    // Called once the frame's input is applied and the new components have started, before the frame's
+    // steps and onFrame read the input (the keys' focus on the interface).
     void setInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     // Called after every fixed step, once its physics step and enter events are done (state hashes).
     void setFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }

@@ -41,13 +41,13 @@ void Button::bind(Component& target, std::string operation, std::optional<int> a
 
 bool Button::click() {
     if (!isLive() || !interactable) return false;
+    Component* target = target_.get();
+    if (!target) return true;  // a button bound to nothing (or to a component that is gone) does nothing
     if (trace::enabled()) {
         trace::Event e("button");
         e["object"] = object().name();
         trace::emit(e);
     }
-    Component* target = target_.get();
-    if (!target) return true;  // a button bound to nothing (or to a component that is gone) does nothing
     Operations ops;
     target->listOperations(ops);
     if (ops.call(operation_, argument_) != Operations::Result::Done)

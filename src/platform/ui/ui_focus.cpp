@@ -20,6 +20,22 @@ const WorldState::Registration<State> kFocusPart;
 
 State& live() { return WorldState::current().part<State>(); }
 
+void forget() {
+    for (Ref<Button>& r : live().history) r = nullptr;
+}
+
+// The ring hides; the trace says so.
+void hideRing() {
+    State& s = live();
+    if (s.ringShown && trace::enabled()) {
+        trace::Event e("focus");
+        e["hidden"] = true;
+        trace::emit(e);
+    }
+    s.ringShown = false;
+    s.traced = nullptr;
+}
+
 using input::Key;
 
 struct Candidate {
@@ -69,19 +85,27 @@ const Candidate* mainButton(const std::vector<Candidate>& all) {
     return best;
 }
 
-void remember(Button& button) {
+// The focus moves to a button of the same screen: it takes the focused one's place.
+void moveTo(const Candidate& c) {
+    State& s = live();
+    s.history[0] = c.button;
+    s.lastCentre = c.centre;
+    s.lastSize = c.size;
+}
+
+// A panel opens over the screen: its button is put in front, the one under it kept for its closing.
+void push(Button& button) {
     State& s = live();
     if (s.history[0].get() == &button) return;
-    // The button moves to the front; the rest keep their order behind it.
-    auto end = s.history.end() - 1;
-    for (auto it = s.history.begin(); it != s.history.end(); ++it) {
-        if (it->get() == &button) {
-            end = it;
-            break;
-        }
-    }
-    std::move_backward(s.history.begin(), end, end + 1);
+    std::move_backward(s.history.begin(), s.history.end() - 1, s.history.end());
     s.history[0] = &button;
+}
+
+// The screen's focused button is gone: the ones after it come forward.
+void dropFront(std::size_t count) {
+    State& s = live();
+    std::move(s.history.begin() + static_cast<std::ptrdiff_t>(count), s.history.end(), s.history.begin());
+    for (std::size_t i = s.history.size() - count; i < s.history.size(); ++i) s.history[i] = nullptr;
 }
 
 // The button standing where the focused one stood, of its size: its twin shown in its place.
@@ -101,16 +125,15 @@ const Candidate* settle(const std::vector<Candidate>& all) {
     State& s = live();
     const Candidate* found = find(all, s.history[0].get());
     if (!found && s.history[0].handle().slot != 0) found = inItsPlace(all);
-    for (std::size_t i = 1; !found && i < s.history.size(); ++i) found = find(all, s.history[i].get());
+    for (std::size_t i = 1; !found && i < s.history.size(); ++i) {
+        found = find(all, s.history[i].get());
+        if (found) dropFront(i);
+    }
     if (!found) {
         found = mainButton(all);
-        if (found && found->button->overPlay) s.ringShown = false;
+        if (found && found->button->overPlay) hideRing();
     }
-    if (found) {
-        remember(*found->button);
-        s.lastCentre = found->centre;
-        s.lastSize = found->size;
-    }
+    if (found) moveTo(*found);
     return found;
 }
 
@@ -199,6 +222,11 @@ bool anyNotOverPlay(const std::vector<Candidate>& all) {
 
 }  // namespace
 
+void State::sceneLoading() {
+    for (Ref<Button>& r : history) r = nullptr;
+    traced = nullptr;
+}
+
 bool wantsLayout() {
     if (live().ringShown) return true;
     for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Tab, Key::BackTab, Key::Enter, Key::Space})
@@ -234,11 +262,7 @@ void step(const ui_layout::Layout& layout) {
     } else if (tab || backTab) {
         next = neighbourInOrder(all, *current, tab ? 1 : -1);
     }
-    if (next != current) {
-        remember(*next->button);
-        live().lastCentre = next->centre;
-        live().lastSize = next->size;
-    }
+    if (next != current) moveTo(*next);
     traceRing();
     if (press && !arrow && !tab && !backTab) current->button->click();
 }
@@ -246,16 +270,14 @@ void step(const ui_layout::Layout& layout) {
 Button* focused() { return live().history[0].get(); }
 bool ringShown() { return live().ringShown; }
 void focus(Button& button) {
-    remember(button);
+    push(button);
     traceRing();
 }
 
 void pointerUsed() {
-    State& s = live();
-    s.ringShown = false;
-    s.traced = nullptr;
+    hideRing();
     // The next key press starts again on the screen's main button.
-    for (Ref<Button>& r : s.history) r = nullptr;
+    forget();
 }
 
 bool arrowsNavigate(const ui_layout::Layout& layout) { return anyNotOverPlay(candidates(layout)); }

@@ -45,7 +45,9 @@ bool arrowsNavigate(const ui_layout::Layout& layout);
 
 // What the focus of one world holds (platform/core/world_state.h).
 struct State : WorldState::Part {
-    // The focused button first, then the ones it took the focus from.
+    // A new scene starts on its own main button; the ring stays as it was.
+    void sceneLoading() override;
+    // The focused button first, then the ones under the panels opened over it, latest first.
     static constexpr std::size_t kRemembered = 6;
     std::array<Ref<Button>, kRemembered> history;
     bool ringShown = false;
