@@ -304,16 +304,9 @@ bool Runner::openBackend() {
     return true;
 }
 
-void Runner::stepFocus() {
-    if (!engine::ui_focus::wantsLayout()) return;
-    const engine::Vec2 screen(static_cast<float>(engine::input::screenWidth()),
-                              static_cast<float>(engine::input::screenHeight()));
-    engine::ui_layout::build(*world_, screen, focusLayout_, engine::input::screenDensity());
-    engine::ui_focus::step(focusLayout_);
-}
-
 void Runner::drawThroughBackend() {
-    world_->setInputHook([this] { stepFocus(); });
+    // Keys and pads move the focus over the interface and press its buttons.
+    world_->setInputHook([this] { engine::ui_focus::frame(*world_); });
     world_->setRenderHook([this] {
         if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.

@@ -112,9 +112,6 @@ private:
     bool pressesButton(int finger, engine::Vec2 topLeftPixel);
     void liftButton(int finger, engine::Vec2 topLeftPixel);
     void liftDueTouches();
-    // At the start of every frame: keys and pads move the focus over the interface and press its buttons.
-    void stepFocus();
-    engine::ui_layout::Layout focusLayout_;
     engine::ButtonPresses scriptPresses_;
     engine::ui_layout::Layout scriptLayout_;
     std::vector<ScriptedLift> lifts_;

@@ -234,6 +234,14 @@ bool wantsLayout() {
     return false;
 }
 
+void frame(const World& world) {
+    if (!wantsLayout()) return;
+    State& s = live();
+    const Vec2 screen(static_cast<float>(input::screenWidth()), static_cast<float>(input::screenHeight()));
+    ui_layout::build(world, screen, s.layout, input::screenDensity());
+    step(s.layout);
+}
+
 void step(const ui_layout::Layout& layout) {
     State& s = live();
     if (anyTouchBegan()) {

@@ -27,6 +27,9 @@ namespace engine::ui_focus {
 // Whether a key of this frame asks the focus for something, or the ring is shown: only then is a
 // layout worth building for step().
 bool wantsLayout();
+// The whole of a frame's focus on the world's interface, at the screen's size: a layout built when
+// wantsLayout(), then step() (a world's input hook calls it).
+void frame(const World& world);
 // Takes this frame's keys and touches (read after the frame's input is applied, before the components'
 // frames), moving the focus, showing or hiding the ring, and pressing the focused button.
 void step(const ui_layout::Layout& layout);
@@ -57,6 +60,8 @@ struct State : WorldState::Part {
     Vec2 lastSize{0.0f};
     // The button the trace last saw the ring on.
     Ref<Button> traced;
+    // The layout frame() builds, kept so that it takes no memory frame after frame.
+    ui_layout::Layout layout;
 };
 
 }  // namespace engine::ui_focus
