@@ -120,8 +120,8 @@ void UiRenderer::textQuad(const ui_layout::PixelRect& at, const TextCache::Text&
 }
 
 void UiRenderer::focusRing(const ui_layout::Element& e) {
-    // A band of 3 UI units, never under 2 pixels, and an edge of half that.
-    const float band = std::max(2.0f, std::round(3.0f * e.pixelsPerUnit));
+    // A band of 5 UI units, never under 3 pixels, and an edge of half that.
+    const float band = std::max(3.0f, std::round(5.0f * e.pixelsPerUnit));
     const float edge = std::max(1.0f, std::round(0.5f * band));
     const float radius = e.image ? e.image->cornerRadius * e.pixelsPerUnit : 0.0f;
     auto grown = [&e](float by) {
