@@ -6,14 +6,17 @@
 #include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/home_controller.h"
+#include "localisation/number_lines.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
 #include "services/social_activation.h"
 
 namespace zintaro {
 
-std::string recordText(int metres) { return "Record: " + std::to_string(metres); }
-std::string totalText(int metres) { return "Metros totales recorridos: " + std::to_string(metres); }
+std::string recordText(int metres) { return withNumber(numberLine("homeRecordText", "Record: {0}"), metres); }
+std::string totalText(int metres) {
+    return withNumber(numberLine("homeTotalText", "Metros totales recorridos: {0}"), metres);
+}
 
 void Inicio::onStart() {
     // A run may have left the game paused.
