@@ -234,7 +234,7 @@ bool Runner::readScript() {
 std::filesystem::path Runner::setUpDevice() {
     engine::random::overrideClockSeed(options_.seed);
     if (options_.replay.empty()) runModes().autopilot = options_.autopilot;
-    if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
+    if (!options_.lang.empty()) engine::device::overrideSystemLanguage(engine::device::languageFromName(options_.lang));
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     const std::filesystem::path dataDir =
         options_.dataDir.empty() ? engine::device::defaultDataDirectory() : std::filesystem::path(options_.dataDir);
@@ -287,6 +287,7 @@ bool Runner::openBackend() {
     window.title = engine::presentation::current().windowTitle;
     window.width = options_.screenWidth;
     window.height = options_.screenHeight;
+    window.fullscreen = options_.fullscreen;
     // The last frame is saved after the loop, once it has been shown.
     window.keepLastFrame = !options_.screenshot.empty();
 #ifndef __EMSCRIPTEN__

@@ -62,6 +62,23 @@ TEST_F(ProgramTest, ScriptDrivesTheProbeSceneAndTheTraceShowsIt) {
     EXPECT_EQ(dump["objects"][2]["path"], "Canvas/Button");
 }
 
+TEST_F(ProgramTest, TheLanguageComesFromItsCodeOrTheLanguageList) {
+    const fs::path script = write("s.txt", "wait 3\ndump\n");
+    auto record = [&](const std::string& args, const std::string& program) {
+        Result r =
+            run("--headless --scene inicio --script " + script.string() + " --trace - " + args, "/dev/null", program);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const nlohmann::json& e : events(r.out))
+            for (const nlohmann::json& o : e.value("objects", nlohmann::json::array()))
+                if (o["name"] == "record") return o["components"]["Label"]["text"].get<std::string>();
+        return std::string("(no record line)");
+    };
+    EXPECT_EQ(record("--lang de", ZINTARO_PROGRAM), "Rekord: 0 m");
+    EXPECT_EQ(record("--lang=pt-BR", ZINTARO_PROGRAM), "Recorde: 0 m");
+    EXPECT_EQ(record("", std::string("env LANGUAGE=it:en LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0 m");
+    EXPECT_EQ(record("", std::string("env -u LANGUAGE LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0");
+}
+
 TEST_F(ProgramTest, SameSeedAndScriptGiveTheSameTrace) {
     const fs::path script = write("s.txt", "wait 30\ntap 5 5\nwait 30\ndump\n");
     Result a = run("--headless --seed 3 --scene probe --script " + script.string() + " --trace -");

@@ -9,13 +9,17 @@
 namespace engine::device {
 
 // English name of the system language ("English", "Spanish", ...) from the locale environment
-// (the first of LC_ALL, LC_MESSAGES, LANG that is set), unless overridden; "English" when no locale
+// (the first known language of LANGUAGE's list, else the first of LC_ALL, LC_MESSAGES, LANG that is
+// set), unless overridden; "English" when no locale
 // is set or it is C/POSIX, "Unknown" for a language outside the table (callers fall back on their own).
 std::string systemLanguage();
 // An empty name drops the override.
 void overrideSystemLanguage(std::string name);
 // Maps a locale like "es_ES.UTF-8" to its English language name; "Unknown" when not in the table.
 std::string languageFromLocale(std::string_view locale);
+// A language as a player names it on the command line: by its English name ("Spanish"), kept as it
+// is, or by its code, with or without a region ("es", "pt-BR", "de_AT"), turned into that name.
+std::string languageFromName(std::string_view nameOrCode);
 
 // The current world's data directory: stored settings, local kit data, screenshots.
 const std::filesystem::path& dataDirectory();
