@@ -128,6 +128,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--screen needs a size like 1280x720");
             if (!parseScreen(v, o.screenWidth, o.screenHeight))
                 return fail("--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"");
+            o.screenGiven = true;
         } else if (a == "--script") {
             if (!value(o.script) || o.script.empty()) return fail("--script needs a file (or - for standard input)");
         } else if (a == "--trace") {

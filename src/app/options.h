@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;  // empty: the default data directory
     std::string lang;     // empty: from the locale
     bool fullscreen = false;
+    bool screenGiven = false;  // --screen was on the command line
     int screenWidth = 1280;
     int screenHeight = 720;
     std::string script;  // empty: none; "-": standard input

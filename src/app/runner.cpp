@@ -16,6 +16,7 @@
 #include "app/scene_registry.h"
 #include "app/stop_signals.h"
 #include "art/art.h"
+#include "common/stored_keys.h"
 #ifndef __EMSCRIPTEN__
 #include "icon/icon_painter.h"
 #endif
@@ -39,15 +40,30 @@ constexpr std::int64_t kMarkedFrames = 3;
 constexpr std::int64_t kFramesBeforeSettingsBackup = 3;
 // The window's icon, painted as the menu entry's icons are; the window manager scales it.
 constexpr int kWindowIconSize = 64;
+// A kept window size outside these is not taken (a damaged store): the default size is.
+constexpr int kSmallestKeptWindow = 200;
+constexpr int kLargestKeptWindow = 16384;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
+void Runner::keepWindowPlacement() {
+    // A screenshot's window is sized for its picture, not by the player.
+    if (!windowOpened_ || !options_.screenshot.empty()) return;
+    const engine::device::WindowPlacement placement = engine::device::windowPlacement();
+    if (placement.width > 0 && placement.height > 0) {
+        engine::settings::setInt(keys::kWindowWidth, placement.width);
+        engine::settings::setInt(keys::kWindowHeight, placement.height);
+    }
+    engine::settings::setInt(keys::kFullscreen, placement.fullscreen ? 1 : 0);
+}
+
 Runner::~Runner() {
     // A run left by quitting is kept, and queued for the online service, before the service goes.
     tape_.finish();
+    keepWindowPlacement();
     online_.reset();
     backend_.reset();
     world_.reset();
@@ -287,7 +303,15 @@ bool Runner::openBackend() {
     window.title = engine::presentation::current().windowTitle;
     window.width = options_.screenWidth;
     window.height = options_.screenHeight;
-    window.fullscreen = options_.fullscreen;
+    // The window comes back as the last launch left it, unless the command line says otherwise.
+    const int keptWidth = engine::settings::getInt(keys::kWindowWidth);
+    const int keptHeight = engine::settings::getInt(keys::kWindowHeight);
+    if (!options_.screenGiven && keptWidth >= kSmallestKeptWindow && keptHeight >= kSmallestKeptWindow &&
+        keptWidth <= kLargestKeptWindow && keptHeight <= kLargestKeptWindow) {
+        window.width = keptWidth;
+        window.height = keptHeight;
+    }
+    window.fullscreen = options_.fullscreen || engine::settings::getInt(keys::kFullscreen) == 1;
     // The last frame is saved after the loop, once it has been shown.
     window.keepLastFrame = !options_.screenshot.empty();
 #ifndef __EMSCRIPTEN__
@@ -296,6 +320,7 @@ bool Runner::openBackend() {
 #endif
     std::string problem;
     backend_ = engine::createWindowBackend(window, &problem);
+    windowOpened_ = backend_ != nullptr;
     if (!backend_) {
         std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
         status_ = kExitFatal;

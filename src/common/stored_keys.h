@@ -18,6 +18,10 @@ struct StoredKey {
 
 // Best distance of a single run, in metres.
 inline constexpr std::string_view kRecord = "record";
+// The window as the last launch left it: its size in points and whether it filled the screen.
+inline constexpr std::string_view kWindowWidth = "windowWidth";
+inline constexpr std::string_view kWindowHeight = "windowHeight";
+inline constexpr std::string_view kFullscreen = "fullscreen";
 // Sum of the distances of all finished runs.
 inline constexpr std::string_view kMetrosTotales = "metrosTotales";
 // Distance of the most recent run that ended.

@@ -17,6 +17,7 @@ std::string_view SettingsPanel::keyOf(Setting s) {
         case ColourBlindSafe: return keys::kColourBlindSafe;
         case TwoThumbs: return keys::kTwoThumbs;
         case Online: return keys::kOnlineOff;
+        case FullScreen: return keys::kFullscreen;
         default: return keys::kGhostOff;
     }
 }
@@ -24,6 +25,8 @@ std::string_view SettingsPanel::keyOf(Setting s) {
 bool SettingsPanel::storedAsOff(Setting s) { return s == Ghost || s == Online; }
 
 bool SettingsPanel::isOn(Setting s) {
+    // The window's own state: F11 flips it too.
+    if (s == FullScreen) return engine::device::windowPlacement().fullscreen;
     const bool stored = engine::settings::getInt(keyOf(s)) == 1;
     return storedAsOff(s) ? !stored : stored;
 }
@@ -57,6 +60,7 @@ void SettingsPanel::Cambiar(int setting) {
     const Setting s = static_cast<Setting>(setting);
     const bool on = !isOn(s);
     engine::settings::setInt(keyOf(s), (storedAsOff(s) ? !on : on) ? 1 : 0);
+    if (s == FullScreen) engine::device::setFullscreen(on);
     show(s);
 }
 

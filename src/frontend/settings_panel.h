@@ -1,5 +1,5 @@
-// The main menu's settings: five switches (reduced motion, colour-blind-safe colours, two-thumb play,
-// the ghost, the online service), each stored the moment it is flipped, "Delete my online data" (pressed
+// The main menu's settings: six switches (reduced motion, colour-blind-safe colours, two-thumb play,
+// the ghost, the online service, full screen), each stored the moment it is flipped, "Delete my online data" (pressed
 // twice: the second press confirms), and Back.
 #pragma once
 
@@ -21,7 +21,7 @@ class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
 public:
     static constexpr const char* kTypeName = "SettingsPanel";
 
-    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, Online, kSettings };
+    enum Setting { ReducedMotion, ColourBlindSafe, TwoThumbs, Ghost, Online, FullScreen, kSettings };
     // The stored key of each switch. The ghost's and the online service's keys say they are off, so
     // those switches show the opposite.
     static std::string_view keyOf(Setting s);

@@ -1,4 +1,4 @@
-// The settings panel: a title, five rows of a name and its switch, "Delete my online data", and Back.
+// The settings panel: a title, six rows of a name and its switch, "Delete my online data", and Back.
 #include "scenes/settings_menu.h"
 
 #include "scenes/scene_ui.h"
@@ -28,8 +28,10 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.panel = holder;
     settings.menu = menu;
 
-    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 700.0f), {}, kPanelDark);
+    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 740.0f), {}, kPanelDark);
     back.cornerRadius = 24.0f;
+    // Tall: rows far enough apart that switches grown to a fingertip's height stay apart.
+    placeInPortrait(back, Vec2(0.5f), Vec2(0.5f), {}, Vec2(640.0f, 1220.0f));
     GameObject& panel = back.object();
     fixedText(w, "settingsText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), "Settings", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 600.0f);
@@ -38,16 +40,20 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
                                                 {"colourBlindText", "Colour-blind colours"},
                                                 {"twoThumbsText", "Two-thumb play"},
                                                 {"ghostText", "Ghost"},
-                                                {"onlineText", "Online"}};
+                                                {"onlineText", "Online"},
+                                                {"fullScreenText", "Full screen"}};
     const char* names[SettingsPanel::kSettings] = {"switchReducedMotion", "switchColourBlind", "switchTwoThumbs",
-                                                   "switchGhost", "switchOnline"};
+                                                   "switchGhost",         "switchOnline",      "switchFullScreen"};
     for (int i = 0; i < SettingsPanel::kSettings; ++i) {
-        const float y = 215.0f - 80.0f * static_cast<float>(i);
+        const float y = 240.0f - 72.0f * static_cast<float>(i);
+        const float tallY = 400.0f - 118.0f * static_cast<float>(i);
         engine::Label& name = fixedText(w, rows[i].key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, y), rows[i].english,
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;
-        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, 72.0f), Vec2(-115.0f, y),
+        placeInPortrait(name, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(210.0f, tallY));
+        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, 66.0f), Vec2(-115.0f, y),
                                         settings, "Cambiar", "onText", "On", 28.0f, i);
+        placeInPortrait(toggle, Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(-115.0f, tallY));
         // The caption made with the button says "On"; its twin says "Off", one of them shown at a time.
         SettingsSwitch& sw = settings.switches[static_cast<std::size_t>(i)];
         sw.face = toggle.object().get<engine::Image>();
@@ -59,6 +65,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     engine::Button& erase =
         button(w, "botonBorrarEnLinea", panel, Vec2(0.5f, 0.0f), Vec2(460.0f, 64.0f), Vec2(0.0f, 150.0f), settings,
                "BorrarDatosEnLinea", "deleteOnlineText", "Delete my online data", 26.0f);
+    placeInPortrait(erase, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 215.0f));
     settings.deleteCaption = *erase.object().children().front();
     settings.confirmCaption = fixedText(w, "confirmDeleteText", erase.object(), Vec2(0.5f), {}, "Press again to delete",
                                         26.0f, kButtonText, captionWidth(460.0f))
@@ -68,8 +75,9 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
                                   .object();
     settings.confirmCaption->setActive(false);
     settings.deletedCaption->setActive(false);
-    button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f), Vec2(0.0f, 60.0f), settings, "Cerrar",
-           "backText", "Back", 28.0f);
+    engine::Button& closing = button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f),
+                                     Vec2(0.0f, 60.0f), settings, "Cerrar", "backText", "Back", 28.0f);
+    placeInPortrait(closing, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 80.0f));
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -124,6 +125,26 @@ TEST_F(ProgramTest, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + (dir / "cache").string() +
                 " " ZINTARO_PROGRAM);
     EXPECT_EQ(r.err.find("no display"), std::string::npos) << "asked for, the hidden window is no fault: " << r.err;
+}
+
+// The window comes back as the last launch left it: its size, and whether it filled the screen.
+TEST_F(ProgramTest, TheWindowsSizeAndFullScreenAreKeptForTheNextLaunch) {
+    const std::string window =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + (dir / "cache").string() +
+        " " ZINTARO_PROGRAM;
+    auto kept = [&](const std::string& args) {
+        Result r = run("--frames 3 --trace - " + args, "/dev/null", window);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::map<std::string, int> stored;
+        for (const nlohmann::json& e : events(r.out))
+            if (e["ev"] == "setting" && e.contains("int")) stored[e["key"].get<std::string>()] = e["int"].get<int>();
+        return std::vector<int>{stored["windowWidth"], stored["windowHeight"], stored["fullscreen"]};
+    };
+    EXPECT_EQ(kept("--screen 900x500"), (std::vector<int>{900, 500, 0}));
+    EXPECT_EQ(kept(""), (std::vector<int>{900, 500, 0})) << "the size of the last launch";
+    EXPECT_EQ(kept("--fullscreen"), (std::vector<int>{900, 500, 1})) << "the size it leaves full screen for";
+    EXPECT_EQ(kept(""), (std::vector<int>{900, 500, 1})) << "full screen again";
+    EXPECT_EQ(kept("--screen 640x480"), (std::vector<int>{640, 480, 1}));
 }
 
 TEST_F(ProgramTest, WaitSceneThatNeverComesExitsThree) {

@@ -34,7 +34,8 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
          {Case{"switchReducedMotion", zintaro::keys::kReducedMotion, 1},
           Case{"switchColourBlind", zintaro::keys::kColourBlindSafe, 1},
           Case{"switchTwoThumbs", zintaro::keys::kTwoThumbs, 1}, Case{"switchGhost", zintaro::keys::kGhostOff, 0},
-          Case{"switchOnline", zintaro::keys::kOnlineOff, 0}}) {
+          Case{"switchOnline", zintaro::keys::kOnlineOff, 0},
+          Case{"switchFullScreen", zintaro::keys::kFullscreen, 1}}) {
         SCOPED_TRACE(c.switchName);
         engine::settings::eraseAll();
         loadHome();
@@ -56,6 +57,19 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsKeyAtOnceAndShowsItAfterAReload) {
         EXPECT_EQ(engine::settings::getInt(c.key), startsOn ? 0 : 1 - c.storedWhenOn) << "flipped back";
         EXPECT_EQ(captionOf(c.switchName), startsOn ? "onText" : "offText");
     }
+}
+
+TEST_F(SettingsPanelTest, TheFullScreenSwitchAsksTheWindowAndShowsWhatF11Chose) {
+    engine::device::setFullscreen(false);
+    loadHome();
+    ASSERT_TRUE(click("botonAjustes"));
+    ASSERT_TRUE(click("switchFullScreen"));
+    EXPECT_TRUE(engine::device::windowPlacement().fullscreen) << "the window is asked to fill the screen";
+    // F11 in the window flips it back: the switch, opened again, says so.
+    engine::device::setFullscreen(false);
+    loadHome();
+    ASSERT_TRUE(click("botonAjustes"));
+    EXPECT_EQ(captionOf("switchFullScreen"), "offText");
 }
 
 TEST_F(SettingsPanelTest, BackAndTheBackKeyCloseThePanelAndOnlyThenTheBackKeyQuits) {

@@ -288,6 +288,18 @@ bool openURL(std::string_view url) {
 
 void setHeadless(bool on) { headless = on; }
 
+namespace {
+std::atomic<int> windowWidth{0}, windowHeight{0};
+std::atomic<bool> windowFullscreen{false};
+}  // namespace
+
+WindowPlacement windowPlacement() { return {windowWidth, windowHeight, windowFullscreen}; }
+void setWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+void setFullscreen(bool fullscreen) { windowFullscreen = fullscreen; }
+
 void vibrate(int milliseconds) {
     const std::function<void(int)>& vibrator = world().vibrator;
     if (vibrator && milliseconds > 0) vibrator(milliseconds);

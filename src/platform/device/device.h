@@ -46,6 +46,18 @@ bool openURL(std::string_view url);
 // Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
 
+// The window's place on the desktop, one for the program: its size in points while it does not fill the
+// screen, and whether it fills it. The window keeps them up to date and follows a change of
+// `fullscreen` made elsewhere (the settings' switch); F11 flips it.
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+WindowPlacement windowPlacement();
+void setWindowSize(int width, int height);
+void setFullscreen(bool fullscreen);
+
 // A short buzz of the device, where it has something to buzz: the phone of a browser, a gamepad with
 // rumble. Without a vibrator installed (headless, a desktop with no gamepad) nothing happens. A
 // backend installs its vibrator when it opens; an empty one removes it.

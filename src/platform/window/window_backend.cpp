@@ -121,6 +121,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) return failToStart(std::string("cannot open a window (") + SDL_GetError() + ")");
+    device::setFullscreen(fullscreen_);
+    device::setWindowSize(options.width, options.height);
     setIcon(options);
     start_times::mark("window");
     // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
@@ -201,6 +203,12 @@ void WindowBackend::updateSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
+    // The size a window that does not fill the screen has, for the next launch.
+    if (!fullscreen_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0) {
+        int pointsW = 0, pointsH = 0;
+        SDL_GetWindowSize(window_, &pointsW, &pointsH);
+        if (pointsW > 0 && pointsH > 0) device::setWindowSize(pointsW, pointsH);
+    }
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
@@ -354,8 +362,12 @@ void WindowBackend::saveScreenshotToDataDirectory() {
     if (saveScreenshot(file)) log::info("window: screenshot saved as " + file.string());
 }
 
-void WindowBackend::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+void WindowBackend::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+void WindowBackend::setFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return;
+    fullscreen_ = fullscreen;
+    device::setFullscreen(fullscreen_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     updateSize();
 }

@@ -85,6 +85,8 @@ private:
     void updateSize();
     void ensureFramebuffer();
     void toggleFullscreen();
+    // Fills the screen or not, and says so to device::windowPlacement().
+    void setFullscreen(bool fullscreen);
     void saveScreenshotToDataDirectory();
     // Pixels from the top-left of the drawable surface for SDL's window coordinates.
     Vec2 toPixels(int x, int y) const;

@@ -7,6 +7,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/device/device.h"
 #include "platform/render/presentation.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/window/window_backend.h"
@@ -280,6 +281,8 @@ bool nextEventIsLater(double until) {
 }  // namespace
 
 bool WindowBackend::pollEvents(World& world, double until) {
+    // The settings' switch asked for the other way of showing.
+    if (device::windowPlacement().fullscreen != fullscreen_) setFullscreen(!fullscreen_);
     SDL_Event event;
     SDL_PumpEvents();
     while (!nextEventIsLater(until) && SDL_PollEvent(&event)) {
