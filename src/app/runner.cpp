@@ -258,6 +258,10 @@ std::filesystem::path Runner::setUpDevice() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
+    // The language chosen in the settings, unless the command line names one.
+    if (options_.lang.empty())
+        if (const std::string chosen = engine::settings::getText(keys::kLanguage); !chosen.empty())
+            engine::device::overrideSystemLanguage(chosen);
     run_store::removeLeftovers();
     return dataDir;
 }

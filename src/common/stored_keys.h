@@ -22,6 +22,8 @@ inline constexpr std::string_view kRecord = "record";
 inline constexpr std::string_view kWindowWidth = "windowWidth";
 inline constexpr std::string_view kWindowHeight = "windowHeight";
 inline constexpr std::string_view kFullscreen = "fullscreen";
+// The language the player chose in the settings, by its English name; empty: as the system.
+inline constexpr std::string_view kLanguage = "language";
 // Sum of the distances of all finished runs.
 inline constexpr std::string_view kMetrosTotales = "metrosTotales";
 // Distance of the most recent run that ended.

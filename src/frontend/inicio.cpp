@@ -26,8 +26,7 @@ void Inicio::onStart() {
     if (!musicaPrincipal)
         musicaPrincipal = engine::scene::instantiate(*prefbmusica, engine::Vec3(0.0f), engine::identityRotation());
 
-    if (record) record->text = recordText(engine::settings::getInt(keys::kRecord));
-    if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
+    showRecords();
 
     eventosMediacion = engine::scene::find(engine::kits::kMediationEventReceiverName);
     if (!eventosMediacion) {
@@ -53,6 +52,11 @@ void Inicio::onStart() {
 
     // A run started from the menu is never a continued run.
     engine::settings::setInt(keys::kContinuar, 0);
+}
+
+void Inicio::showRecords() {
+    if (record) record->text = recordText(engine::settings::getInt(keys::kRecord));
+    if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
 }
 
 void Inicio::onFrame() {

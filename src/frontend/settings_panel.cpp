@@ -2,6 +2,9 @@
 #include "frontend/settings_panel.h"
 
 #include "common/stored_keys.h"
+#include "frontend/inicio.h"
+#include "localisation/i18n.h"
+#include "localisation/i18n_dictionary.h"
 #include "services/online/online_deletion.h"
 
 namespace zintaro {
@@ -35,11 +38,52 @@ bool SettingsPanel::isOpen() const { return panel && panel->activeSelf(); }
 
 void SettingsPanel::onStart() {
     for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
+    showLanguage();
+}
+
+const std::array<SettingsPanel::Language, 6>& SettingsPanel::languages() {
+    static const std::array<Language, 6> list = {{{"English", "English"},
+                                                  {"Spanish", "Español"},
+                                                  {"French", "Français"},
+                                                  {"German", "Deutsch"},
+                                                  {"Italian", "Italiano"},
+                                                  {"Portuguese", "Português"}}};
+    return list;
+}
+
+void SettingsPanel::showLanguage() {
+    engine::Label* caption = languageCaption.get();
+    if (!caption) return;
+    const std::string chosen = engine::settings::getText(keys::kLanguage);
+    for (const Language& l : languages()) {
+        if (chosen == l.name) {
+            caption->text = l.ownName;
+            return;
+        }
+    }
+    caption->text = I18NDictionary::Get("languageSystemText").value_or("As the system");
+}
+
+void SettingsPanel::CambiarIdioma() {
+    // "As the system", English, Spanish, ... and round to "as the system".
+    const std::string chosen = engine::settings::getText(keys::kLanguage);
+    std::string next = languages().front().name;
+    for (std::size_t i = 0; i < languages().size(); ++i)
+        if (chosen == languages()[i].name) next = i + 1 < languages().size() ? languages()[i + 1].name : "";
+    engine::settings::setText(keys::kLanguage, next);
+    engine::device::overrideSystemLanguage(next);
+    I18NDictionary::InitXML();
+    // Every text of the scene, the hidden ones included, in the new language.
+    for (const auto& o : engine::World::current().objects())
+        if (I18N* text = o->isDestroyed() ? nullptr : o->get<I18N>()) text->translate();
+    if (Inicio* home = engine::scene::findComponent<Inicio>()) home->showRecords();
+    showLanguage();
 }
 
 void SettingsPanel::Abrir() {
     if (!panel) return;
     for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
+    showLanguage();
     panel->setActive(true);
     if (menu) menu->setActive(false);
     // A key press now starts on the first switch, at the top.
@@ -111,6 +155,7 @@ void SettingsPanel::listOperations(engine::Operations& ops) {
     ops.add("Cerrar", [this] { Cerrar(); });
     ops.addWithInt("Cambiar", [this](int s) { Cambiar(s); });
     ops.add("BorrarDatosEnLinea", [this] { BorrarDatosEnLinea(); });
+    ops.add("CambiarIdioma", [this] { CambiarIdioma(); });
 }
 
 }  // namespace zintaro

@@ -38,12 +38,23 @@ public:
     engine::Ref<engine::GameObject> deletedCaption;
     // The first press of "Delete my online data" came; the next one deletes.
     bool confirmingDeletion = false;
+    // The language button's caption: the chosen language in its own words, or "As the system".
+    engine::Ref<engine::Label> languageCaption;
 
     bool isOpen() const;
     void Abrir();
     void Cerrar();
     void Cambiar(int setting);
     void BorrarDatosEnLinea();
+    // The next of the game's languages, after them "as the system": stored, and every text shown
+    // again in it at once.
+    void CambiarIdioma();
+    // The languages the game speaks, by their English names, each with its own name for itself.
+    struct Language {
+        const char* name;
+        const char* ownName;
+    };
+    static const std::array<Language, 6>& languages();
 
     void onStart() override;
     void listFields(engine::Fields& f) const override;
@@ -52,6 +63,7 @@ public:
 private:
     void show(Setting s);
     void showDeletion(engine::GameObject* caption);
+    void showLanguage();
 };
 
 }  // namespace zintaro

@@ -78,6 +78,11 @@ TEST_F(ProgramTest, TheLanguageComesFromItsCodeOrTheLanguageList) {
     EXPECT_EQ(record("--lang=pt-BR", ZINTARO_PROGRAM), "Recorde: 0 m");
     EXPECT_EQ(record("", std::string("env LANGUAGE=it:en LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0 m");
     EXPECT_EQ(record("", std::string("env -u LANGUAGE LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0");
+    // The language chosen in the settings wins over the system's, and --lang over both.
+    const fs::path choose = write("choose.txt", "set-text language German\n");
+    ASSERT_EQ(run("--headless --scene inicio --script " + choose.string()).status, 0);
+    EXPECT_EQ(record("", std::string("env LANGUAGE=it ") + ZINTARO_PROGRAM), "Rekord: 0 m");
+    EXPECT_EQ(record("--lang es", ZINTARO_PROGRAM), "Record: 0");
 }
 
 TEST_F(ProgramTest, SameSeedAndScriptGiveTheSameTrace) {

@@ -72,6 +72,35 @@ TEST_F(SettingsPanelTest, TheFullScreenSwitchAsksTheWindowAndShowsWhatF11Chose) 
     EXPECT_EQ(captionOf("switchFullScreen"), "offText");
 }
 
+TEST_F(SettingsPanelTest, TheLanguageButtonGoesRoundTheSixAndAsTheSystemAndSpeaksAtOnce) {
+    engine::settings::eraseAll();
+    engine::device::overrideSystemLanguage("English");
+    loadHome();
+    ASSERT_TRUE(click("botonAjustes"));
+    const char* ownNames[] = {"English", "Español", "Français", "Deutsch", "Italiano", "Português"};
+    const char* names[] = {"English", "Spanish", "French", "German", "Italian", "Portuguese"};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(click("botonIdioma"));
+        EXPECT_EQ(engine::settings::getText(zintaro::keys::kLanguage), names[i]);
+        EXPECT_EQ(text("idiomaElegido"), ownNames[i]);
+        EXPECT_EQ(engine::device::systemLanguage(), names[i]);
+    }
+    // German shown at once, the texts of the hidden menu and its record line too.
+    engine::settings::setText(zintaro::keys::kLanguage, "French");
+    ASSERT_TRUE(click("botonIdioma"));
+    EXPECT_EQ(text("settingsText"), "Einstellungen");
+    ASSERT_TRUE(click("botonVolverAjustes"));
+    EXPECT_EQ(text("record"), "Rekord: 0 m");
+    EXPECT_EQ(text("playGameText"), "Spielen");
+    ASSERT_TRUE(click("botonAjustes"));
+    // After the last, as the system again.
+    engine::settings::setText(zintaro::keys::kLanguage, "Portuguese");
+    ASSERT_TRUE(click("botonIdioma"));
+    EXPECT_EQ(engine::settings::getText(zintaro::keys::kLanguage), "");
+    EXPECT_NE(text("idiomaElegido"), "");
+    engine::device::overrideSystemLanguage("");
+}
+
 TEST_F(SettingsPanelTest, BackAndTheBackKeyCloseThePanelAndOnlyThenTheBackKeyQuits) {
     loadHome();
     ASSERT_TRUE(click("botonAjustes"));
