@@ -17,6 +17,7 @@
 #include "app/stop_signals.h"
 #include "art/art.h"
 #include "common/stored_keys.h"
+#include "frontend/settings_panel.h"
 #ifndef __EMSCRIPTEN__
 #include "icon/icon_painter.h"
 #endif
@@ -258,7 +259,8 @@ std::filesystem::path Runner::setUpDevice() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
-    // The language chosen in the settings, unless the command line names one.
+    // The player's volumes, and the language chosen in the settings unless the command line names one.
+    SettingsPanel::applyVolumes();
     if (options_.lang.empty())
         if (const std::string chosen = engine::settings::getText(keys::kLanguage); !chosen.empty())
             engine::device::overrideSystemLanguage(chosen);

@@ -1,6 +1,10 @@
 // The settings panel: opening and closing it, flipping a switch and showing what is stored.
 #include "frontend/settings_panel.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/object_names.h"
 #include "common/stored_keys.h"
 #include "frontend/inicio.h"
 #include "localisation/i18n.h"
@@ -39,6 +43,53 @@ bool SettingsPanel::isOpen() const { return panel && panel->activeSelf(); }
 void SettingsPanel::onStart() {
     for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
     showLanguage();
+    showVolumes();
+}
+
+namespace {
+std::string_view volumeKey(SettingsPanel::Volume v) {
+    return v == SettingsPanel::MusicVolume ? keys::kMusicVolume : keys::kEffectsVolume;
+}
+constexpr int kVolumeStep = 25;
+
+// A volume as four marks, one filled for each quarter: words in no language.
+std::string volumeBar(int percent) {
+    std::string bar;
+    for (int quarter = 1; quarter <= 100 / kVolumeStep; ++quarter) bar += percent >= quarter * kVolumeStep ? "■" : "□";
+    return bar;
+}
+}  // namespace
+
+int SettingsPanel::volumeOf(Volume v) {
+    if (!engine::settings::hasKey(volumeKey(v))) return 100;
+    return std::clamp(engine::settings::getInt(volumeKey(v)), 0, 100);
+}
+
+void SettingsPanel::applyVolumes() {
+    engine::audio::setGroupVolume(engine::SoundGroup::Music, static_cast<float>(volumeOf(MusicVolume)) / 100.0f);
+    engine::audio::setGroupVolume(engine::SoundGroup::Effects, static_cast<float>(volumeOf(EffectsVolume)) / 100.0f);
+}
+
+void SettingsPanel::showVolumes() {
+    for (int v = 0; v < kVolumes; ++v)
+        if (engine::Label* caption = volumeCaptions[static_cast<std::size_t>(v)].get())
+            caption->text = volumeBar(volumeOf(static_cast<Volume>(v)));
+}
+
+void SettingsPanel::CambiarVolumen(int volume) {
+    if (volume < 0 || volume >= kVolumes) return;
+    const Volume v = static_cast<Volume>(volume);
+    const int now = volumeOf(v);
+    engine::settings::setInt(volumeKey(v), now == 0 ? 100 : std::max(0, (now - 1) / kVolumeStep * kVolumeStep));
+    applyVolumes();
+    showVolumes();
+    // The music that plays takes its new volume at once: it starts again at it.
+    if (v == MusicVolume)
+        if (engine::GameObject* music = engine::scene::find(names::kMusicaDeFondoCopia))
+            if (engine::AudioSource* source = music->get<engine::AudioSource>(); source && source->isPlaying()) {
+                source->stop();
+                source->play();
+            }
 }
 
 const std::array<SettingsPanel::Language, 6>& SettingsPanel::languages() {
@@ -84,6 +135,7 @@ void SettingsPanel::Abrir() {
     if (!panel) return;
     for (int s = 0; s < kSettings; ++s) show(static_cast<Setting>(s));
     showLanguage();
+    showVolumes();
     panel->setActive(true);
     if (menu) menu->setActive(false);
     // A key press now starts on the first switch, at the top.
@@ -156,6 +208,7 @@ void SettingsPanel::listOperations(engine::Operations& ops) {
     ops.addWithInt("Cambiar", [this](int s) { Cambiar(s); });
     ops.add("BorrarDatosEnLinea", [this] { BorrarDatosEnLinea(); });
     ops.add("CambiarIdioma", [this] { CambiarIdioma(); });
+    ops.addWithInt("CambiarVolumen", [this](int v) { CambiarVolumen(v); });
 }
 
 }  // namespace zintaro

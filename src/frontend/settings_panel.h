@@ -1,5 +1,6 @@
 // The main menu's settings: six switches (reduced motion, colour-blind-safe colours, two-thumb play,
-// the ghost, the online service, full screen), each stored the moment it is flipped, "Delete my online data" (pressed
+// the ghost, the online service, full screen), each stored the moment it is flipped, the language, the
+// music's and the effects' volumes, "Delete my online data" (pressed
 // twice: the second press confirms), and Back.
 #pragma once
 
@@ -38,6 +39,12 @@ public:
     engine::Ref<engine::GameObject> deletedCaption;
     // The first press of "Delete my online data" came; the next one deletes.
     bool confirmingDeletion = false;
+    // The music's and the effects' buttons' captions: their volumes.
+    enum Volume { MusicVolume, EffectsVolume, kVolumes };
+    std::array<engine::Ref<engine::Label>, kVolumes> volumeCaptions;
+    // A volume in percent as stored (100 when never set), and both handed to the sound.
+    static int volumeOf(Volume v);
+    static void applyVolumes();
     // The language button's caption: the chosen language in its own words, or "As the system".
     engine::Ref<engine::Label> languageCaption;
 
@@ -49,6 +56,8 @@ public:
     // The next of the game's languages, after them "as the system": stored, and every text shown
     // again in it at once.
     void CambiarIdioma();
+    // The volume a step down, from silence back to full: 100, 75, 50, 25, 0.
+    void CambiarVolumen(int volume);
     // The languages the game speaks, by their English names, each with its own name for itself.
     struct Language {
         const char* name;
@@ -64,6 +73,7 @@ private:
     void show(Setting s);
     void showDeletion(engine::GameObject* caption);
     void showLanguage();
+    void showVolumes();
 };
 
 }  // namespace zintaro

@@ -1,5 +1,8 @@
-// The settings panel: a title, six rows of a name and its switch, "Delete my online data", and Back.
+// The settings panel: a title, six rows of a name and its switch, the language and the two volumes, "Delete my online
+// data", and Back.
 #include "scenes/settings_menu.h"
+
+#include <optional>
 
 #include "scenes/scene_ui.h"
 
@@ -20,8 +23,24 @@ struct Row {
 
 // Where row i stands from the panel's middle: on a wide screen, and on a tall one, where the rows stand
 // far enough apart that switches grown to a fingertip's height stay apart.
-float rowY(int i) { return 250.0f - 62.0f * static_cast<float>(i); }
-float tallRowY(int i) { return 440.0f - 110.0f * static_cast<float>(i); }
+float rowY(int i) { return 265.0f - 54.0f * static_cast<float>(i); }
+float tallRowY(int i) { return 590.0f - 125.0f * static_cast<float>(i); }
+constexpr float kRowHeight = 52.0f;
+
+// A row of a name and a wide button whose caption the panel sets: the language, the volumes.
+engine::Label& choiceRow(World& w, GameObject& panel, int row, const char* key, const char* english, const char* name,
+                         const char* captionName, SettingsPanel& settings, const char* operation,
+                         std::optional<int> argument = std::nullopt) {
+    engine::Label& title =
+        fixedText(w, key, panel, Vec2(0.0f, 0.5f), Vec2(210.0f, rowY(row)), english, 28.0f, Color(1.0f), 380.0f);
+    title.align = engine::Label::Align::Left;
+    placeInPortrait(title, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(210.0f, tallRowY(row)));
+    engine::Image& face = image(w, name, panel, Vec2(1.0f, 0.5f), Vec2(250.0f, kRowHeight), Vec2(-155.0f, rowY(row)),
+                                kButtonYellow, "button");
+    face.object().add<engine::Button>().bind(settings, operation, argument);
+    placeInPortrait(face, Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(-155.0f, tallRowY(row)));
+    return label(w, captionName, face.object(), Vec2(0.5f), {}, "", 26.0f, kButtonText, captionWidth(250.0f));
+}
 
 }  // namespace
 
@@ -33,10 +52,10 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.panel = holder;
     settings.menu = menu;
 
-    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 740.0f), {}, kPanelDark);
+    engine::Image& back = image(w, "fondoAjustes", holder, Vec2(0.5f), Vec2(640.0f, 780.0f), {}, kPanelDark);
     back.cornerRadius = 24.0f;
     // Tall: rows far enough apart that switches grown to a fingertip's height stay apart.
-    placeInPortrait(back, Vec2(0.5f), Vec2(0.5f), {}, Vec2(640.0f, 1300.0f));
+    placeInPortrait(back, Vec2(0.5f), Vec2(0.5f), {}, Vec2(640.0f, 1500.0f));
     GameObject& panel = back.object();
     fixedText(w, "settingsText", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), "Settings", 48.0f,
               Color(1.0f, 0.86f, 0.2f, 1.0f), 600.0f);
@@ -56,8 +75,8 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
                                         28.0f, Color(1.0f), 380.0f);
         name.align = engine::Label::Align::Left;
         placeInPortrait(name, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(210.0f, tallY));
-        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, 58.0f), Vec2(-115.0f, y),
-                                        settings, "Cambiar", "onText", "On", 28.0f, i);
+        engine::Button& toggle = button(w, names[i], panel, Vec2(1.0f, 0.5f), Vec2(170.0f, kRowHeight),
+                                        Vec2(-115.0f, y), settings, "Cambiar", "onText", "On", 28.0f, i);
         placeInPortrait(toggle, Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(-115.0f, tallY));
         // The caption made with the button says "On"; its twin says "Off", one of them shown at a time.
         SettingsSwitch& sw = settings.switches[static_cast<std::size_t>(i)];
@@ -67,22 +86,19 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
             fixedText(w, "offText", toggle.object(), Vec2(0.5f), {}, "Off", 28.0f, kButtonText, captionWidth(170.0f))
                 .object();
     }
-    // The language, below the switches: a wider button whose caption is the chosen language.
-    engine::Label& languageName =
-        fixedText(w, "languageText", panel, Vec2(0.0f, 0.5f), Vec2(210.0f, rowY(SettingsPanel::kSettings)), "Language",
-                  28.0f, Color(1.0f), 380.0f);
-    languageName.align = engine::Label::Align::Left;
-    placeInPortrait(languageName, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(210.0f, tallRowY(SettingsPanel::kSettings)));
-    engine::Image& languageFace = image(w, "botonIdioma", panel, Vec2(1.0f, 0.5f), Vec2(250.0f, 60.0f),
-                                        Vec2(-155.0f, rowY(SettingsPanel::kSettings)), kButtonYellow, "button");
-    languageFace.object().add<engine::Button>().bind(settings, "CambiarIdioma");
-    settings.languageCaption =
-        label(w, "idiomaElegido", languageFace.object(), Vec2(0.5f), {}, "", 26.0f, kButtonText, captionWidth(250.0f));
-    placeInPortrait(languageFace, Vec2(1.0f, 0.5f), Vec2(0.5f), Vec2(-155.0f, tallRowY(SettingsPanel::kSettings)));
+    // The language and the two volumes, below the switches.
+    settings.languageCaption = choiceRow(w, panel, SettingsPanel::kSettings, "languageText", "Language", "botonIdioma",
+                                         "idiomaElegido", settings, "CambiarIdioma");
+    settings.volumeCaptions[SettingsPanel::MusicVolume] =
+        choiceRow(w, panel, SettingsPanel::kSettings + 1, "musicText", "Music", "botonMusica", "volumenMusica",
+                  settings, "CambiarVolumen", 0);
+    settings.volumeCaptions[SettingsPanel::EffectsVolume] =
+        choiceRow(w, panel, SettingsPanel::kSettings + 2, "effectsText", "Effects", "botonEfectos", "volumenEfectos",
+                  settings, "CambiarVolumen", 1);
     engine::Button& erase =
         button(w, "botonBorrarEnLinea", panel, Vec2(0.5f, 0.0f), Vec2(460.0f, 64.0f), Vec2(0.0f, 150.0f), settings,
                "BorrarDatosEnLinea", "deleteOnlineText", "Delete my online data", 26.0f);
-    placeInPortrait(erase, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 200.0f));
+    placeInPortrait(erase, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 190.0f));
     settings.deleteCaption = *erase.object().children().front();
     settings.confirmCaption = fixedText(w, "confirmDeleteText", erase.object(), Vec2(0.5f), {}, "Press again to delete",
                                         26.0f, kButtonText, captionWidth(460.0f))
@@ -94,7 +110,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.deletedCaption->setActive(false);
     engine::Button& closing = button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f),
                                      Vec2(0.0f, 60.0f), settings, "Cerrar", "backText", "Back", 28.0f);
-    placeInPortrait(closing, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 80.0f));
+    placeInPortrait(closing, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 70.0f));
     return settings;
 }
 

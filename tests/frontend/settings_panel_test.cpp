@@ -1,6 +1,8 @@
 // The main menu's settings panel: it opens in front of the menu, each switch stores its key the moment
 // it is flipped and shows what is stored after the scene is loaded again, and Back or the back key
 // close it without leaving the game.
+#include "frontend/settings_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +101,39 @@ TEST_F(SettingsPanelTest, TheLanguageButtonGoesRoundTheSixAndAsTheSystemAndSpeak
     EXPECT_EQ(engine::settings::getText(zintaro::keys::kLanguage), "");
     EXPECT_NE(text("idiomaElegido"), "");
     engine::device::overrideSystemLanguage("");
+}
+
+TEST_F(SettingsPanelTest, EachVolumeStepsDownToSilenceAndBackToFullAndTheSoundFollows) {
+    struct Case {
+        const char* button;
+        const char* caption;
+        std::string_view key;
+        engine::SoundGroup group;
+    };
+    for (const Case c :
+         {Case{"botonMusica", "volumenMusica", zintaro::keys::kMusicVolume, engine::SoundGroup::Music},
+          Case{"botonEfectos", "volumenEfectos", zintaro::keys::kEffectsVolume, engine::SoundGroup::Effects}}) {
+        SCOPED_TRACE(c.button);
+        engine::settings::eraseAll();
+        loadHome();
+        ASSERT_TRUE(click("botonAjustes"));
+        EXPECT_EQ(text(c.caption), "■■■■") << "never set: full";
+        const std::pair<int, const char*> steps[] = {
+            {75, "■■■□"}, {50, "■■□□"}, {25, "■□□□"}, {0, "□□□□"}, {100, "■■■■"}};
+        for (const auto& [percent, bar] : steps) {
+            ASSERT_TRUE(click(c.button));
+            EXPECT_EQ(engine::settings::getInt(c.key), percent);
+            EXPECT_EQ(text(c.caption), bar);
+            EXPECT_FLOAT_EQ(engine::audio::groupVolume(c.group), static_cast<float>(percent) / 100.0f);
+        }
+    }
+    // The music plays in its group; a stored volume reaches the sound at the next launch.
+    EXPECT_EQ(on<engine::AudioSource>("Musica de fondo(Clone)").group, engine::SoundGroup::Music);
+    engine::settings::setInt(zintaro::keys::kEffectsVolume, 30);
+    zintaro::SettingsPanel::applyVolumes();
+    EXPECT_FLOAT_EQ(engine::audio::groupVolume(engine::SoundGroup::Effects), 0.3f);
+    engine::settings::eraseAll();
+    zintaro::SettingsPanel::applyVolumes();
 }
 
 TEST_F(SettingsPanelTest, BackAndTheBackKeyCloseThePanelAndOnlyThenTheBackKeyQuits) {
