@@ -38,17 +38,11 @@ void hideRing() {
 
 using input::Key;
 
-struct Candidate {
-    Button* button = nullptr;
-    Vec2 centre{0.0f};
-    Vec2 size{0.0f};
-};
-
 Vec2 centreOf(const ui_layout::PixelRect& r) { return r.position + 0.5f * r.size; }
 
-// The buttons a tap could press, back to front.
-std::vector<Candidate> candidates(const ui_layout::Layout& layout) {
-    std::vector<Candidate> found;
+// The buttons a tap could press, back to front, into `found`.
+void findCandidates(const ui_layout::Layout& layout, std::vector<Candidate>& found) {
+    found.clear();
     for (const ui_layout::Element& e : layout.elements) {
         if (e.button.handle().slot == 0 || e.rect.size.x <= 0.0f || e.rect.size.y <= 0.0f) continue;
         Button* button = e.button.get();
@@ -58,7 +52,6 @@ std::vector<Candidate> candidates(const ui_layout::Layout& layout) {
         if (ui_layout::buttonAt(layout, centre) != button) continue;
         found.push_back({button, centre, e.rect.size});
     }
-    return found;
 }
 
 const Candidate* find(const std::vector<Candidate>& all, const Button* button) {
@@ -248,7 +241,8 @@ void step(const ui_layout::Layout& layout) {
         pointerUsed();
         return;
     }
-    const std::vector<Candidate> all = candidates(layout);
+    findCandidates(layout, s.candidates);
+    const std::vector<Candidate>& all = s.candidates;
     if (all.empty()) return;
     const Candidate* current = settle(all);
     traceRing();
@@ -288,6 +282,10 @@ void pointerUsed() {
     forget();
 }
 
-bool arrowsNavigate(const ui_layout::Layout& layout) { return anyNotOverPlay(candidates(layout)); }
+bool arrowsNavigate(const ui_layout::Layout& layout) {
+    std::vector<Candidate>& found = live().candidates;
+    findCandidates(layout, found);
+    return anyNotOverPlay(found);
+}
 
 }  // namespace engine::ui_focus

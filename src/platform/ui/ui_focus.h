@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/core/world_state.h"
@@ -46,6 +47,13 @@ void pointerUsed();
 // they do not, they are the game's.
 bool arrowsNavigate(const ui_layout::Layout& layout);
 
+// A button that can take the focus, where the layout put it (pixels from the bottom-left).
+struct Candidate {
+    Button* button = nullptr;
+    Vec2 centre{0.0f};
+    Vec2 size{0.0f};
+};
+
 // What the focus of one world holds (platform/core/world_state.h).
 struct State : WorldState::Part {
     // A new scene starts on its own main button; the ring stays as it was.
@@ -60,8 +68,15 @@ struct State : WorldState::Part {
     Vec2 lastSize{0.0f};
     // The button the trace last saw the ring on.
     Ref<Button> traced;
-    // The layout frame() builds, kept so that it takes no memory frame after frame.
+    // The layout frame() builds and the buttons step() finds in it, kept so that a key pressed in a run
+    // (the lanes' arrows) takes no memory.
     ui_layout::Layout layout;
+    std::vector<Candidate> candidates;
+    State() {
+        layout.elements.reserve(256);
+        layout.canvases.reserve(8);
+        candidates.reserve(64);
+    }
 };
 
 }  // namespace engine::ui_focus
