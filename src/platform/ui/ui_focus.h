@@ -69,7 +69,7 @@ struct State : WorldState::Part {
     // The button the trace last saw the ring on.
     Ref<Button> traced;
     // The layout frame() builds and the buttons step() finds in it, kept so that a key pressed in a run
-    // (the lanes' arrows) takes no memory.
+    // (a game played by the arrows) takes no memory.
     ui_layout::Layout layout;
     std::vector<Candidate> candidates;
     State() {
