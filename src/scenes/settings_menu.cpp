@@ -23,7 +23,7 @@ struct Row {
 
 // Where row i stands from the panel's middle: on a wide screen, and on a tall one, where the rows stand
 // far enough apart that switches grown to a fingertip's height stay apart.
-float rowY(int i) { return 265.0f - 54.0f * static_cast<float>(i); }
+float rowY(int i) { return 268.0f - 59.0f * static_cast<float>(i); }
 float tallRowY(int i) { return 590.0f - 125.0f * static_cast<float>(i); }
 constexpr float kRowHeight = 52.0f;
 
@@ -96,7 +96,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
         choiceRow(w, panel, SettingsPanel::kSettings + 2, "effectsText", "Effects", "botonEfectos", "volumenEfectos",
                   settings, "CambiarVolumen", 1);
     engine::Button& erase =
-        button(w, "botonBorrarEnLinea", panel, Vec2(0.5f, 0.0f), Vec2(460.0f, 64.0f), Vec2(0.0f, 150.0f), settings,
+        button(w, "botonBorrarEnLinea", panel, Vec2(0.5f, 0.0f), Vec2(460.0f, 64.0f), Vec2(0.0f, 126.0f), settings,
                "BorrarDatosEnLinea", "deleteOnlineText", "Delete my online data", 26.0f);
     placeInPortrait(erase, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 190.0f));
     settings.deleteCaption = *erase.object().children().front();
@@ -109,7 +109,7 @@ SettingsPanel& settingsMenu(World& w, GameObject& canvas, GameObject& menu) {
     settings.confirmCaption->setActive(false);
     settings.deletedCaption->setActive(false);
     engine::Button& closing = button(w, "botonVolverAjustes", panel, Vec2(0.5f, 0.0f), Vec2(240.0f, 72.0f),
-                                     Vec2(0.0f, 60.0f), settings, "Cerrar", "backText", "Back", 28.0f);
+                                     Vec2(0.0f, 48.0f), settings, "Cerrar", "backText", "Back", 28.0f);
     placeInPortrait(closing, Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, 70.0f));
     return settings;
 }
