@@ -37,7 +37,8 @@ bool parseScreen(const std::string& text, int& w, int& h) {
 
 // The options that stand alone, without a value.
 bool isSwitch(const std::string& option) {
-    return option == "--headless" || option == "--help" || option == "--version" || option == "--autopilot";
+    return option == "--headless" || option == "--help" || option == "--version" || option == "--autopilot" ||
+           option == "--fullscreen";
 }
 
 }  // namespace
@@ -49,8 +50,9 @@ const char* usageText() {
            "  --scene NAME        first scene (default \"logo\", \"gameplay\" with --autopilot)\n"
            "  --seed N            every seeding of the random generator from the clock takes N instead\n"
            "  --data-dir DIR      stored settings and local kit data (default $XDG_DATA_HOME/zintaro)\n"
-           "  --lang NAME         system language name, e.g. Spanish\n"
+           "  --lang NAME         language by name or code, e.g. Spanish, es, pt-BR (default: the locale's)\n"
            "  --screen WxH        screen size in pixels (default 1280x720)\n"
+           "  --fullscreen        the window fills the screen (F11 switches)\n"
            "  --script FILE       commands to run; the game quits at its end; - reads standard input\n"
            "  --trace FILE        JSON Lines trace; - for standard output\n"
            "  --frames N          quit after N frames\n"
@@ -123,11 +125,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--lang") {
-            if (!value(o.lang) || o.lang.empty()) return fail("--lang needs a language name, e.g. Spanish");
+            if (!value(o.lang) || o.lang.empty())
+                return fail("--lang needs a language name or code, e.g. Spanish or es");
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--screen") {
             if (!value(v)) return fail("--screen needs a size like 1280x720");
             if (!parseScreen(v, o.screenWidth, o.screenHeight))
                 return fail("--screen takes WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"");
+            o.screenGiven = true;
         } else if (a == "--script") {
             if (!value(o.script) || o.script.empty()) return fail("--script needs a file (or - for standard input)");
         } else if (a == "--trace") {

@@ -15,6 +15,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string dataDir;  // empty: the default data directory
     std::string lang;     // empty: from the locale
+    bool fullscreen = false;
+    bool screenGiven = false;  // --screen was on the command line
     int screenWidth = 1280;
     int screenHeight = 720;
     std::string script;  // empty: none; "-": standard input

@@ -16,6 +16,8 @@
 #include "app/scene_registry.h"
 #include "app/stop_signals.h"
 #include "art/art.h"
+#include "common/stored_keys.h"
+#include "frontend/settings_panel.h"
 #ifndef __EMSCRIPTEN__
 #include "icon/icon_painter.h"
 #endif
@@ -40,15 +42,30 @@ constexpr std::int64_t kMarkedFrames = 3;
 constexpr std::int64_t kFramesBeforeSettingsBackup = 3;
 // The window's icon, painted as the menu entry's icons are; the window manager scales it.
 constexpr int kWindowIconSize = 64;
+// A kept window size outside these is not taken (a damaged store): the default size is.
+constexpr int kSmallestKeptWindow = 200;
+constexpr int kLargestKeptWindow = 16384;
 
 std::string tooLongMessage() { return "the line is longer than " + std::to_string(kLongestScriptLine) + " characters"; }
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
+void Runner::keepWindowPlacement() {
+    // A screenshot's window is sized for its picture, not by the player.
+    if (!windowOpened_ || !options_.screenshot.empty()) return;
+    const engine::device::WindowPlacement placement = engine::device::windowPlacement();
+    if (placement.width > 0 && placement.height > 0) {
+        engine::settings::setInt(keys::kWindowWidth, placement.width);
+        engine::settings::setInt(keys::kWindowHeight, placement.height);
+    }
+    engine::settings::setInt(keys::kFullscreen, placement.fullscreen ? 1 : 0);
+}
+
 Runner::~Runner() {
     // A run left by quitting is kept, and queued for the online service, before the service goes.
     tape_.finish();
+    keepWindowPlacement();
     online_.reset();
     backend_.reset();
     world_.reset();
@@ -210,7 +227,11 @@ bool Runner::findAssets() {
 }
 
 bool Runner::openTrace() {
-    if (options_.trace.empty() || engine::trace::open(options_.trace)) return true;
+    if (options_.trace.empty()) return true;
+    if (engine::trace::open(options_.trace)) {
+        stop_signals::dontWaitOn(engine::trace::descriptor());
+        return true;
+    }
     std::fprintf(stderr, "zintaro: cannot write the trace file \"%s\"\n", options_.trace.c_str());
     status_ = kExitFatal;
     return false;
@@ -251,7 +272,7 @@ bool Runner::readScript() {
 std::filesystem::path Runner::setUpDevice() {
     engine::random::overrideClockSeed(options_.seed);
     if (options_.replay.empty()) runModes().autopilot = options_.autopilot;
-    if (!options_.lang.empty()) engine::device::overrideSystemLanguage(options_.lang);
+    if (!options_.lang.empty()) engine::device::overrideSystemLanguage(engine::device::languageFromName(options_.lang));
     engine::input::setScreenSize(options_.screenWidth, options_.screenHeight);
     const std::filesystem::path dataDir =
         options_.dataDir.empty() ? engine::device::defaultDataDirectory() : std::filesystem::path(options_.dataDir);
@@ -259,6 +280,11 @@ std::filesystem::path Runner::setUpDevice() {
     engine::device::setHeadless(options_.headless);
     engine::settings::open(
         dataDir, options_.headless ? engine::settings::BackupRefresh::AtOpen : engine::settings::BackupRefresh::Later);
+    // The player's volumes, and the language chosen in the settings unless the command line names one.
+    SettingsPanel::applyVolumes();
+    if (options_.lang.empty())
+        if (const std::string chosen = engine::settings::getText(keys::kLanguage); !chosen.empty())
+            engine::device::overrideSystemLanguage(chosen);
     run_store::removeLeftovers();
     return dataDir;
 }
@@ -304,6 +330,15 @@ bool Runner::openBackend() {
     window.title = engine::presentation::current().windowTitle;
     window.width = options_.screenWidth;
     window.height = options_.screenHeight;
+    // The window comes back as the last launch left it, unless the command line says otherwise.
+    const int keptWidth = engine::settings::getInt(keys::kWindowWidth);
+    const int keptHeight = engine::settings::getInt(keys::kWindowHeight);
+    if (!options_.screenGiven && keptWidth >= kSmallestKeptWindow && keptHeight >= kSmallestKeptWindow &&
+        keptWidth <= kLargestKeptWindow && keptHeight <= kLargestKeptWindow) {
+        window.width = keptWidth;
+        window.height = keptHeight;
+    }
+    window.fullscreen = options_.fullscreen || engine::settings::getInt(keys::kFullscreen) == 1;
     // The last frame is saved after the loop, once it has been shown.
     window.keepLastFrame = !options_.screenshot.empty();
     // A screenshot shows the scene at full size, however long its frames take.
@@ -314,6 +349,7 @@ bool Runner::openBackend() {
 #endif
     std::string problem;
     backend_ = engine::createWindowBackend(window, &problem);
+    windowOpened_ = backend_ != nullptr;
     if (!backend_) {
         std::fprintf(stderr, "zintaro: %s; run with --headless to play without a window\n", problem.c_str());
         status_ = kExitFatal;
@@ -324,6 +360,8 @@ bool Runner::openBackend() {
 }
 
 void Runner::drawThroughBackend() {
+    // Keys and pads move the focus over the interface and press its buttons.
+    world_->setInputHook([this] { engine::ui_focus::frame(*world_); });
     world_->setRenderHook([this] {
         if (framesRun_ < firstShownFrame() || !drawing_) return;
         // A run played again from its recording ("What happened?") is drawn in the run's place.
@@ -434,8 +472,12 @@ bool Runner::pressesButton(int finger, engine::Vec2 topLeftPixel) {
     engine::ui_layout::build(*world_, screen, scriptLayout_, engine::input::screenDensity(),
                              engine::input::screenPixelsPerPoint());
     engine::ui_layout::noteShown(scriptLayout_, scriptClock());
-    return scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y),
-                               scriptClock());
+    if (!scriptPresses_.down(scriptLayout_, finger, engine::Vec2(topLeftPixel.x, screen.y - topLeftPixel.y),
+                             scriptClock()))
+        return false;
+    // A touch on a button hides the keys' focus ring, as a finger's in a window does.
+    engine::ui_focus::pointerUsed();
+    return true;
 }
 
 void Runner::liftButton(int finger, engine::Vec2 topLeftPixel) {
@@ -515,6 +557,7 @@ bool Runner::execute(const Command& c) {
             // The open text field's whole text, as a phone's keyboard leaves it (nothing while none is open).
             engine::text_input::replace(c.text);
             return true;
+        case Kind::Pad: engine::input::queuePadPress(c.pad); return true;
         case Kind::Press: {
             needScene();
             // A button in a closed folding panel (the game-over screen's "More") is pressed as the player

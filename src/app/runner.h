@@ -74,6 +74,9 @@ private:
     bool makeWorld(const std::filesystem::path& dataDir);
     bool openBackend();
     void drawThroughBackend();
+    // Stores the window's size and whether it filled the screen, for the next launch.
+    void keepWindowPlacement();
+    bool windowOpened_ = false;
     // At the start of a drawn frame: how many world frames real time asks of it (0 when it came early,
     // in a browser), and from which moment of the backend's clock their input is taken.
     int worldFramesOwed();

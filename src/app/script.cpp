@@ -69,6 +69,7 @@ enum class Arg {
     RestOfLine,     // the rest of the line as written: text
     SceneName,      // name
     KeyName,        // a key the input knows: key
+    PadName,        // a pad's button the input knows: pad
     X,              // pixels: x
     Y,              // pixels: y
     ObjectName,     // the rest of the words, joined by one blank (unquoted names with blanks): name
@@ -87,6 +88,7 @@ const char* placeholder(Arg a) {
         case Arg::RestOfLine: return "TEXT";
         case Arg::SceneName:
         case Arg::KeyName: return "NAME";
+        case Arg::PadName: return "BUTTON";
         case Arg::X: return "X";
         case Arg::Y: return "Y";
         case Arg::ObjectName:
@@ -122,6 +124,7 @@ const std::vector<Verb>& verbs() {
         {"key-down", K::KeyDown, {Arg::KeyName}, "a key name"},
         {"key-up", K::KeyUp, {Arg::KeyName}, "a key name"},
         {"type", K::Type, {Arg::Text}, "a word or a \"quoted text\""},
+        {"pad", K::Pad, {Arg::PadName}, "a pad button's name"},
         {"press", K::Press, {Arg::ObjectName}, "an object name"},
         {"call",
          K::Call,
@@ -228,6 +231,9 @@ ParsedLine parseScriptLine(const std::string& rawLine, int lineNumber) {
                 break;
             case Arg::KeyName:
                 if (!engine::input::keyFromName(word, c.key)) return bad("unknown key \"" + word + "\"");
+                break;
+            case Arg::PadName:
+                if (!engine::input::padButtonFromName(word, c.pad)) return bad("unknown pad button \"" + word + "\"");
                 break;
             case Arg::RestOfLine: c.text = restAfter(line, words, i, commentAt); break;
             case Arg::ObjectName:

@@ -26,6 +26,7 @@ struct Command {
         KeyDown,
         KeyUp,
         Type,
+        Pad,
         Press,
         Call,
         Pause,
@@ -43,6 +44,7 @@ struct Command {
     std::optional<int> argument;
     float x = 0.0f, y = 0.0f;
     engine::input::Key key = engine::input::Key::Escape;
+    engine::input::PadButton pad = engine::input::PadButton::A;
 };
 
 struct ParsedLine {

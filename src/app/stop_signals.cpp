@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -20,6 +21,19 @@ namespace {
 // Put in the place of standard input by the handler: a signal that comes just before a blocking read of the
 // script would not interrupt it, but that read then finds the script's end at once.
 int noMoreInput = -1;
+// The trace's descriptor, when it is open.
+volatile std::sig_atomic_t unwaited = -1;
+
+// A pipe whose reader has stopped reading holds a write up for ever: made non-blocking, the write gives
+// up and the trace loses its last lines instead of the game its run. Not a terminal or a file, whose
+// open description the shell may share.
+void stopWaitingOnPipe() {
+    const int fd = unwaited;
+    struct stat seen {};
+    if (fd < 0 || ::fstat(fd, &seen) != 0 || !S_ISFIFO(seen.st_mode)) return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
 
 void exitNow() { ::_exit(exitStatus(stopping != 0 ? stopping : SIGTERM)); }
 
@@ -28,6 +42,7 @@ void onStop(int signal) {
     if (stopping != 0) exitNow();
     stopping = signal;
     if (noMoreInput >= 0) ::dup2(noMoreInput, STDIN_FILENO);
+    stopWaitingOnPipe();
     ::alarm(kGraceSeconds);
 }
 
@@ -48,8 +63,10 @@ void catchThem() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) handle(signal, onStop);
     handle(SIGALRM, onAlarm);
 }
+void dontWaitOn(int fileDescriptor) { unwaited = fileDescriptor; }
 #else
 void catchThem() {}
+void dontWaitOn(int) {}
 #endif
 
 int received() { return stopping; }

@@ -18,6 +18,15 @@ struct StoredKey {
 
 // Best distance of a single run, in metres.
 inline constexpr std::string_view kRecord = "record";
+// The window as the last launch left it: its size in points and whether it filled the screen.
+inline constexpr std::string_view kWindowWidth = "windowWidth";
+inline constexpr std::string_view kWindowHeight = "windowHeight";
+inline constexpr std::string_view kFullscreen = "fullscreen";
+// The language the player chose in the settings, by its English name; empty: as the system.
+inline constexpr std::string_view kLanguage = "language";
+// The music's and the effects' volumes in percent; never written: 100.
+inline constexpr std::string_view kMusicVolume = "musicVolume";
+inline constexpr std::string_view kEffectsVolume = "effectsVolume";
 // Sum of the distances of all finished runs.
 inline constexpr std::string_view kMetrosTotales = "metrosTotales";
 // Distance of the most recent run that ended.

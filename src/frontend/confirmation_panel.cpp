@@ -9,6 +9,8 @@ void ConfirmationPanel::Open() {
     if (!panel) return;
     panel->setActive(true);
     if (menu) menu->setActive(false);
+    // A key press now starts on Cancel.
+    if (engine::Button* cancel = cancelButton.get()) engine::ui_focus::focus(*cancel);
 }
 
 void ConfirmationPanel::Cancel() {

@@ -70,6 +70,12 @@ void HomeController::ResetStoredSettings() {
     engine::scene::load("logo");
 }
 
+bool HomeController::backFromSelection() {
+    engine::Button* back = botonVolver.get();
+    if (!back || !back->isLive() || flagToPlay) return false;
+    return back->click();
+}
+
 void HomeController::onFrame() {
     followCharacters();
     if (flagToPlay) flyInStep();

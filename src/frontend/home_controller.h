@@ -19,6 +19,8 @@ public:
     float speed = 0.0f;
     engine::Ref<engine::GameObject> leftPart;
     engine::Ref<engine::Button> botonReset;
+    // The selection menu's Back, which the back key presses while the selection is shown.
+    engine::Ref<engine::Button> botonVolver;
     engine::Ref<engine::GameObject> rightPart;
     engine::Ref<engine::GameObject> leftCharacter;
     engine::Ref<engine::GameObject> rightCharacter;
@@ -34,6 +36,8 @@ public:
     void ChangeState(int newState);
     void Play();
     void ResetStoredSettings();
+    // The back key on the selection: its Back, as a press would. False when the selection is not shown.
+    bool backFromSelection();
 
     void onCreate() override;
     void onStart() override;

@@ -5,14 +5,18 @@
 
 #include "common/object_names.h"
 #include "common/stored_keys.h"
+#include "frontend/home_controller.h"
+#include "localisation/number_lines.h"
 #include "platform/kits/mediation_kit.h"
 #include "run/sonido_fondo.h"
 #include "services/social_activation.h"
 
 namespace zintaro {
 
-std::string recordText(int metres) { return "Record: " + std::to_string(metres); }
-std::string totalText(int metres) { return "Metros totales recorridos: " + std::to_string(metres); }
+std::string recordText(int metres) { return withNumber(numberLine("homeRecordText", "Record: {0}"), metres); }
+std::string totalText(int metres) {
+    return withNumber(numberLine("homeTotalText", "Metros totales recorridos: {0}"), metres);
+}
 
 void Inicio::onStart() {
     // A run may have left the game paused.
@@ -22,8 +26,7 @@ void Inicio::onStart() {
     if (!musicaPrincipal)
         musicaPrincipal = engine::scene::instantiate(*prefbmusica, engine::Vec3(0.0f), engine::identityRotation());
 
-    if (record) record->text = recordText(engine::settings::getInt(keys::kRecord));
-    if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
+    showRecords();
 
     eventosMediacion = engine::scene::find(engine::kits::kMediationEventReceiverName);
     if (!eventosMediacion) {
@@ -51,12 +54,19 @@ void Inicio::onStart() {
     engine::settings::setInt(keys::kContinuar, 0);
 }
 
+void Inicio::showRecords() {
+    if (record) record->text = recordText(engine::settings::getInt(keys::kRecord));
+    if (metrosTotales) metrosTotales->text = totalText(engine::settings::getInt(keys::kMetrosTotales));
+}
+
 void Inicio::onFrame() {
     if (!engine::input::keyDown(engine::input::Key::Escape)) return;
     if (eraseConfirmation && eraseConfirmation->isOpen())
         eraseConfirmation->Cancel();
     else if (ajustes && ajustes->isOpen())
         ajustes->Cerrar();
+    else if (HomeController* home = engine::scene::findComponent<HomeController>(); home && home->backFromSelection())
+        return;  // back from the selection to the home menu, not out of the game
     else
         salir();
 }

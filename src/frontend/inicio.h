@@ -35,6 +35,8 @@ public:
     void selector();
     void Volver();
     void resetRecord();
+    // The record and total lines from the stored values, in the player's language.
+    void showRecords();
     void silenciar();
     void salir();
     void ShowMoreGames();

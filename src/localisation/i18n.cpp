@@ -21,7 +21,9 @@ void I18N::onCreate() {
         if (const std::optional<std::string> text = I18NDictionary::Get(usedKey)) label->text = *text;
 }
 
-void I18N::onStart() {
+void I18N::onStart() { translate(); }
+
+void I18N::translate() {
     engine::Label* label = object().get<engine::Label>();
     // A translated label is placed on an object with a label; one without is a broken scene.
     assert(label);

@@ -17,6 +17,8 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // The label's text again from the dictionary as it is now (the player chose another language).
+    void translate();
     void listFields(engine::Fields& f) const override;
 };
 

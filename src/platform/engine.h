@@ -22,3 +22,4 @@
 #include "platform/ui/folding_panel.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_focus.h"

@@ -5,6 +5,7 @@
 
 #include "common/object_names.h"
 #include "common/stored_keys.h"
+#include "localisation/number_lines.h"
 #include "platform/render/side_world.h"
 #include "play/controlador_enem.h"
 #include "play/controlador_personajes.h"
@@ -37,11 +38,12 @@ void ControladorJuego::addMarcador(int pnt) {
     puntos += pnt;
     engine::Label* label = marcador.get();
     if (!label) return;
-    label->text = std::to_string(puntos) + " mts";
+    label->text = withNumber(lineaMarcador_, puntos);
     if (engine::Label* shadow = Sombramarcador.get()) shadow->text = label->text;
 }
 
 void ControladorJuego::onCreate() {
+    lineaMarcador_ = numberLine("runScoreText", "{0} mts");
     engine::GameObject* found = engine::scene::find(names::kNoSeDestruyeCopia);
     if (!found && noDestruible)
         found = &engine::scene::instantiate(*noDestruible, engine::Vec3(0.0f), engine::identityRotation());

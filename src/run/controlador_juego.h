@@ -133,6 +133,8 @@ private:
 
     // The options' reduced motion, read once at the start: no speed lines.
     bool movimientoReducido_ = false;
+    // The score's line in the player's language, read once: a run's frames take no memory for it.
+    std::string lineaMarcador_ = "{0} mts";
 };
 
 // Where the scenery starts in a fresh run, and stands in for an all-zero carried position.

@@ -16,6 +16,10 @@ void sonidoFondo::cambiaSonido() {
             if (engine::AudioSource* source = o->get<engine::AudioSource>()) source->enabled = false;
 }
 
+void sonidoFondo::onCreate() {
+    if (engine::AudioSource* music = object().get<engine::AudioSource>()) music->group = engine::SoundGroup::Music;
+}
+
 void sonidoFondo::onStart() { engine::scene::keepAcrossLoads(object()); }
 
 void sonidoFondo::onFrame() {

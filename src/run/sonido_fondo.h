@@ -14,6 +14,8 @@ public:
 
     void cambiaSonido();
 
+    // The source beside it plays at the player's music volume.
+    void onCreate() override;
     void onStart() override;
     void onFrame() override;
     void listFields(engine::Fields& f) const override;

@@ -238,6 +238,7 @@ engine::Button& pauseMenu(World& w, GameObject& canvas, ControladorJuego& game) 
     engine::Button& pauseButton = scene_ui::symbolButton(w, "botonPausa", canvas, Vec2(1.0f, 1.0f), Vec2(88.0f, 88.0f),
                                                          Vec2(-62.0f, -62.0f), pausa, "Pausar", "II");
     pausa.botonPausa = pauseButton.object();
+    pauseButton.overPlay = true;  // Escape and P pause too; the arrows stay the lanes'
     engine::Image& blocker =
         image(w, "bloqueoPausa", canvas, Vec2(0.5f), Vec2(1280.0f, 720.0f), Vec2(0.0f), Color(0.0f, 0.0f, 0.0f, 0.45f));
     blocker.object().get<engine::UIRect>()->stretch = true;

@@ -169,8 +169,8 @@ GameObject& selectionMenu(World& w, GameObject& canvas, HomeController& home, en
     selector.botonSeleccionar = button(w, "botonConfirmar", panel, Vec2(0.5f, 0.0f), Vec2(300.0f, 90.0f),
                                        Vec2(0.0f, 65.0f), selector, "GuardarSeleccion", "confirmText", "Run!", 40.0f);
     engine::Component& back = backTarget ? *backTarget : static_cast<engine::Component&>(selector);
-    button(w, "botonVolverSeleccion", panel, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f), Vec2(100.0f, -50.0f), back,
-           backOperation, "backText", "Back", 26.0f);
+    home.botonVolver = button(w, "botonVolverSeleccion", panel, Vec2(0.0f, 1.0f), Vec2(170.0f, 64.0f),
+                              Vec2(100.0f, -50.0f), back, backOperation, "backText", "Back", 26.0f);
     return panel;
 }
 

@@ -144,10 +144,13 @@ engine::Label& header(World& w, GameObject& canvas) {
 
 void cornerButtons(World& w, GameObject& canvas, ControladorJuego1& game) {
     const Vec2 corner(180.0f, 80.0f);
+    // Over the play: reached by Tab, so that the arrows stay the lanes' (Escape leaves too).
     boton(w, "salir", canvas, Vec2(0.0f, 1.0f), corner, Vec2(110.0f, -60.0f), game, "salir", "exitText", "Exit",
-          Color(0.92f, 0.92f, 0.95f, 1.0f));
+          Color(0.92f, 0.92f, 0.95f, 1.0f))
+        .overPlay = true;
     boton(w, "saltar", canvas, Vec2(1.0f, 1.0f), corner, Vec2(-110.0f, -60.0f), game, "Retry", "skipText", "Skip",
-          Color(0.92f, 0.92f, 0.95f, 1.0f));
+          Color(0.92f, 0.92f, 0.95f, 1.0f))
+        .overPlay = true;
 }
 
 // The end panel keeps the lower middle of the picture clear, where the runners are (the tutorial has

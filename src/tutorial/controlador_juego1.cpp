@@ -2,6 +2,7 @@
 #include "tutorial/controlador_juego1.h"
 
 #include "common/stored_keys.h"
+#include "localisation/number_lines.h"
 #include "platform/core/number_text.h"
 #include "platform/kits/kit_config.h"
 #include "play/controlador_personajes.h"
@@ -49,7 +50,7 @@ void cambiarIzq(const engine::Ref<Personaje>& runner) {
 
 void ControladorJuego1::addMarcador(int pnt) {
     puntos += pnt;
-    ponerTexto(marcador, "Metros: " + std::to_string(puntos));
+    ponerTexto(marcador, withNumber(numberLine("tutorialScoreText", "Metros: {0}"), puntos));
 }
 
 void ControladorJuego1::mostrarNivelYVelocidad() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -62,6 +63,28 @@ TEST_F(ProgramTest, ScriptDrivesTheProbeSceneAndTheTraceShowsIt) {
     EXPECT_EQ(dump["objects"][2]["path"], "Canvas/Button");
 }
 
+TEST_F(ProgramTest, TheLanguageComesFromItsCodeOrTheLanguageList) {
+    const fs::path script = write("s.txt", "wait 3\ndump\n");
+    auto record = [&](const std::string& args, const std::string& program) {
+        Result r =
+            run("--headless --scene inicio --script " + script.string() + " --trace - " + args, "/dev/null", program);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const nlohmann::json& e : events(r.out))
+            for (const nlohmann::json& o : e.value("objects", nlohmann::json::array()))
+                if (o["name"] == "record") return o["components"]["Label"]["text"].get<std::string>();
+        return std::string("(no record line)");
+    };
+    EXPECT_EQ(record("--lang de", ZINTARO_PROGRAM), "Rekord: 0 m");
+    EXPECT_EQ(record("--lang=pt-BR", ZINTARO_PROGRAM), "Recorde: 0 m");
+    EXPECT_EQ(record("", std::string("env LANGUAGE=it:en LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0 m");
+    EXPECT_EQ(record("", std::string("env -u LANGUAGE LC_ALL=es_ES.UTF-8 ") + ZINTARO_PROGRAM), "Record: 0");
+    // The language chosen in the settings wins over the system's, and --lang over both.
+    const fs::path choose = write("choose.txt", "set-text language German\n");
+    ASSERT_EQ(run("--headless --scene inicio --script " + choose.string()).status, 0);
+    EXPECT_EQ(record("", std::string("env LANGUAGE=it ") + ZINTARO_PROGRAM), "Rekord: 0 m");
+    EXPECT_EQ(record("--lang es", ZINTARO_PROGRAM), "Record: 0");
+}
+
 TEST_F(ProgramTest, SameSeedAndScriptGiveTheSameTrace) {
     const fs::path script = write("s.txt", "wait 30\ntap 5 5\nwait 30\ndump\n");
     Result a = run("--headless --seed 3 --scene probe --script " + script.string() + " --trace -");
@@ -107,6 +130,26 @@ TEST_F(ProgramTest, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + (dir / "cache").string() +
                 " " ZINTARO_PROGRAM);
     EXPECT_EQ(r.err.find("no display"), std::string::npos) << "asked for, the hidden window is no fault: " << r.err;
+}
+
+// The window comes back as the last launch left it: its size, and whether it filled the screen.
+TEST_F(ProgramTest, TheWindowsSizeAndFullScreenAreKeptForTheNextLaunch) {
+    const std::string window =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + (dir / "cache").string() +
+        " " ZINTARO_PROGRAM;
+    auto kept = [&](const std::string& args) {
+        Result r = run("--frames 3 --trace - " + args, "/dev/null", window);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::map<std::string, int> stored;
+        for (const nlohmann::json& e : events(r.out))
+            if (e["ev"] == "setting" && e.contains("int")) stored[e["key"].get<std::string>()] = e["int"].get<int>();
+        return std::vector<int>{stored["windowWidth"], stored["windowHeight"], stored["fullscreen"]};
+    };
+    EXPECT_EQ(kept("--screen 900x500"), (std::vector<int>{900, 500, 0}));
+    EXPECT_EQ(kept(""), (std::vector<int>{900, 500, 0})) << "the size of the last launch";
+    EXPECT_EQ(kept("--fullscreen"), (std::vector<int>{900, 500, 1})) << "the size it leaves full screen for";
+    EXPECT_EQ(kept(""), (std::vector<int>{900, 500, 1})) << "full screen again";
+    EXPECT_EQ(kept("--screen 640x480"), (std::vector<int>{640, 480, 1}));
 }
 
 TEST_F(ProgramTest, WaitSceneThatNeverComesExitsThree) {

@@ -125,6 +125,7 @@ TEST(Options, BadCommandLinesNameTheOption) {
         {{"--seed=x"}, "--seed takes a whole number from 0 to 4294967295, not \"x\""},
         {{"--scene="}, "--scene needs a scene name"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
         {{"--bogus=1"}, "unknown option \"--bogus\""},
         {{"--headless", "--", "gameplay"}, "no argument is taken after --, not \"gameplay\""},
     };
@@ -134,7 +135,7 @@ TEST(Options, BadCommandLinesNameTheOption) {
 TEST(Options, GoodCommandLine) {
     ParseResult r =
         parseOptions({"--headless", "--dt", "0.02", "--scene", "gameplay", "--seed", "7", "--screen", "1081x1920",
-                      "--frames", "5", "--lang", "Spanish", "--server", "https://example.org"});
+                      "--frames", "5", "--lang", "Spanish", "--server", "https://example.org", "--fullscreen"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
@@ -148,6 +149,8 @@ TEST(Options, GoodCommandLine) {
     EXPECT_FALSE(r.options.sceneScale) << "none given: the runner chooses";
     EXPECT_EQ(parseOptions({"--scene-scale", "0.75"}).options.sceneScale, 0.75);
     EXPECT_EQ(parseOptions({"--scene-scale=auto"}).options.sceneScale, 0.0);
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_FALSE(parseOptions({}).options.fullscreen);
 }
 
 TEST(Options, TheAutopilotAloneStartsOnARun) {

@@ -38,7 +38,10 @@ constexpr const char* kTwoRuns =
     "call ControladorJuegoo ControladorJuego addMarcador 25\n"
     "wait 20\n"
     // Tells the test that the second run is under way.
-    "dump\n";
+    "dump\n"
+    // A reader that stops reading: more than a pipe holds, which the test no longer reads, so that the
+    // game is held writing its trace when the signal comes. The ending must not wait for it.
+    "dump\ndump\n";
 
 class StopSignalsTest : public zintaro::testing::ProgramLaunchTest {
 protected:

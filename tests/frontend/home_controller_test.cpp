@@ -240,8 +240,9 @@ TEST_F(HomeControllerTest, ResetAsksFirstAndOnlyEraseErasesEverythingAndStartsAg
     EXPECT_EQ(engine::settings::getInt("metrosTotales"), 0);
     EXPECT_EQ(engine::settings::getInt("tutorial"), 0);
     EXPECT_TRUE(shown("homeMenu"));
-    EXPECT_EQ(text("record"), "Record: 0");
-    EXPECT_EQ(text("metrosTotales"), "Metros totales recorridos: 0");
+    // In the player's language, which the launch scene has loaded.
+    EXPECT_EQ(text("record"), zintaro::recordText(0));
+    EXPECT_EQ(text("metrosTotales"), zintaro::totalText(0));
     EXPECT_EQ(on<engine::Animator>("Canvas").state(), "canvasInicio");
     ASSERT_TRUE(click("botonPersonajes"));
     EXPECT_EQ(engine::settings::getInt("selCharIdLeft"), 0);

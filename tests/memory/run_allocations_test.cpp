@@ -103,9 +103,14 @@ protected:
                engine::time::timeScale() > 0.0f;
     }
     // Plays frames as the program does; fails at the first frame of the run under way that allocated.
-    void playExpectingNoAllocation(int frames, const char* which) {
+    // With `keyEvery`, a lane's arrow (left, then right) is pressed every that many frames, as a player
+    // on a keyboard does.
+    void playExpectingNoAllocation(int frames, const char* which, int keyEvery = 0) {
         int framesUnderWay = 0;
         for (int frame = 0; frame < frames; ++frame) {
+            if (keyEvery > 0 && frame % keyEvery == 0)
+                engine::input::queueKeyPress(frame / keyEvery % 2 ? engine::input::Key::Right
+                                                                  : engine::input::Key::Left);
             const bool wasUnderWay = underWay();
             tape.beforeFrame(*world);
             const std::size_t before = allocations;
@@ -136,6 +141,13 @@ TEST_F(RunAllocationsTest, ARunToTheTopLevelAndTheNextRunAllocateNothingOnceUnde
     // The next run is a fresh scene: its pools and physics are made as it loads, not as it plays.
     world->loadScene("gameplay");
     playExpectingNoAllocation(20 * 60, "the next run");
+}
+
+TEST_F(RunAllocationsTest, TheLanesKeysTakeNoMemoryInARun) {
+    // As the program has it: the keys' focus on the interface looks at every key first.
+    world->setInputHook([this] { engine::ui_focus::frame(*world); });
+    ASSERT_TRUE(world->loadSceneNow("gameplay"));
+    playExpectingNoAllocation(20 * 60, "a run played by the keys", 7);
 }
 
 }  // namespace

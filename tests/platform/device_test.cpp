@@ -88,6 +88,7 @@ TEST(DeviceLanguage, EnvironmentOrderAndOverride) {
         {std::nullopt, std::nullopt, "es_ES.UTF-8", "Spanish"},  {"", "", "ja_JP.UTF-8", "Japanese"},
         {std::nullopt, std::nullopt, std::nullopt, "English"},   {std::nullopt, std::nullopt, "C", "English"},
     };
+    const ScopedEnvironment noLanguageList("LANGUAGE", std::nullopt);
     for (const Case& c : cases) {
         ScopedEnvironment all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
         EXPECT_EQ(device::systemLanguage(), c.expected) << c.expected;
@@ -97,6 +98,28 @@ TEST(DeviceLanguage, EnvironmentOrderAndOverride) {
     EXPECT_EQ(device::systemLanguage(), "Spanish");
     device::overrideSystemLanguage("");
     EXPECT_EQ(device::systemLanguage(), "French");
+}
+
+TEST(DeviceLanguage, TheLanguageListComesFirstAndItsFirstKnownLanguageIsTaken) {
+    using Value = std::optional<std::string>;
+    const std::pair<Value, std::string> cases[] = {
+        {"de_AT:de:en", "German"}, {"xx:pt_BR:en", "Portuguese"}, {":it", "Italian"}, {"", "French"},
+        {std::nullopt, "French"},  {"xx:yy", "French"},
+    };
+    const ScopedEnvironment all("LC_ALL", "fr_FR.UTF-8");
+    for (const auto& [list, expected] : cases) {
+        const ScopedEnvironment language("LANGUAGE", list);
+        EXPECT_EQ(device::systemLanguage(), expected) << list.value_or("(unset)");
+    }
+}
+
+TEST(DeviceLanguage, APlayerNamesALanguageByNameOrByCode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Spanish", "Spanish"}, {"es", "Spanish"},      {"de", "German"},     {"pt-BR", "Portuguese"},
+        {"en", "English"},      {"FR", "French"},       {"it_IT", "Italian"}, {"Klingon", "Klingon"},
+        {"xx", "xx"},           {"Deutsch", "Deutsch"},
+    };
+    for (const auto& [given, expected] : cases) EXPECT_EQ(device::languageFromName(given), expected) << given;
 }
 
 TEST(DeviceDataDirectory, DefaultFollowsTheBaseDirectoryRules) {

@@ -53,6 +53,9 @@ TEST_F(LabelsFit, EveryLabelFitsItsBoxInEveryLanguageAndScreen) {
     engine::TextCache fonts;
     ASSERT_TRUE(fonts.open()) << "the labels' font (DejaVu Sans) is part of the game's dependencies";
     const engine::Vec2 screens[] = {{800.0f, 600.0f}, {1280.0f, 720.0f}, {720.0f, 1280.0f}};
+    // The home menu's lines with the longest numbers a player reaches.
+    engine::settings::setInt("record", 99999);
+    engine::settings::setInt("metrosTotales", 9999999);
     int checked = 0;
     for (const char* language : {"English", "Spanish", "French", "German", "Italian", "Portuguese"}) {
         engine::device::overrideSystemLanguage(language);

@@ -175,6 +175,9 @@ TEST_F(WindowBackendTest, PressOnAButtonClicksItAndNeverTouchesThePitch) {
 }
 
 TEST_F(WindowBackendTest, ArrowsAndLettersTapTheirHalfAndStillArriveAsKeys) {
+    // As in a run, whose one button is over the play (its pause): the keys are the game's.
+    world->find("Button")->get<engine::Button>()->overPlay = true;
+    frame();
     struct Case {
         SDL_Keycode code;
         engine::input::Key key;
@@ -226,6 +229,22 @@ TEST_F(WindowBackendTest, WhileATextFieldIsOpenTypingIsTheFieldsAndNoLetterReach
     push(key(SDL_KEYDOWN, SDLK_d));
     frame();
     EXPECT_TRUE(engine::input::keyDown(engine::input::Key::D)) << "the field closed, the letters are the game's again";
+}
+
+TEST_F(WindowBackendTest, OnAMenuTheArrowsMoveTheFocusAndTapNothing) {
+    world->setInputHook([this] { engine::ui_focus::frame(*world); });
+    frame();
+    push(key(SDL_KEYDOWN, SDLK_LEFT));
+    frame();
+    EXPECT_TRUE(engine::input::keyDown(engine::input::Key::Left));
+    EXPECT_EQ(engine::input::touchCount(), 0) << "an arrow on a menu is no tap";
+    EXPECT_TRUE(engine::ui_focus::ringShown());
+    EXPECT_EQ(engine::ui_focus::focused(), world->find("Button")->get<engine::Button>());
+    // A click hides the ring again.
+    push(key(SDL_KEYUP, SDLK_LEFT));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    frame();
+    EXPECT_FALSE(engine::ui_focus::ringShown());
 }
 
 TEST_F(WindowBackendTest, LosingFocusPausesAndRegainingItResumes) {

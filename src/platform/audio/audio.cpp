@@ -2,6 +2,7 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/audio/null_audio.h"
@@ -12,6 +13,16 @@
 namespace engine {
 
 namespace audio {
+
+namespace {
+std::atomic<float> effectsVolume{1.0f}, musicVolume{1.0f};
+}  // namespace
+
+void setGroupVolume(SoundGroup group, float volume) {
+    (group == SoundGroup::Music ? musicVolume : effectsVolume) = std::clamp(volume, 0.0f, 1.0f);
+}
+float groupVolume(SoundGroup group) { return group == SoundGroup::Music ? musicVolume : effectsVolume; }
+
 namespace {
 // The null backend keeps nothing: one serves every world.
 NullBackend silent;

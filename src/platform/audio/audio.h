@@ -9,7 +9,14 @@ namespace engine {
 
 class AudioSource;
 
+// What a sound is, for the player's two volumes.
+enum class SoundGroup { Effects, Music };
+
 namespace audio {
+// The player's volume of each group, 0 to 1 (1 at the start), one for the program: a source plays at its
+// own volume times its group's, taken when it starts.
+void setGroupVolume(SoundGroup group, float volume);
+float groupVolume(SoundGroup group);
 // What an audio device does with the sources; the null backend (platform/audio/null_audio.h) stands in
 // when headless or when no device could be opened.
 class Backend {
@@ -36,6 +43,7 @@ public:
     bool loop = false;
     bool playOnStart = false;
     float volume = 1.0f;
+    SoundGroup group = SoundGroup::Effects;
 
     // Playing needs the source enabled on an active object; each play is traced.
     void play();

@@ -43,7 +43,32 @@ std::atomic<float> density{0.0f};
 std::atomic<float> pixelsPerPoint{1.0f};
 
 constexpr std::array<const char*, static_cast<int>(Key::Count)> kKeyNames = {
-    "escape", "left", "right", "up", "down", "a", "d", "w", "s", "space", "enter", "f1", "f11", "f12", "pause"};
+    "escape", "left",  "right", "up",  "down", "a",     "d",   "w",        "s",
+    "space",  "enter", "f1",    "f11", "f12",  "pause", "tab", "shift-tab"};
+
+struct PadName {
+    const char* name;
+    PadButton button;
+    Key key;
+};
+constexpr std::array<PadName, static_cast<int>(PadButton::Count)> kPadButtons = {{
+    {"a", PadButton::A, Key::Enter},
+    {"b", PadButton::B, Key::Escape},
+    {"back", PadButton::Back, Key::Escape},
+    {"start", PadButton::Start, Key::Pause},
+    {"up", PadButton::Up, Key::Up},
+    {"down", PadButton::Down, Key::Down},
+    {"left", PadButton::Left, Key::Left},
+    {"right", PadButton::Right, Key::Right},
+    {"left-shoulder", PadButton::LeftShoulder, Key::Left},
+    {"right-shoulder", PadButton::RightShoulder, Key::Right},
+}};
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
 
 Touch* findTouch(int finger) {
     for (Touch& t : live().touches)
@@ -75,10 +100,11 @@ float screenPixelsPerPoint() { return pixelsPerPoint; }
 void setScreenPixelsPerPoint(float ratio) { pixelsPerPoint = ratio > 0.0f ? ratio : 1.0f; }
 
 bool keyFromName(std::string_view name, Key& key) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lower = lowerCase(name);
     if (lower == "back" || lower == "esc") lower = "escape";
     if (lower == "p" || lower == "start") lower = "pause";
+    if (lower == "return") lower = "enter";
+    if (lower == "backtab") lower = "shift-tab";
     for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
         if (lower == kKeyNames[i]) {
             key = static_cast<Key>(i);
@@ -89,6 +115,19 @@ bool keyFromName(std::string_view name, Key& key) {
 }
 
 const char* keyName(Key key) { return kKeyNames[static_cast<std::size_t>(index(key))]; }
+
+bool padButtonFromName(std::string_view name, PadButton& button) {
+    const std::string lower = lowerCase(name);
+    for (const PadName& pad : kPadButtons) {
+        if (lower == pad.name) {
+            button = pad.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+Key keyOf(PadButton button) { return kPadButtons[static_cast<std::size_t>(button)].key; }
 
 void queueTouchDown(int finger, Vec2 p) { live().queued.push_back({Queued::TouchDown, finger, p, Key::Escape}); }
 void queueTouchMove(int finger, Vec2 p) { live().queued.push_back({Queued::TouchMove, finger, p, Key::Escape}); }
@@ -103,6 +142,7 @@ void queueKeyPress(Key key) {
     queueKeyDown(key);
     live().afterNextFrame.push_back({Queued::KeyUp, 0, Vec2(0.0f), key});
 }
+void queuePadPress(PadButton button) { queueKeyPress(keyOf(button)); }
 
 State::State() : data_(std::make_unique<Data>()) {
     // Room for a handful of fingers and events, so that a world's first touches take no memory.

@@ -17,8 +17,12 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Pause is the P key, the keyboard's Pause key and a gamepad's start button.
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F1, F11, F12, Pause, Count };
+// Pause is the P key, the keyboard's Pause key and a gamepad's start button. BackTab is Shift+Tab.
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, F1, F11, F12, Pause, Tab, BackTab, Count };
+
+// A game pad's buttons, each standing for a key: A for Enter, B and Back for Escape, Start for Pause, the
+// d-pad and the shoulders for the arrows (the left and right shoulder for the left and right arrow).
+enum class PadButton { A, B, Back, Start, Up, Down, Left, Right, LeftShoulder, RightShoulder, Count };
 
 int touchCount();
 const Touch& touch(int index);
@@ -39,6 +43,8 @@ void setScreenPixelsPerPoint(float pixelsPerPoint);
 
 bool keyFromName(std::string_view name, Key& key);
 const char* keyName(Key key);
+bool padButtonFromName(std::string_view name, PadButton& button);
+Key keyOf(PadButton button);
 
 // Feeding input: events are queued and applied at the start of the next frame.
 void queueTouchDown(int fingerId, Vec2 position);
@@ -50,6 +56,8 @@ void queueKeyDown(Key key);
 void queueKeyUp(Key key);
 // A key that goes down in the next frame and up in the frame after.
 void queueKeyPress(Key key);
+// A pad's button pressed and released: its key's press (a window and a script alike).
+void queuePadPress(PadButton button);
 
 // Everything the input of one world holds: touches, queued events, keys, the screen size
 // (platform/core/world_state.h).

@@ -71,6 +71,11 @@ void flush() {
     if (std::FILE* file = out) std::fflush(file);
 }
 
+int descriptor() {
+    std::FILE* file = out;
+    return file ? ::fileno(file) : -1;
+}
+
 void captureToMemory() {
     const std::lock_guard<std::mutex> held(writing);
     toMemory = true;

@@ -23,6 +23,8 @@ bool enabled();
 bool setSuspended(bool suspended);
 void emit(const Json& event);
 void flush();
+// The trace's file descriptor, -1 while none is open.
+int descriptor();
 
 // Tests read the trace from memory instead of a file.
 void captureToMemory();

@@ -338,6 +338,7 @@ void World::runFrame(double frameSeconds) {
         running_.clear();
     }
     startPending();
+    if (inputHook_) inputHook_();
     for (int taken = 0; time::loop::takeFixedStep(); ++taken) {
         if (taken == time::kMostStepsPerFrame) {
             time::loop::forgiveOwedSteps();

@@ -128,6 +128,9 @@ public:
     void setPhysics(std::unique_ptr<FixedStepSystem> physics);
     FixedStepSystem* physics() const { return physics_.get(); }
     void setRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    // Called once the frame's input is applied and the new components have started, before the frame's
+    // steps and onFrame read the input (the keys' focus on the interface).
+    void setInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     // Called after every fixed step, once its physics step and enter events are done (state hashes).
     void setFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
     const std::function<void()>& fixedStepHook() const { return fixedStepHook_; }
@@ -189,6 +192,7 @@ private:
     std::int64_t scenesLoaded_ = 0;
     std::unique_ptr<FixedStepSystem> physics_;
     std::function<void()> renderHook_;
+    std::function<void()> inputHook_;
     std::function<void()> fixedStepHook_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> running_;

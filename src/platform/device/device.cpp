@@ -189,8 +189,28 @@ std::string languageFromLocale(std::string_view locale) {
     return found == table.end() ? "Unknown" : found->second;
 }
 
+std::string languageFromName(std::string_view nameOrCode) {
+    // A code is two or three letters, then perhaps a region or a script after - or _.
+    const std::size_t split = nameOrCode.find_first_of("_-");
+    const std::size_t letters = split == std::string_view::npos ? nameOrCode.size() : split;
+    if (letters < 2 || letters > 3) return std::string(nameOrCode);
+    const std::string language = languageFromLocale(nameOrCode);
+    return language == "Unknown" ? std::string(nameOrCode) : language;
+}
+
 std::string systemLanguage() {
     if (languageOverride) return *languageOverride;
+    // GNU's LANGUAGE comes first: the languages in the order the user prefers, "de_AT:de:en"; the first
+    // one known is taken.
+    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string language = languageFromLocale(rest.substr(0, colon));
+            if (!rest.substr(0, colon).empty() && language != "Unknown") return language;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value) return languageFromLocale(value);
     return "English";
@@ -267,6 +287,18 @@ bool openURL(std::string_view url) {
 }
 
 void setHeadless(bool on) { headless = on; }
+
+namespace {
+std::atomic<int> windowWidth{0}, windowHeight{0};
+std::atomic<bool> windowFullscreen{false};
+}  // namespace
+
+WindowPlacement windowPlacement() { return {windowWidth, windowHeight, windowFullscreen}; }
+void setWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+void setFullscreen(bool fullscreen) { windowFullscreen = fullscreen; }
 
 void vibrate(int milliseconds) {
     const std::function<void(int)>& vibrator = world().vibrator;

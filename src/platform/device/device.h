@@ -9,13 +9,17 @@
 namespace engine::device {
 
 // English name of the system language ("English", "Spanish", ...) from the locale environment
-// (the first of LC_ALL, LC_MESSAGES, LANG that is set), unless overridden; "English" when no locale
+// (the first known language of LANGUAGE's list, else the first of LC_ALL, LC_MESSAGES, LANG that is
+// set), unless overridden; "English" when no locale
 // is set or it is C/POSIX, "Unknown" for a language outside the table (callers fall back on their own).
 std::string systemLanguage();
 // An empty name drops the override.
 void overrideSystemLanguage(std::string name);
 // Maps a locale like "es_ES.UTF-8" to its English language name; "Unknown" when not in the table.
 std::string languageFromLocale(std::string_view locale);
+// A language as a player names it on the command line: by its English name ("Spanish"), kept as it
+// is, or by its code, with or without a region ("es", "pt-BR", "de_AT"), turned into that name.
+std::string languageFromName(std::string_view nameOrCode);
 
 // The current world's data directory: stored settings, local kit data, screenshots.
 const std::filesystem::path& dataDirectory();
@@ -41,6 +45,18 @@ std::string uniqueIdentifier();
 bool openURL(std::string_view url);
 // Headless is the default, so that nothing but the windowed game ever starts a browser.
 void setHeadless(bool headless);
+
+// The window's place on the desktop, one for the program: its size in points while it does not fill the
+// screen, and whether it fills it. The window keeps them up to date and follows a change of
+// `fullscreen` made elsewhere (the settings' switch); F11 flips it.
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+WindowPlacement windowPlacement();
+void setWindowSize(int width, int height);
+void setFullscreen(bool fullscreen);
 
 // A short buzz of the device, where it has something to buzz: the phone of a browser, a gamepad with
 // rumble. Without a vibrator installed (headless, a desktop with no gamepad) nothing happens. A

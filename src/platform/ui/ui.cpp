@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/trace.h"
 
 namespace engine {
 
@@ -42,6 +43,11 @@ bool Button::click() {
     if (!isLive() || !interactable) return false;
     Component* target = target_.get();
     if (!target) return true;  // a button bound to nothing (or to a component that is gone) does nothing
+    if (trace::enabled()) {
+        trace::Event e("button");
+        e["object"] = object().name();
+        trace::emit(e);
+    }
     Operations ops;
     target->listOperations(ops);
     if (ops.call(operation_, argument_) != Operations::Result::Done)

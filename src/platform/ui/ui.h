@@ -80,6 +80,9 @@ class Button : public ComponentOf<Button> {
 public:
     static constexpr const char* kTypeName = "Button";
     bool interactable = true;
+    // A control over the play itself (a run's pause button): keys reach it by Tab alone, and while it is
+    // the only one shown the arrows, Enter and Space stay the game's (platform/ui/ui_focus.h).
+    bool overPlay = false;
 
     void bind(Component& target, std::string operation, std::optional<int> argument = std::nullopt);
     // A click as the player makes it: nothing unless the button is shown and interactable.

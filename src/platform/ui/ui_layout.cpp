@@ -103,8 +103,11 @@ void build(const World& world, Vec2 screen, Layout& layout, float dotsPerInch, f
         // A canvas inside another is laid out as part of the outer one.
         if (canvas && !underAnotherCanvas(*o)) layout.canvases.push_back(canvas);
     }
-    std::stable_sort(layout.canvases.begin(), layout.canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Lower sort orders first, equal ones in creation order: an insertion sort of the few canvases, which
+    // unlike std::stable_sort takes no memory (a key's focus lays the interface out during a run).
+    for (std::size_t i = 1; i < layout.canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && layout.canvases[j]->sortOrder < layout.canvases[j - 1]->sortOrder; --j)
+            std::swap(layout.canvases[j], layout.canvases[j - 1]);
     const float touchPixels = minimumTouchPixels(dotsPerInch, pixelsPerPoint);
     for (const Canvas* canvas : layout.canvases) {
         const float scale = canvasScale(screen, canvas->referenceSize);

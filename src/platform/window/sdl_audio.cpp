@@ -100,7 +100,7 @@ public:
         const Handle owner = detail::handleOf(source);
         const DeviceLock lock(device_);
         haltOwnedBy(owner);
-        const int channel = mixer_.start(clip, source.loop, source.volume);
+        const int channel = mixer_.start(clip, source.loop, source.volume * audio::groupVolume(source.group));
         if (channel >= 0) owners_[static_cast<std::size_t>(channel)] = owner;
     }
 

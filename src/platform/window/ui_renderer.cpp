@@ -131,8 +131,23 @@ void UiRenderer::textQuad(const ui_layout::PixelRect& at, const TextCache::Text&
     quad(whole, color, 0.0f, t.texture);
 }
 
+void UiRenderer::focusRing(const ui_layout::Element& e) {
+    // A band of 5 UI units, never under 3 pixels, and an edge of half that.
+    const float band = std::max(3.0f, std::round(5.0f * e.pixelsPerUnit));
+    const float edge = std::max(1.0f, std::round(0.5f * band));
+    const float radius = e.image ? e.image->cornerRadius * e.pixelsPerUnit : 0.0f;
+    auto grown = [&e](float by) {
+        ui_layout::PixelRect r = e.rect;
+        r.position -= Vec2(by);
+        r.size += Vec2(2.0f * by);
+        return r;
+    };
+    quad(grown(band + edge), Color(0.05f, 0.05f, 0.08f, 0.9f), radius + band + edge, 0);
+    quad(grown(band), Color(1.0f, 1.0f, 1.0f, 1.0f), radius + band, 0);
+}
+
 void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered,
-                      const Button* pressed) {
+                      const Button* pressed, const Button* focused) {
     if (layout.elements.empty()) {
         if (haveText_) text_.endFrame();
         return;
@@ -141,6 +156,7 @@ void UiRenderer::draw(const ui_layout::Layout& layout, int width, int height, co
     for (const ui_layout::Element& e : layout.elements) {
         if (e.rect.size.x <= 0.0f || e.rect.size.y <= 0.0f) continue;
         const Button* button = e.button.get();
+        if (focused && button == focused) focusRing(e);
         if (e.image) {
             Color color = e.image->color;
             if (button && !button->interactable) {

@@ -26,8 +26,10 @@ public:
     // Draws a rectangle of size nought, which covers no pixel, in the state of the real draws: the GL
     // driver then has made what the first of them needs (platform/window/driver_warm_up.h).
     void prime();
-    // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer.
-    void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed);
+    // Draws the layout over the bound framebuffer; hovered and pressed are the buttons under the pointer,
+    // focused the one whose ring the keys show (null when none is shown).
+    void draw(const ui_layout::Layout& layout, int width, int height, const Button* hovered, const Button* pressed,
+              const Button* focused = nullptr);
 
     // Drawing that is no canvas's (the kits' screens over the game), between beginShapes and endShapes.
     void beginShapes(int width, int height);
@@ -49,6 +51,9 @@ private:
     void quad(const ui_layout::PixelRect& rect, const Color& color, float radius, GLuint texture);
     // A label's texture with its text at `at` (whole pixels, bottom-left, in the text's size).
     void textQuad(const ui_layout::PixelRect& at, const TextCache::Text& t, const Color& color);
+    // The focus ring: a light band round the button with a dark edge outside it, drawn just before the
+    // button's face so that the face covers its middle; as wide in pixels at every size of screen.
+    void focusRing(const ui_layout::Element& e);
 
     GLuint program_ = 0;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/device/device.h"
 #include "platform/storage/png.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/window/program_cache.h"
 #include "platform/window/screen_density.h"
 #include "platform/window/sdl_audio.h"
@@ -121,6 +122,8 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) return failToStart(std::string("cannot open a window (") + SDL_GetError() + ")");
+    device::setFullscreen(fullscreen_);
+    device::setWindowSize(options.width, options.height);
     setIcon(options);
     start_times::mark("window");
     // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
@@ -224,6 +227,12 @@ void WindowBackend::updateSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
+    // The size a window that does not fill the screen has, for the next launch.
+    if (!fullscreen_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0) {
+        int pointsW = 0, pointsH = 0;
+        SDL_GetWindowSize(window_, &pointsW, &pointsH);
+        if (pointsW > 0 && pointsH > 0) device::setWindowSize(pointsW, pointsH);
+    }
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
@@ -291,7 +300,8 @@ void WindowBackend::render(World& world) {
     // Under a kit's screen no button of the game lights up: none can be pressed.
     const bool overlaid = kitOverlay_.isOpen();
     const Button* hovered = mousePixel_.x >= 0.0f && !overlaid ? ui_layout::buttonAt(layout_, mouse) : nullptr;
-    ui_->draw(layout_, width_, height_, hovered, buttonPresses_.pressed());
+    const Button* focused = ui_focus::ringShown() && !overlaid ? ui_focus::focused() : nullptr;
+    ui_->draw(layout_, width_, height_, hovered, buttonPresses_.pressed(), focused);
     if (overlaid) kitOverlay_.draw(*ui_, screenPixels(), mouse);
     if (inspector_.isOpen()) inspector_.draw(*ui_, world, screenPixels());
     drawCalls_ = scene_->drawCalls() + ui_->takeDrawCalls();
@@ -396,8 +406,12 @@ void WindowBackend::saveScreenshotToDataDirectory() {
     if (saveScreenshot(file)) log::info("window: screenshot saved as " + file.string());
 }
 
-void WindowBackend::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
+void WindowBackend::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+void WindowBackend::setFullscreen(bool fullscreen) {
+    if (fullscreen == fullscreen_) return;
+    fullscreen_ = fullscreen;
+    device::setFullscreen(fullscreen_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     updateSize();
 }

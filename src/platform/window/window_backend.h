@@ -3,6 +3,7 @@
 // Feature checklist of the presentation backends:
 //   [x] window, resize, fullscreen      (F11; in a browser the page's canvas; the null backend: [ ])
 //   [x] pointer, keys and pads as input (mouse and fingers as touches, arrows / A / D / d-pad as taps)
+//   [x] keys and pads on the interface  (the focus and its ring, platform/ui/ui_focus.h)
 //   [x] focus loss as a pause           (in a browser also a hidden tab)
 //   [x] 3D scene, UI, kits' screens, inspector (F1)
 //   [x] screenshots                     (PNG: F12 into the data directory, not in a browser; --screenshot)
@@ -93,11 +94,15 @@ private:
     void updateSize();
     void ensureFramebuffer();
     void toggleFullscreen();
+    // Fills the screen or not, and says so to device::windowPlacement().
+    void setFullscreen(bool fullscreen);
     void saveScreenshotToDataDirectory();
     // Pixels from the top-left of the drawable surface for SDL's window coordinates.
     Vec2 toPixels(int x, int y) const;
     // The taps the presentation table gives a key that went down.
     void tapForKey(input::Key key);
+    // The same, but not while the arrows move the focus over the interface's buttons.
+    void tapForKeyUnlessFocus(input::Key key);
     // Pixels from the bottom-left, as the UI layout and the kits' screens count them.
     Vec2 fromBottom(Vec2 topLeftPixel) const {
         return Vec2(topLeftPixel.x, static_cast<float>(height_) - topLeftPixel.y);

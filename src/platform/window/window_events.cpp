@@ -7,8 +7,10 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/device/device.h"
 #include "platform/render/presentation.h"
 #include "platform/ui/text_input.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/window/window_backend.h"
 
 namespace engine {
@@ -41,6 +43,7 @@ bool keyFor(SDL_Keycode code, input::Key& key) {
         case SDLK_F12: key = input::Key::F12; return true;
         case SDLK_p:
         case SDLK_PAUSE: key = input::Key::Pause; return true;
+        case SDLK_TAB: key = input::Key::Tab; return true;
         default: return false;
     }
 }
@@ -107,6 +110,7 @@ void WindowBackend::releaseGameFinger(SDL_FingerID pointer) {
 
 void WindowBackend::pointerDown(SDL_FingerID pointer, Vec2 p, std::uint32_t ticks) {
     if (kitOverlay_.pointerDown(fromBottom(p), screenPixels(), pointer)) return;
+    ui_focus::pointerUsed();
     if (buttonPresses_.down(layout_, pointer, fromBottom(p), static_cast<double>(ticks) / 1000.0)) return;
     const int finger = gameFinger(pointer, true);
     if (finger >= 0) input::queueTouchDown(finger, p);
@@ -213,16 +217,24 @@ void WindowBackend::keyDown(World& world, const SDL_KeyboardEvent& event) {
     if (text_input::typing() && typedKey(code)) return;
     input::Key key;
     if (!keyFor(code, key)) return;
+    if (key == input::Key::Tab && (event.keysym.mod & KMOD_SHIFT) != 0) key = input::Key::BackTab;
     // A kit's screen takes the keys first: the back key closes it and is not the game's too.
     if (kitOverlay_.takeKeyDown(key)) return;
-    tapForKey(key);
+    tapForKeyUnlessFocus(key);
     input::queueKeyDown(key);
+}
+
+void WindowBackend::tapForKeyUnlessFocus(input::Key key) {
+    // Where the arrows move the focus over buttons they tap nothing.
+    if (!ui_focus::arrowsNavigate(layout_)) tapForKey(key);
 }
 
 void WindowBackend::keyUp(const SDL_KeyboardEvent& event) {
     if (inspector_.takeKeyUp(event.keysym.sym)) return;
     input::Key key;
-    if (keyFor(event.keysym.sym, key) && !kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
+    if (!keyFor(event.keysym.sym, key)) return;
+    if (key == input::Key::Tab && (event.keysym.mod & KMOD_SHIFT) != 0) key = input::Key::BackTab;
+    if (!kitOverlay_.takeKeyUp(key)) input::queueKeyUp(key);
 }
 
 void WindowBackend::controllerEvent(const SDL_Event& event) {
@@ -244,27 +256,34 @@ void WindowBackend::controllerEvent(const SDL_Event& event) {
     }
 }
 
+namespace {
+bool padButtonFor(std::uint8_t button, input::PadButton& pad) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: pad = input::PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: pad = input::PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: pad = input::PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: pad = input::PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: pad = input::PadButton::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad = input::PadButton::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad = input::PadButton::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad = input::PadButton::Right; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: pad = input::PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pad = input::PadButton::RightShoulder; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
 void WindowBackend::controllerButton(std::uint8_t button) {
+    input::PadButton pad;
+    if (!padButtonFor(button, pad)) return;
     if (kitOverlay_.isOpen()) {
-        if (button == SDL_CONTROLLER_BUTTON_BACK || button == SDL_CONTROLLER_BUTTON_B) kitOverlay_.closeOpenScreen();
+        if (input::keyOf(pad) == input::Key::Escape) kitOverlay_.closeOpenScreen();
         return;
     }
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            tapForKey(input::Key::Left);
-            input::queueKeyPress(input::Key::Left);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            tapForKey(input::Key::Right);
-            input::queueKeyPress(input::Key::Right);
-            break;
-        case SDL_CONTROLLER_BUTTON_BACK:
-        case SDL_CONTROLLER_BUTTON_B: input::queueKeyPress(input::Key::Escape); break;
-        case SDL_CONTROLLER_BUTTON_START: input::queueKeyPress(input::Key::Pause); break;
-        default: break;
-    }
+    // The d-pad and the shoulders tap the halves of the screen as the arrows do.
+    tapForKeyUnlessFocus(input::keyOf(pad));
+    input::queuePadPress(pad);
 }
 
 namespace {
@@ -278,6 +297,8 @@ bool nextEventIsLater(double until) {
 }  // namespace
 
 bool WindowBackend::pollEvents(World& world, double until) {
+    // The settings' switch asked for the other way of showing.
+    if (device::windowPlacement().fullscreen != fullscreen_) setFullscreen(!fullscreen_);
     SDL_Event event;
     SDL_PumpEvents();
     while (!nextEventIsLater(until) && SDL_PollEvent(&event)) {
