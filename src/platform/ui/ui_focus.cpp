@@ -11,6 +11,7 @@
 #include "platform/core/object.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "platform/ui/text_input.h"
 
 namespace engine::ui_focus {
 
@@ -228,7 +229,8 @@ bool wantsLayout() {
 }
 
 void frame(const World& world) {
-    if (!wantsLayout()) return;
+    // While a text field is open, Enter, Space, the arrows and Tab are the field's.
+    if (text_input::typing() || !wantsLayout()) return;
     State& s = live();
     const Vec2 screen(static_cast<float>(input::screenWidth()), static_cast<float>(input::screenHeight()));
     ui_layout::build(world, screen, s.layout, input::screenDensity());
