@@ -46,7 +46,8 @@ void stands(Shapes& out, float t) {
         const float roll = wrap(t * kScroll, 0.1f);
         for (int row = -1; row < 11; ++row)
             for (int seat = 0; seat < 3; ++seat) {
-                const int who = (row * 7 + seat * 3 + (x > 0.5f ? 5 : 0)) % 5;
+                // From the row under the screen's edge (-1) up: the index never goes below nought.
+                const int who = ((row + 1) * 7 + seat * 3 + (x > 0.5f ? 5 : 0)) % 5;
                 const float shade[5][3] = {{0.9f, 0.2f, 0.2f},
                                            {0.2f, 0.35f, 0.9f},
                                            {0.95f, 0.85f, 0.3f},
