@@ -144,7 +144,7 @@ start_worker() {
 wait_healthy() {
   local host=$1
   for _ in $(seq 300); do
-    if in_host "$host" curl -sf -m 1 "http://${ADDRESS[$host]}:$PORT/health" >/dev/null 2>&1; then return 0; fi
+    if in_host "$host" bash "$ROOT/scripts/http.sh" -m 1 "http://${ADDRESS[$host]}:$PORT/health" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
   fail "$host did not come up (see $LOGS/$host.log)"
@@ -182,7 +182,7 @@ EOF
 
 # "UP" or "DOWN" for an API server, as the balancer sees it.
 balancer_sees() {
-  in_host load curl -s -m 1 "http://${ADDRESS[lb]}:$STATS_PORT/stats;csv" | awk -F, -v s="$1" '$1=="apis" && $2==s {print $18}'
+  in_host load bash "$ROOT/scripts/http.sh" -m 1 "http://${ADDRESS[lb]}:$STATS_PORT/stats;csv" 2>/dev/null | awk -F, -v s="$1" '$1=="apis" && $2==s {print $18}'
 }
 
 wait_balancer() {
@@ -238,7 +238,7 @@ up() {
   local short=0
   [[ ${1:-} == --short ]] && short=1
   bash "$ROOT/scripts/setup.sh" --packages >/dev/null
-  for tool in haproxy nft vde_switch wirefilter curl ping; do
+  for tool in haproxy nft vde_switch wirefilter ping; do
     command -v $tool >/dev/null || fail "$tool is missing: run scripts/setup.sh --packages"
   done
   build
@@ -329,7 +329,7 @@ load() {
 
 # The verification in flight on a worker host, from its metrics.
 in_flight() {
-  in_host "$1" curl -s -m 1 "http://${ADDRESS[$1]}:$PORT/metrics" 2>/dev/null |
+  in_host "$1" bash "$ROOT/scripts/http.sh" -m 1 "http://${ADDRESS[$1]}:$PORT/metrics" 2>/dev/null |
     sed -n 's/^zintaro_verifications_in_flight \([0-9]*\)$/\1/p'
 }
 
@@ -472,7 +472,7 @@ faults() {
   t0=$(date +%s.%N)
   local back=""
   for _ in $(seq 300); do
-    if in_host load curl -sf -m 1 "http://$LB/health" >/dev/null 2>&1; then
+    if in_host load bash "$ROOT/scripts/http.sh" -m 1 "http://$LB/health" >/dev/null 2>&1; then
       back=$(elapsed "$t0")
       break
     fi

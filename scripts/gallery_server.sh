@@ -16,6 +16,7 @@ build=${ZINTARO_BUILD_DIR:-build}
 action=${1:?start or stop}
 folder=${2:?a folder for the database}
 
+http() { bash scripts/http.sh "$@"; }
 field() { sed -n "s/.*\"$1\":\"\{0,1\}\([^\",}]*\).*/\1/p"; }
 
 serve() {
@@ -54,11 +55,11 @@ played=0
 for p in "${players[@]}"; do
   played=$((played + 1))
   IFS=: read -r name frames daily <<< "$p"
-  token=$(curl -sf -X POST "$address/v1/installs" | field token)
-  curl -sf -X PUT -H "Authorization: Bearer $token" -d "{\"name\":\"$name\"}" "$address/v1/me/name" > /dev/null
+  token=$(http -X POST "$address/v1/installs" | field token)
+  http -X PUT -H "Authorization: Bearer $token" -d "{\"name\":\"$name\"}" "$address/v1/me/name" > /dev/null
   body=""
   ((daily)) && body='{"daily":true}'
-  started=$(curl -sf -X POST -H "Authorization: Bearer $token" -d "$body" "$address/v1/runs/start")
+  started=$(http -X POST -H "Authorization: Bearer $token" -d "$body" "$address/v1/runs/start")
   seed=$(field seed <<< "$started")
   ticket=$(field run_token <<< "$started")
   game=$folder/game-$played
@@ -72,13 +73,12 @@ stop
 serve again "$port" --clock-offset 300
 for r in "${runs[@]}"; do
   read -r token ticket file <<< "$r"
-  status=$(curl -s -o "$folder/answer" -w '%{http_code}' -X POST -H "Authorization: Bearer $token" \
-    -H "Run-Token: $ticket" --data-binary "@$file" "$address/v1/runs")
-  [[ $status == 202 ]] || echo "gallery_server: a seeded run was answered $status ($(cat "$folder/answer"))" >&2
+  http -X POST -H "Authorization: Bearer $token" -H "Run-Token: $ticket" --data-file "$file" "$address/v1/runs" \
+    > "$folder/answer" 2>&1 || echo "gallery_server: a seeded run was refused ($(cat "$folder/answer"))" >&2
 done
 # Every run replayed and on its boards.
 for _ in $(seq 1 200); do
-  queued=$(curl -sf "$address/metrics" | sed -n 's/^zintaro_queue_depth \([0-9]*\).*/\1/p')
+  queued=$(http "$address/metrics" | sed -n 's/^zintaro_queue_depth \([0-9]*\).*/\1/p')
   [[ $queued == 0 ]] && break
   sleep 0.1
 done

@@ -29,8 +29,8 @@ packages=(
   libcurl4-openssl-dev ca-certificates
   # scripts/cluster.sh, the service on several hosts in network namespaces: the balancer in front of the
   # API servers, partitions, a delayed link (this kernel has no netem), the namespaces and their bridge,
-  # and curl and ping for its probes.
-  haproxy nftables vde2 vde-wirefilter iproute2 curl iputils-ping
+  # and ping for the delayed link's round trip (its HTTP probes are scripts/http.sh, bash alone).
+  haproxy nftables vde2 vde-wirefilter iproute2 iputils-ping
 )
 
 missing=()
