@@ -32,15 +32,7 @@ protected:
         pole.setLocalScale(Vec3(kPoleWidth, 1.0f, kPoleWidth));
         engine::GameObject& canvas = w.create("Canvas");
         canvas.add<engine::Canvas>();
-        engine::GameObject& title = w.create("Title", &canvas);
-        auto& rect = title.add<engine::UIRect>();
-        rect.anchor = {0.5f, 1.0f};
-        rect.pivot = {0.5f, 1.0f};
-        rect.size = {900, 140};
-        auto& label = title.add<engine::Label>();
-        label.text = "ZINTARO";
-        label.fontSize = 120;
-        label.bold = true;
+        window_test::whiteTitle(w, canvas);
     }
 
     engine::png::Picture drawnAt(float scale) {

@@ -47,15 +47,7 @@ protected:
         engine::GameObject& canvas = w.create("Canvas");
         canvas.add<engine::Canvas>();
         counter = &canvas.add<Counter>();
-        engine::GameObject& title = w.create("Title", &canvas);
-        auto& rect = title.add<engine::UIRect>();
-        rect.anchor = {0.5f, 1.0f};
-        rect.pivot = {0.5f, 1.0f};
-        rect.size = {900, 140};
-        auto& label = title.add<engine::Label>();
-        label.text = "ZINTARO";
-        label.fontSize = 120;
-        label.bold = true;
+        window_test::whiteTitle(w, canvas);
         engine::GameObject& button = w.create("Button", &canvas);
         auto& buttonRect = button.add<engine::UIRect>();
         buttonRect.anchor = {1, 0};

@@ -1,5 +1,5 @@
-// What the windowed tests share: a lit grass plane under a camera, SDL events to push, one frame of a
-// window, a screenshot read back, and a component that counts its button's clicks.
+// What the windowed tests share: a lit grass plane under a camera, a white title, SDL events to push,
+// one frame of a window, a screenshot read back, and a component that counts its button's clicks.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +30,20 @@ inline engine::GameObject& grassScene(engine::World& w, engine::Vec3 pitchScale)
     mesh.material.texture = "grass";
     pitch.setLocalScale(pitchScale);
     return pitch;
+}
+
+// A large bold white "ZINTARO" at the top of the canvas, whose letters' edges the tests read back.
+inline engine::GameObject& whiteTitle(engine::World& w, engine::GameObject& canvas) {
+    engine::GameObject& title = w.create("Title", &canvas);
+    auto& rect = title.add<engine::UIRect>();
+    rect.anchor = {0.5f, 1.0f};
+    rect.pivot = {0.5f, 1.0f};
+    rect.size = {900, 140};
+    auto& label = title.add<engine::Label>();
+    label.text = "ZINTARO";
+    label.fontSize = 120;
+    label.bold = true;
+    return title;
 }
 
 // Counts the clicks of the button bound to its "Count".
