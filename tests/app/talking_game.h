@@ -15,36 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "support/piped_program.h"
+
 namespace zintaro::testing {
 
 class TalkingGame {
 public:
     // `args` come before --script - --trace - --data-dir.
     TalkingGame(const std::vector<std::string>& args, const std::filesystem::path& data) {
-        int toGame[2], fromGame[2];
-        if (pipe(toGame) != 0 || pipe(fromGame) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toGame[0], 0);
-            dup2(fromGame[1], 1);
-            close(toGame[1]);
-            close(fromGame[0]);
-            std::vector<std::string> all = {ZINTARO_PROGRAM};
-            all.insert(all.end(), args.begin(), args.end());
-            for (const char* more : {"--script", "-", "--trace", "-", "--data-dir"}) all.emplace_back(more);
-            all.push_back(data.string());
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) dup2(quiet, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(toGame[0]);
-        close(fromGame[1]);
-        in_ = fdopen(toGame[1], "w");
-        out_ = fdopen(fromGame[0], "r");
+        std::vector<std::string> all = {ZINTARO_PROGRAM};
+        all.insert(all.end(), args.begin(), args.end());
+        for (const char* more : {"--script", "-", "--trace", "-", "--data-dir"}) all.emplace_back(more);
+        all.push_back(data.string());
+        const PipedProgram game = startPiped(all, true);
+        pid_ = game.pid;
+        if (pid_ <= 0) return;
+        in_ = fdopen(game.toProgram, "w");
+        out_ = fdopen(game.fromProgram, "r");
     }
     ~TalkingGame() {
         if (in_) fclose(in_);

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/piped_program.h"
+
 namespace zintaro::server::testing {
 
 GameProcess::~GameProcess() {
@@ -23,24 +25,10 @@ GameProcess::~GameProcess() {
 bool GameProcess::start(const std::vector<std::string>& options) {
     std::vector<std::string> args = {ZINTARO_PROGRAM, "--headless", "--script", "-", "--trace", "-"};
     args.insert(args.end(), options.begin(), options.end());
-    int toGame[2], fromGame[2];
-    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(toGame[0], 0);
-        dup2(fromGame[1], 1);
-        close(toGame[1]);
-        close(fromGame[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(toGame[0]);
-    close(fromGame[1]);
-    in_ = toGame[1];
-    out_ = fromGame[0];
+    const zintaro::testing::PipedProgram game = zintaro::testing::startPiped(args, false);
+    pid_ = game.pid;
+    in_ = game.toProgram;
+    out_ = game.fromProgram;
     signal(SIGPIPE, SIG_IGN);
     return pid_ > 0;
 }
