@@ -204,7 +204,7 @@ best_run_file() {
 start_display() {
   [[ -n ${DISPLAY:-} ]] && return 0
   command -v Xvfb >/dev/null || return 1
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   local i
   for ((i = 0; i < 100; ++i)); do [[ -s $work/display ]] && break; sleep 0.1; done

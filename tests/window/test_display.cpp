@@ -49,8 +49,10 @@ TestDisplay::TestDisplay(const std::string& screen) {
             ::dup2(devNull, 2);
         }
         const std::string fd = std::to_string(pipeFds[1]);
+        // -noreset: a test that closes its only window and opens another finds the server as it was,
+        // not in the middle of the reset that Xvfb goes through when its last client leaves.
         ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
+                "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipeFds[1]);
