@@ -1,4 +1,4 @@
-// The driver's warm-up threads: a hidden window, a GL context and a renderer that only primes, each.
+// The driver's warm-up threads: a hidden window, a GL context and a renderer that makes one prime, each.
 #include "platform/window/driver_warm_up.h"
 
 #include <cstdlib>
@@ -12,11 +12,19 @@
 namespace engine {
 
 namespace {
-// The primes by program, so that each thread compiles one: the interface's (kInterface), which the
-// launch frame draws after its sky, then the home menu's: the surfaces' (plain, and a shadow's state),
-// the figures', the copies' (with a texture and without).
 constexpr std::size_t kInterface = SceneRenderer::kPrimes;
-const std::vector<std::vector<std::size_t>> kPrimesByProgram = {{kInterface}, {0, 4}, {1}, {2, 3}};
+constexpr std::size_t kSky = SceneRenderer::kPrimes + 1;
+// One prime for each context: the driver's second program variant on a context is not the one another
+// context would look for in the cache (the driver changes a program's own form when it compiles the
+// first), so a context that makes two primes keeps the second to itself. The three every frame draws
+// first, as the launch frame waits for them (the surfaces' takes longest), then the home menu's: the
+// copies' (without a texture and with one), the figures', the shadows'.
+struct Prime {
+    std::size_t which;
+    bool everyFrame;
+};
+constexpr Prime kPrimes[] = {{0, true},  {kSky, true}, {kInterface, true}, {3, false},
+                             {2, false}, {1, false},   {4, false}};
 }  // namespace
 
 bool DriverWarmUp::driverKeepsShaders() {
@@ -29,37 +37,42 @@ bool DriverWarmUp::driverKeepsShaders() {
 
 std::unique_ptr<DriverWarmUp> DriverWarmUp::start() {
     std::unique_ptr<DriverWarmUp> warmUp(new DriverWarmUp());
-    for (const std::vector<std::size_t>& primes : kPrimesByProgram) {
+    warmUp->workers_.reserve(std::size(kPrimes));
+    for (const Prime& prime : kPrimes) {
         SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) break;
         warmUp->running_.fetch_add(1);
         Worker& worker = warmUp->workers_.emplace_back();
         worker.window = window;
-        worker.thread = std::thread([w = warmUp.get(), window, &primes] { w->warm(window, primes); });
+        worker.everyFrame = prime.everyFrame;
+        worker.thread = std::thread([w = warmUp.get(), window, which = prime.which] { w->warm(window, which); });
     }
     if (warmUp->workers_.empty()) return nullptr;
     return warmUp;
 }
 
-void DriverWarmUp::warm(SDL_Window* window, const std::vector<std::size_t>& primes) {
+void DriverWarmUp::warm(SDL_Window* window, std::size_t prime) {
     // Made current on this thread; shares nothing with the window's context.
     if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
         gl::keepNoProgramsOnThisThread();
-        if (primes.front() == kInterface) {
+        if (prime == kInterface) {
             UiRenderer renderer;
             if (renderer.createShapes()) renderer.prime();
-            glFinish();
         } else {
             SceneRenderer renderer;
-            if (renderer.create(true))
-                for (std::size_t prime : primes) renderer.prime(prime);
-            // The driver compiles at the draws; this waits for what it does behind them.
-            glFinish();
+            if (renderer.create(true)) prime == kSky ? renderer.primeSky() : renderer.prime(prime);
         }
+        // The driver compiles at the draws; this waits for what it does behind them.
+        glFinish();
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_DeleteContext(context);
     }
     running_.fetch_sub(1);
+}
+
+void DriverWarmUp::waitForEveryFramesPrimes() {
+    for (Worker& worker : workers_)
+        if (worker.everyFrame && worker.thread.joinable()) worker.thread.join();
 }
 
 DriverWarmUp::~DriverWarmUp() {

@@ -313,6 +313,14 @@ void SceneRenderer::prime(std::size_t which) {
     frontFace_ = 0;
 }
 
+void SceneRenderer::primeSky() {
+    solidState();
+    currentProgram_ = 0;
+    drawSky(glm::mat4(1.0f), Vec3(0.0f), SkyLook{}, Vec2(1.0f));
+    glBindVertexArray(0);
+    currentProgram_ = 0;
+}
+
 void SceneRenderer::solidState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -46,6 +46,9 @@ public:
     // One of prepareAhead's primes, 0 to kPrimes - 1, at once.
     static constexpr std::size_t kPrimes = 5;
     void prime(std::size_t which);
+    // The sky's program drawn once over the bound framebuffer, so that the driver makes what the first
+    // frame's sky needs.
+    void primeSky();
     // Builds every program not built yet (streaks' included); whether all of them are. Once they are, no
     // frame compiles a shader again.
     bool buildPrograms();

@@ -16,6 +16,9 @@
 #include "platform/device/device.h"
 #include "platform/storage/png.h"
 #include "platform/ui/ui_focus.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/window/driver_preload.h"
+#endif
 #include "platform/window/program_cache.h"
 #include "platform/window/screen_density.h"
 #include "platform/window/sdl_audio.h"
@@ -92,8 +95,13 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
 #ifndef __EMSCRIPTEN__
     tryOnlyDriversThatShow();
 #endif
+#ifndef __EMSCRIPTEN__
+    // The GL driver loads beside SDL's video start, for the window to find it loaded.
+    std::unique_ptr<DriverPreload> preload = DriverPreload::start();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return failToStart(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    start_times::mark("video");
     // Game controllers are looked for once the first frames are shown (present), off the start's path;
     // SDL then reports those already plugged in as added. The audio device opens beside the window,
     // its context and the first frames.
@@ -138,6 +146,9 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     if (!context_) return failToStart(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(window_, context_);
     start_times::mark("gl-context");
+#ifndef __EMSCRIPTEN__
+    preload.reset();
+#endif
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
         log::info("window: no vertical sync on this display");
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -283,8 +294,13 @@ void WindowBackend::render(World& world) {
     const bool marked = framesRendered_ < 3 && start_times::enabled();
     ++framesRendered_;
     if (marked) start_times::mark("logic run");
-    // Past the launch frame the warm-up's threads are compiling what this frame draws, and further on than
-    // this frame would be: waiting for them costs less than compiling it all again beside them.
+    // The warm-up's threads are compiling what these frames draw, and further on than this context would
+    // be: waiting for them costs less than compiling it all again beside them, and what this context
+    // compiled itself the driver would not find in the cache for the program's next states.
+    if (warmUp_ && framesRendered_ == 1) {
+        warmUp_->waitForEveryFramesPrimes();
+        if (marked) start_times::mark("driver warmed up for the launch frame");
+    }
     if (warmUp_ && framesRendered_ > 1) {
         warmUp_.reset();
         if (marked) start_times::mark("driver warmed up");
@@ -309,7 +325,9 @@ void WindowBackend::render(World& world) {
     // While the driver's threads draw the first frame, the programs the next ones need are made; not
     // when this frame's own drawing took long, a sign that the driver compiled it from nothing (no shader
     // cache yet): a prime would then hold this first frame back about as long as it saves on the next.
-    if (framesRendered_ == 1 && std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache) {
+    // Nor beside the warm-up's threads, which are making them already.
+    const bool fromCache = std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache;
+    if (framesRendered_ == 1 && !warmUp_ && fromCache) {
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         const int primed =
