@@ -19,7 +19,7 @@ class DriverWarmUp {
 public:
     // Starts a thread for each prime, with a hidden window each made with the GL attributes of the
     // window's (so that its pixels have the window's formats); null when none could start. Call on the
-    // thread that made the window.
+    // thread that started SDL's video, once the window's GL attributes are set.
     static std::unique_ptr<DriverWarmUp> start();
     // False when Mesa's shader cache is switched off (MESA_SHADER_CACHE_DISABLE): nothing would be kept.
     static bool driverKeepsShaders();

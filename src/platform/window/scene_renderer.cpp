@@ -208,12 +208,10 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const shapes::MeshData& data, bool 
     return m;
 }
 
-bool SceneRenderer::create(bool forPrimesOnly) {
-    // The other kinds of draw build their programs at their first use, or in prepareAhead, so that the
-    // first frame compiles only what it draws.
+bool SceneRenderer::buildSky() {
+    if (skyProgram_) return true;
     skyProgram_ = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
     if (!skyProgram_) return false;
-    if (!forPrimesOnly) start_times::mark("scene-programs");
     auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
     sky_ = {sky("uInverseViewProjection"),
             sky("uEye"),
@@ -222,6 +220,16 @@ bool SceneRenderer::create(bool forPrimesOnly) {
             sky("uCloudColor"),
             sky("uClouds"),
             sky("uPixels")};
+    return true;
+}
+
+bool SceneRenderer::create(bool forPrimesOnly) {
+    // The other kinds of draw build their programs at their first use, or in prepareAhead, so that the
+    // first frame compiles only what it draws; a renderer that only primes builds the sky's for its prime.
+    if (!forPrimesOnly) {
+        if (!buildSky()) return false;
+        start_times::mark("scene-programs");
+    }
     // Software rasterisers pay for every extra sample on every pixel of the ground: there the frame wins.
     anisotropy_ = gl::softwareRenderer() ? 1.0f : gl::maxAnisotropy();
     glGenBuffers(1, &instanceBuffer_);
@@ -241,7 +249,12 @@ bool SceneRenderer::create(bool forPrimesOnly) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
     instanced_.create(white_);
-    for (Mesh mesh : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
+    disc_ = upload(shapes::disc(), false);
+    glGenVertexArrays(1, &skyVertexArray_);
+    // The primes draw copies of a box and discs.
+    meshes_[static_cast<std::size_t>(Mesh::Box)] = upload(shapes::build(Mesh::Box), false);
+    if (forPrimesOnly) return true;
+    for (Mesh mesh : {Mesh::Sphere, Mesh::Cylinder, Mesh::Cone, Mesh::Capsule, Mesh::Plane})
         meshes_[static_cast<std::size_t>(mesh)] = upload(shapes::build(mesh), false);
     for (std::size_t level = 0; level < shapes::kCoarserSegments.size(); ++level)
         for (std::size_t round = 0; round < kRoundMeshes; ++round)
@@ -249,11 +262,8 @@ bool SceneRenderer::create(bool forPrimesOnly) {
                 upload(shapes::build(static_cast<Mesh>(static_cast<std::size_t>(Mesh::Sphere) + round),
                                      shapes::kCoarserSegments[level]),
                        false);
-    disc_ = upload(shapes::disc(), false);
     streaks_ = upload({}, true);
     sparks_.reserve(kMaxSparks);
-    glGenVertexArrays(1, &skyVertexArray_);
-    if (forPrimesOnly) return true;
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: painted up front so the first frames of a run do not stall on them.
     for (const auto& [name, paint] : presentation::current().textures) textureFor(name);
@@ -314,6 +324,7 @@ void SceneRenderer::prime(std::size_t which) {
 }
 
 void SceneRenderer::primeSky() {
+    if (!buildSky()) return;
     solidState();
     currentProgram_ = 0;
     drawSky(glm::mat4(1.0f), Vec3(0.0f), SkyLook{}, Vec2(1.0f));

@@ -193,6 +193,7 @@ private:
     void drawShadow(Vec3 at, float radius, float strength, float groundY);
     void updateAndDrawParticles(const ParticleSystem& system, float deltaTime, const Vec3& eye);
     // `pixels`: the frame's size.
+    bool buildSky();
     void drawSky(const glm::mat4& viewProjection, const Vec3& eye, const SkyLook& look, Vec2 pixels);
     // Bursts and trails (platform/render/effects.h), drawn with the streaks' buffers.
     void updateAndDrawEffects(float deltaTime, const Vec3& eye);

@@ -124,6 +124,16 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     // Frames are drawn straight into the window, or offscreen with a depth of their own when kept.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 #endif
+    gl::keepProgramsIn(settings.keptPrograms);
+#ifndef __EMSCRIPTEN__
+    // A first launch, with no kept programs (and likely the driver's shader cache as empty): the driver
+    // compiles what the first frames draw on threads of its own, from before the window opens.
+    // (Without a GL context yet, the driver cannot be asked whether it keeps programs at all.)
+    if (!settings.keptPrograms.empty() && !gl::anyKeptPrograms() && DriverWarmUp::driverKeepsShaders()) {
+        warmUp_ = DriverWarmUp::start();
+        if (warmUp_) start_times::mark("driver warm-up started");
+    }
+#endif
     fullscreen_ = options.fullscreen;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -154,15 +164,6 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    gl::keepProgramsIn(settings.keptPrograms);
-#ifndef __EMSCRIPTEN__
-    // A first launch, with no kept programs (and likely the driver's shader cache as empty): the driver
-    // compiles what the home menu's frame draws beside the launch frame, on threads of its own.
-    if (gl::keepingPrograms() && !gl::anyKeptPrograms() && DriverWarmUp::driverKeepsShaders()) {
-        warmUp_ = DriverWarmUp::start();
-        if (warmUp_) start_times::mark("driver warm-up started");
-    }
-#endif
     scene_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>();
     if (!scene_->create() || !ui_->create(fonts.get())) return failToStart("the renderer cannot start");
