@@ -166,7 +166,7 @@ TEST_F(InstalledGame, DesktopEntryAndAppStreamEntryPassTheirValidators) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
-// The Debian package: Depends from the linked libraries, plus the font found at run time.
+// The Debian package: Depends from the linked libraries, plus the font and libcurl, opened at run time.
 TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFont) {
     if (!found("dpkg-shlibdeps") || !found("dpkg-deb") || !found("file")) {
         const char* missing = "dpkg-dev or file is not installed (scripts/setup.sh installs them)";
@@ -179,7 +179,7 @@ TEST_F(InstalledGame, DebianPackageHoldsTheInstallAndDependsOnItsLibrariesAndFon
     const Result depends = shell("dpkg-deb -f " + quoted(debs[0]) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.out;
     for (const char* package : {"fonts-dejavu-core", "fontconfig", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libbullet",
-                                "libsqlite3-0", "libepoxy0", "libc6"})
+                                "libsqlite3-0", "libepoxy0", "libc6", "libcurl4"})
         EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
     // The game mixes its own sound: SDL2_mixer and the codecs it brings are no dependency.
     EXPECT_EQ(depends.out.find("libsdl2-mixer"), std::string::npos) << depends.out;

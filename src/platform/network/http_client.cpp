@@ -1,8 +1,6 @@
 // The HTTP client's worker on libcurl: one easy handle per exchange, the system's CA certificates.
 #include "platform/network/http_client.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
@@ -12,15 +10,11 @@
 #include <thread>
 
 #include "platform/core/world.h"
+#include "platform/network/curl_library.h"
 
 namespace engine::network {
 
 namespace {
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
@@ -60,7 +54,6 @@ struct HttpClient::Shared {
 };
 
 HttpClient::HttpClient(World& world) : shared_(std::make_shared<Shared>()), world_(world) {
-    initialiseCurlOnce();
     Shared* s = shared_.get();
     World* w = &world_;
     s->worker = std::thread([s, w] {
@@ -107,9 +100,14 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpResponse)> don
 int HttpClient::pending() const { return shared_->pending.load(); }
 
 HttpResponse HttpClient::perform(const HttpRequest& request, const std::function<bool()>& stopping) {
-    initialiseCurlOnce();
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* library = curlLibrary();
+    if (!library) {
+        response.error = "the HTTP library (libcurl) is not installed";
+        return response;
+    }
+    const CurlLibrary& lib = *library;
+    CURL* curl = lib.easy_init();
     if (!curl) {
         response.error = "the HTTP library could not start";
         return response;
@@ -117,44 +115,44 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const std::function
     char message[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = lib.slist_append(headers, (name + ": " + value).c_str());
     // An empty Expect spares a round trip before a run's upload.
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    if (request.method == "GET") curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    headers = lib.slist_append(headers, "Expect:");
+    lib.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method == "GET") lib.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     if (!request.body.empty() || request.method == "POST" || request.method == "PUT") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readRetryAfter);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfterSeconds);
+    lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepBody);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, readRetryAfter);
+    lib.easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfterSeconds);
     if (stopping) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+        lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+        lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib.easy_perform(curl);
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     } else {
         // curl's message names the host and the fault, never a header.
-        response.error = message[0] != '\0' ? message : curl_easy_strerror(code);
+        response.error = message[0] != '\0' ? message : lib.easy_strerror(code);
         response.body.clear();
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib.slist_free_all(headers);
+    lib.easy_cleanup(curl);
     return response;
 }
 
