@@ -94,8 +94,6 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifndef __EMSCRIPTEN__
     tryOnlyDriversThatShow();
-#endif
-#ifndef __EMSCRIPTEN__
     // The GL driver loads beside SDL's video start, for the window to find it loaded.
     std::unique_ptr<DriverPreload> preload = DriverPreload::start();
 #endif
