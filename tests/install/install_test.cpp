@@ -213,10 +213,16 @@ TEST_F(InstalledGame, DebianPackagePassesLintianAndIsHardened) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
 
-    if (!ZINTARO_HARDENED) return;
     const fs::path unpacked = dir / "unpacked";
     ASSERT_EQ(shell("dpkg-deb -x " + quoted(debs[0]) + " " + quoted(unpacked)).status, 0);
     const std::string program = quoted(unpacked / "usr/games/zintaro");
+    // The package depends on libcurl, which the program opens at its first exchange with a service: a
+    // launch without one does not load it and what it brings.
+    const Result needed = shell("readelf -dW " + program);
+    EXPECT_NE(needed.out.find("(NEEDED)"), std::string::npos) << needed.out;
+    EXPECT_EQ(needed.out.find("libcurl"), std::string::npos) << needed.out;
+
+    if (!ZINTARO_HARDENED) return;
     const Result header = shell("readelf -hW " + program);
     EXPECT_NE(header.out.find("DYN ("), std::string::npos) << "position-independent: " << header.out;
     EXPECT_NE(shell("readelf -lW " + program).out.find("GNU_RELRO"), std::string::npos);
