@@ -32,8 +32,8 @@ if [[ ${1:-} == --inside ]]; then
   left=$((width / 4))
   right=$((width * 3 / 4))
   middle=$((height / 2))
-  # The name an online shot gives its player: one a size, since the shots of every size share the
-  # gallery's server and a name is one player's.
+  # The name an online shot gives its player, one a size (a server given in ZINTARO_GALLERY_SERVER may
+  # serve every size, and a name is one player's).
   case $size in
     1280x720) player=Corredora ;; 800x600) player=Matías ;; 720x1280) player=Lucía ;;
     390x844) player=Jonas ;; 1080x2400) player=Yuki ;; *) player=Player${width} ;;
@@ -41,7 +41,8 @@ if [[ ${1:-} == --inside ]]; then
   work=$(mktemp -d)
   trap 'bash scripts/gallery_server.sh stop "$work/server"; rm -rf "$work"' EXIT
   mkdir -p "$out/$size"
-  # Called on its own (scripts/screens_move.sh), it serves its online shots itself.
+  # Each size serves its online shots itself (on loopback, a few players on its boards, stopped at the
+  # end): with one server for all, the sizes' players met on its boards, in the order their runs came.
   if [[ -z ${ZINTARO_GALLERY_SERVER:-} ]] && grep -qs -- '@SERVER' "$gallery"/[0-9]*.txt; then
     ZINTARO_GALLERY_SERVER=$(bash scripts/gallery_server.sh start "$work/server")
     export ZINTARO_GALLERY_SERVER
@@ -137,13 +138,6 @@ fi
 command -v xvfb-run > /dev/null || { echo "screenshots: xvfb-run is missing (bash scripts/setup.sh --packages)" >&2; exit 1; }
 # One shot at a time per size: Mesa's software renderer already spreads each over every core.
 export ZINTARO_GALLERY_JOBS=${ZINTARO_GALLERY_JOBS:-1}
-# The online shots' server, on loopback, with a few players on its boards; stopped at the end.
-if grep -qs -- '@SERVER' "$gallery"/[0-9]*.txt; then
-  server_folder=$(mktemp -d)
-  trap 'bash scripts/gallery_server.sh stop "$server_folder"; rm -rf "$server_folder"' EXIT
-  ZINTARO_GALLERY_SERVER=$(bash scripts/gallery_server.sh start "$server_folder")
-  export ZINTARO_GALLERY_SERVER
-fi
 pids=()
 for size in "${sizes[@]}"; do
   xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" --inside "$size" "$@" &
