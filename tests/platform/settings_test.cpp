@@ -350,6 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
                                         "value CHECK (value IS NULL))");
                              }},
+        // SQLite opens a file whose header asks for a newer writer read-only: its changes would never last.
+        StoreOverAGoodBackup{"HeaderOfANewerFormat",
+                             [](const fs::path& f) {
+                                 runSql(f, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value)");
+                                 std::string bytes = readBytes(f);
+                                 bytes[18] = '\x09';  // the file format's write version
+                                 writeBytes(f, bytes);
+                             }},
         StoreOverAGoodBackup{"CheckThatRefusesTexts",
                              [](const fs::path& f) {
                                  runSql(f,

@@ -2,6 +2,7 @@
 #include "platform/storage/settings.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -166,7 +167,17 @@ sqlite3* openChecked(const fs::path& file, int flags, std::string& reason) {
         closeDatabase(db);
         return nullptr;
     }
-    if (!checkStore(db, reason)) closeDatabase(db);
+    if (!checkStore(db, reason)) {
+        closeDatabase(db);
+        return nullptr;
+    }
+    // A file we may write that SQLite still takes as read-only (once it has read its header) names a file
+    // format newer than SQLite's there, or a damaged one: every launch's changes would be lost with it.
+    if ((flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db, "main") == 1 &&
+        ::access(file.c_str(), W_OK) == 0) {
+        reason = "its header makes it read-only (a file format newer than SQLite's, or a damaged header)";
+        closeDatabase(db);
+    }
     return db;
 }
 
