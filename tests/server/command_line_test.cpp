@@ -64,7 +64,7 @@ TEST(ServerCommandLine, AnAddressThatCannotBeServedOrADatabaseThatCannotBeOpened
         {ZINTARO_SERVER_PROGRAM, "--database", (first.folder() / "none" / "x.db").string(), "admin", "list"});
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_NE(noFolder.err.find("cannot open"), std::string::npos) << noFolder.err;
-    EXPECT_EQ(first.stop(), 0) << "SIGTERM ends it normally";
+    EXPECT_EQ(first.stop(), 0) << "SIGTERM ends it normally; it wrote: " << first.errors();
 }
 
 }  // namespace
