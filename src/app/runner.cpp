@@ -345,7 +345,7 @@ bool Runner::openBackend() {
     window.sceneScale = static_cast<float>(options_.sceneScale.value_or(options_.screenshot.empty() ? 0.0 : 1.0));
 #ifndef __EMSCRIPTEN__
     window.iconSize = kWindowIconSize;
-    window.iconPixels = icon::paint(kWindowIconSize, icon::Shape::Round);
+    window.paintIcon = [] { return icon::paint(kWindowIconSize, icon::Shape::Round); };
 #endif
     std::string problem;
     backend_ = engine::createWindowBackend(window, &problem);

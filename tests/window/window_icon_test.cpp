@@ -45,7 +45,10 @@ std::vector<unsigned long> iconProperty(SDL_Window* window) {
     return values;
 }
 
-TEST(WindowIcon, TheWindowManagerGetsTheIconGiven) {
+// The icon given as pixels, or as a painter that the window runs beside its opening.
+class WindowIcon : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WindowIcon, TheWindowManagerGetsTheIconGiven) {
     window_test::TestDisplay display;
     if (!display.started()) {
         if (test_support::inCi()) FAIL() << display.reason() << " (in CI the set-up installs what this needs)";
@@ -58,11 +61,19 @@ TEST(WindowIcon, TheWindowManagerGetsTheIconGiven) {
     options.height = 90;
     // Red growing to the right, green downwards, blue 40, and a transparent first row.
     options.iconSize = kIconSize;
-    for (int y = 0; y < kIconSize; ++y)
-        for (int x = 0; x < kIconSize; ++x)
-            options.iconPixels.insert(options.iconPixels.end(),
-                                      {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 40,
-                                       static_cast<std::uint8_t>(y == 0 ? 0 : 255)});
+    const auto paint = [] {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x)
+                pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 40,
+                                             static_cast<std::uint8_t>(y == 0 ? 0 : 255)});
+        return pixels;
+    };
+    const bool painted = GetParam();
+    if (painted)
+        options.paintIcon = paint;
+    else
+        options.iconPixels = paint();
     engine::WindowBackendSettings settings;
     settings.vsync = false;
     settings.withAudio = false;
@@ -81,5 +92,8 @@ TEST(WindowIcon, TheWindowManagerGetsTheIconGiven) {
     EXPECT_EQ(argb(15, 15), 0xfff0f028UL);
     EXPECT_EQ(argb(7, 0) >> 24, 0UL) << "the transparent row stays transparent";
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowIcon, ::testing::Values(false, true),
+                         [](const auto& test) { return std::string(test.param ? "Painted" : "Pixels"); });
 
 }  // namespace

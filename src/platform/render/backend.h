@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,8 +47,10 @@ struct WindowOptions {
     // The 3D scene's share of the screen's pixels, one half to 1, held; 0 follows the frame rate (the
     // interface is always drawn at full size).
     float sceneScale = 0.0f;
-    // The window's icon: iconSize x iconSize pixels of 8-bit RGBA, rows from the top (none when empty).
+    // The window's icon: iconSize x iconSize pixels of 8-bit RGBA, rows from the top (none when empty),
+    // or, when there are none, what paintIcon paints on a thread of its own beside SDL's start.
     std::vector<std::uint8_t> iconPixels;
+    std::function<std::vector<std::uint8_t>()> paintIcon;
     int iconSize = 0;
 };
 

@@ -73,13 +73,12 @@ void tryOnlyDriversThatShow() {
 }
 }  // namespace
 
-void WindowBackend::setIcon(const WindowOptions& options) {
-    const auto size = static_cast<std::size_t>(std::max(options.iconSize, 0));
-    if (size == 0 || options.iconPixels.size() != size * size * 4) return;
+void WindowBackend::setIcon(int side, const std::vector<std::uint8_t>& pixels) {
+    const auto size = static_cast<std::size_t>(std::max(side, 0));
+    if (size == 0 || pixels.size() != size * size * 4) return;
     // SDL copies the pixels; the surface only lends them for the call.
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconPixels.data()), options.iconSize,
-                                           options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), side, side, 32,
+                                                           side * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) {
         log::warning(std::string("window: no icon (") + SDL_GetError() + ")");
         return;
@@ -94,8 +93,12 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifndef __EMSCRIPTEN__
     tryOnlyDriversThatShow();
-    // The GL driver loads beside SDL's video start, for the window to find it loaded.
+    // The GL driver loads beside SDL's video start, for the window to find it loaded, and the icon is
+    // painted beside both.
     std::unique_ptr<DriverPreload> preload = DriverPreload::start();
+    std::future<std::vector<std::uint8_t>> paintedIcon;
+    if (options.iconPixels.empty() && options.paintIcon)
+        paintedIcon = std::async(std::launch::async, options.paintIcon);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return failToStart(std::string("no display to open a window on (") + SDL_GetError() + ")");
@@ -140,7 +143,9 @@ bool WindowBackend::start(const WindowOptions& options, const WindowBackendSetti
     if (!window_) return failToStart(std::string("cannot open a window (") + SDL_GetError() + ")");
     device::setFullscreen(fullscreen_);
     device::setWindowSize(options.width, options.height);
-    setIcon(options);
+#ifndef __EMSCRIPTEN__
+    setIcon(options.iconSize, paintedIcon.valid() ? paintedIcon.get() : options.iconPixels);
+#endif
     start_times::mark("window");
     // The labels' fonts are looked up and read beside the GL context's making. Beside the window's
     // opening they held it back more than they gained: its loading of the GL driver and a font lookup

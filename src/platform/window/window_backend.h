@@ -89,7 +89,7 @@ public:
 private:
     WindowBackend() = default;
     bool start(const WindowOptions& options, const WindowBackendSettings& settings);
-    void setIcon(const WindowOptions& options);
+    void setIcon(int size, const std::vector<std::uint8_t>& pixels);
     bool failToStart(const std::string& why);
     void updateSize();
     void ensureFramebuffer();
