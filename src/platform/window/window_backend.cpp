@@ -330,8 +330,8 @@ void WindowBackend::render(World& world) {
     // when this frame's own drawing took long, a sign that the driver compiled it from nothing (no shader
     // cache yet): a prime would then hold this first frame back about as long as it saves on the next.
     // Nor beside the warm-up's threads, which are making them already.
-    const bool fromCache = std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache;
-    if (framesRendered_ == 1 && !warmUp_ && fromCache) {
+    if (framesRendered_ == 1 && !warmUp_ &&
+        std::chrono::steady_clock::now() - drawingStarted < kFirstDrawingFromCache) {
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         const int primed =
